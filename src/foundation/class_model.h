@@ -1,0 +1,60 @@
+// The class model: every class of the sources processed so far, with its
+// parent, singleton mark and members, built by ParseClasses and completed
+// with the inherited members by MergeClassMembers at each EndClass.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "foundation/text.h"
+
+namespace qblx {
+
+struct RunContext;
+
+// One member of a class. Free texts (parameter lists, initial values) are kept
+// through EncodeText, as in the model's packed text form.
+struct MemberEntry {
+  Str Kind;      // "Method", "Prototype", "Abstract" or "Attribute"
+  Str Name;      // as written, without a leading "*"
+  Str Owner;     // the class whose block declares the member
+  Str Prefix;    // "Privat_" + owner + "_", "Protect_" or ""
+  Str TypeText;  // ".l", ".Point", ".s()" ...
+  Str Extra;     // encoded parameter list; "*" for a pointer; "List " ...
+  Str Default;   // encoded initial value of an attribute
+  int64_t LineRef = -1;  // viewer model only: the line the user is taken to
+};
+
+struct ClassEntry {
+  Str Name;
+  Str Parent;
+  std::vector<MemberEntry> Members;     // own members in source order
+  std::vector<MemberEntry> AllMembers;  // inherited then own, after the merge
+  int64_t Singleton = 0;
+};
+
+struct ClassParseOptions {
+  // The viewer's variant: records carry LineRef and a member declared twice
+  // is not reported.
+  bool viewer = false;
+  // Viewer only: -1 gives each record the index of its declaring line, any
+  // other value is given to every record (a class reached through an include).
+  int64_t lineRef = -1;
+};
+
+// Adds a ClassEntry for every class in ctx.SourceLines (lines of kind 1
+// skipped) and merges each at its EndClass.
+void ParseClasses(RunContext& ctx, const ClassParseOptions& options = {});
+// Fills AllMembers of the class and normalizes its Members; reports members
+// declared twice unless `reportDuplicates` is false.
+void MergeClassMembers(RunContext& ctx, StrView className, StrView parentName,
+                       bool reportDuplicates = true);
+
+// First entry named `name` (ignoring case), or nullptr.
+ClassEntry* FindClass(RunContext& ctx, StrView name);
+
+// The record in the model's packed text form: fields joined by "^", closed
+// by "|"; `fields` is 6 or 7 (a viewer record adds LineRef as an eighth).
+Str PackMember(const MemberEntry& member, int fields);
+
+}  // namespace qblx

@@ -1,0 +1,131 @@
+#include "foundation/line_store.h"
+
+#include "foundation/run_context.h"
+#include "foundation/scanner.h"
+#include "platform/platform.h"
+
+namespace qblx {
+
+bool IsBlankToken(const Token& token) {
+  for (char16_t c : token.Text)
+    if (c != u' ' && c != u'\t' && c != 0xA0) return false;
+  return true;
+}
+
+bool TokenList::IsToken(StrView text, int64_t type) const {
+  if (current < 0 || size_t(current) >= items.size()) return false;
+  const Token& token = items[size_t(current)];
+  return token.Type == type && SameText(token.Text, text);
+}
+
+ptrdiff_t TokenList::FindNonBlank(ptrdiff_t from, int step, int64_t type, int64_t n) const {
+  if (n <= 0) return -1;
+  const ptrdiff_t count = ptrdiff_t(items.size());
+  for (ptrdiff_t i = from + step; i >= 0 && i < count; i += step) {
+    const Token& token = items[size_t(i)];
+    if (IsBlankToken(token)) continue;
+    if (type != kPbscTypeAny && token.Type != type) continue;
+    if (--n == 0) return i;
+  }
+  return -1;
+}
+
+Str TokenList::NextTokenText(int64_t type, int64_t n) const {
+  const ptrdiff_t i = FindNonBlank(current, +1, type, n);
+  return i < 0 ? Str() : items[size_t(i)].Text;
+}
+
+Str TokenList::PrevTokenText(int64_t type, int64_t n) const {
+  if (current < 0) return Str();
+  const ptrdiff_t i = FindNonBlank(current, -1, type, n);
+  return i < 0 ? Str() : items[size_t(i)].Text;
+}
+
+int64_t TokenList::NextTokenType(int64_t n) const {
+  const ptrdiff_t i = FindNonBlank(current, +1, kPbscTypeAny, n);
+  return i < 0 ? 0 : items[size_t(i)].Type;
+}
+
+int64_t TokenList::PrevTokenType(int64_t n) const {
+  if (current < 0) return 0;
+  const ptrdiff_t i = FindNonBlank(current, -1, kPbscTypeAny, n);
+  return i < 0 ? 0 : items[size_t(i)].Type;
+}
+
+TextFormat LoadSourceLines(RunContext& ctx, StrView fileName) {
+  std::string bytes;
+  if (!ctx.platform.ReadWholeFile(fileName, bytes)) {
+    ctx.platform.MessageBox(ctx.programTitle,
+                            u"Couldn't read source file! (" + Str(fileName) + u")",
+                            BoxIcon::Error);
+    throw ProgramExit{};
+  }
+  size_t markLength = 0;
+  const TextFormat format = DetectFormat(bytes, &markLength);
+  ForEachLine(ctx.platform, std::string_view(bytes).substr(markLength), format,
+              [&](StrView line) { ctx.SourceLines.push_back(SourceLine{Str(line), 0}); });
+  return format;
+}
+
+void SaveSourceLines(RunContext& ctx, StrView fileName, TextFormat format) {
+  std::string bytes;
+  size_t estimate = 3;
+  for (const SourceLine& line : ctx.SourceLines) estimate += line.Text.size() + 2;
+  bytes.reserve(format == TextFormat::Utf16 ? estimate * 2 : estimate + estimate / 8);
+  AppendMark(bytes, format);
+  for (const SourceLine& line : ctx.SourceLines) AppendLine(ctx.platform, bytes, line.Text, format);
+  if (!ctx.platform.ReplaceFile(fileName, bytes)) {
+    ctx.platform.MessageBox(u"Quorbelix - Preprocessor", u"Couldn't create destination file!",
+                            BoxIcon::Error);
+    throw ProgramExit{};
+  }
+}
+
+bool TokenizeLine(RunContext& ctx, StrView text) {
+  TokenList& tokens = ctx.LineTokens;
+  tokens.clear();
+  if (text.empty()) return false;
+  PbscScanner& scanner = *ctx.scanner;
+  scanner.LoadString(text);
+  while (scanner.HasMoreTokens()) {
+    const StrView token = scanner.NextToken();
+    tokens.items.push_back(Token{Str(token), scanner.GetType()});
+  }
+  // Join a "#" or "*" with a directly following word ("x*y" ends as x, *y).
+  auto& items = tokens.items;
+  size_t write = 0;
+  for (size_t read = 0; read < items.size(); ++read) {
+    Token& token = items[read];
+    if (read + 1 < items.size() && token.Type == kPbscTypeOther &&
+        items[read + 1].Type == kPbscTypeIdentifier) {
+      if (token.Text == u"#") {
+        items[read + 1].Text.insert(0, u"#");
+        continue;
+      }
+      if (token.Text == u"*") {
+        items[read + 1].Text.insert(0, u"*");
+        continue;
+      }
+    }
+    if (write != read) items[write] = std::move(token);
+    ++write;
+  }
+  items.resize(write);
+  return true;
+}
+
+Str JoinedTokens(const TokenList& tokens) {
+  size_t length = 0;
+  for (const Token& token : tokens.items) length += token.Text.size();
+  Str text;
+  text.reserve(length);
+  for (const Token& token : tokens.items) text += token.Text;
+  return text;
+}
+
+void JoinTokens(RunContext& ctx, size_t lineIndex) {
+  ctx.SourceLines[lineIndex].Text = JoinedTokens(ctx.LineTokens);
+  ctx.LineTokens.current = ptrdiff_t(ctx.LineTokens.size()) - 1;
+}
+
+}  // namespace qblx

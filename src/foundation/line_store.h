@@ -1,0 +1,81 @@
+// The line store (SourceLines) and the token list of the line a pass looks
+// at (LineTokens), with the operations every pass uses.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "foundation/text.h"
+#include "foundation/text_file.h"
+
+namespace qblx {
+
+struct RunContext;
+
+struct SourceLine {
+  Str Text;
+  // 0: may need translation; 1: plain line that nothing in the toolset
+  // concerns (set only by MarkPlainLines).
+  int64_t Kind = 0;
+};
+using SourceLineList = std::vector<SourceLine>;
+
+struct Token {
+  Str Text;
+  int64_t Type = 0;  // a token type; -1 for a token a pass has emptied
+};
+
+// The tokens of one line with a current element (-1: none). Every search
+// leaves the current element where it found it.
+class TokenList {
+ public:
+  std::vector<Token> items;
+  ptrdiff_t current = -1;
+
+  size_t size() const { return items.size(); }
+  bool empty() const { return items.empty(); }
+  Token& operator[](size_t i) { return items[i]; }
+  const Token& operator[](size_t i) const { return items[i]; }
+  void clear() {
+    items.clear();
+    current = -1;
+  }
+
+  // The current token's text equals `text` ignoring case and its type is `type`.
+  bool IsToken(StrView text, int64_t type) const;
+  // Text of the n-th non-blank token after / before the current one whose type
+  // is `type` (kPbscTypeAny: any); "" when there is none.
+  Str NextTokenText(int64_t type, int64_t n) const;
+  Str PrevTokenText(int64_t type, int64_t n) const;
+  // Type of the n-th non-blank token after / before the current one; 0 if none.
+  int64_t NextTokenType(int64_t n) const;
+  int64_t PrevTokenType(int64_t n) const;
+
+  // Index of the n-th non-blank token matching `type` from `from` in steps of
+  // `step` (+1 or -1), `from` itself excluded; -1 when there is none.
+  ptrdiff_t FindNonBlank(ptrdiff_t from, int step, int64_t type, int64_t n) const;
+};
+
+// A blank token: TrimBlanks of its text is empty.
+bool IsBlankToken(const Token& token);
+
+// Reads a file into ctx.SourceLines (appended after what is there, in file order).
+// An unreadable file shows "Couldn't read source file! (" + name + ")" under
+// the program's title with the error icon and ends the program (ProgramExit).
+TextFormat LoadSourceLines(RunContext& ctx, StrView fileName);
+// Writes ctx.SourceLines, every line ended by CR LF, in `format`. A file that
+// cannot be written shows "Couldn't create destination file!" and ends the
+// program.
+void SaveSourceLines(RunContext& ctx, StrView fileName, TextFormat format);
+
+// Splits `text` into ctx.LineTokens (emptied first) and joins a "#" or "*" with a
+// directly following word. False, with no tokens, for an empty text.
+bool TokenizeLine(RunContext& ctx, StrView text);
+// The concatenation of all token texts.
+Str JoinedTokens(const TokenList& tokens);
+// Writes the joined tokens into line `lineIndex`; the last token becomes the
+// current one.
+void JoinTokens(RunContext& ctx, size_t lineIndex);
+
+}  // namespace qblx

@@ -1,0 +1,18 @@
+// Lookups outside the source: registry values, the application-data folder,
+// the PureBasic folder and the text of constants in include paths. An empty
+// result means "not found"; none of them shows a message.
+#pragma once
+
+#include "foundation/text.h"
+#include "platform/platform.h"
+
+namespace qblx {
+
+struct RunContext;
+
+Str ReadRegistryValue(Platform& platform, RegistryRoot root, StrView keyPath, StrView valueName);
+Str AppDataFolder(Platform& platform);
+Str PureBasicFolder(Platform& platform);
+Str IncludeConstantValue(RunContext& ctx, StrView name);
+
+}  // namespace qblx

@@ -1,0 +1,38 @@
+// Everything that lives for a whole run of a program: the tokenizer and the
+// lists every pass shares. A program creates one at start-up and hands it to
+// every pass; tests create a fresh one per case.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "foundation/class_model.h"
+#include "foundation/line_store.h"
+#include "foundation/scanner.h"
+#include "foundation/source_passes.h"
+#include "foundation/text.h"
+
+namespace qblx {
+
+class Platform;
+
+inline constexpr char16_t kPreprocessorTitle[] = u"Quorbelix - Preprocessor";
+inline constexpr char16_t kViewerTitle[] = u"Quorbelix - Lumenscopia";
+
+struct RunContext {
+  // Creates the tokenizer, then the lists, each empty, in this order.
+  RunContext(Platform& system, StrView title)
+      : platform(system), programTitle(title), scanner(CreateScanner(system)) {}
+
+  Platform& platform;
+  Str programTitle;  // title of the box for an unreadable source
+  std::unique_ptr<PbscScanner> scanner;
+  SourceLineList SourceLines;
+  std::vector<ClassEntry> ClassEntries;
+  TokenList LineTokens;
+  std::vector<ObjectVariable> ObjectVariables;
+  std::vector<ConstantEntry> SourceConstants;
+  std::vector<Str> IncludeFiles;  // full paths of the include files met
+};
+
+}  // namespace qblx

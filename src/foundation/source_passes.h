@@ -1,0 +1,40 @@
+// The passes that both programs run over ctx.SourceLines before or beside the
+// class parser: plain-line marks, constants, continuation lines and
+// class-typed pointer variables.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/text.h"
+
+namespace qblx {
+
+struct RunContext;
+
+struct ConstantEntry {
+  Str Name;   // with its "#", as written
+  Str Value;
+};
+
+struct ObjectVariable {
+  Str VarName;          // with its "*", as written
+  Str ClassName;        // as written in the declaration
+  int64_t LineIndex = 0;
+  int64_t TokenIndex = 0;
+  int64_t InRoutine = 0;
+  Str EnclosingClass;
+  int64_t IsGlobal = 0;
+  int64_t Depth = 0;
+};
+
+// Sets Kind = 1 on lines that hold nothing for the toolset.
+void MarkPlainLines(RunContext& ctx);
+// Appends the constants the source defines to ctx.SourceConstants.
+void CollectConstants(RunContext& ctx);
+// Joins statements continued with a lone "_" into their first line; the
+// number of lines stays.
+void JoinContinuationLines(RunContext& ctx);
+// Appends the pointer variables declared with a class type.
+void CollectObjectVariables(RunContext& ctx, int64_t depth);
+
+}  // namespace qblx

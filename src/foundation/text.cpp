@@ -1,0 +1,281 @@
+#include "foundation/text.h"
+
+#include <array>
+
+namespace qblx {
+
+char16_t LowerChar(char16_t c) {
+  if (c < 0x80) return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
+  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return char16_t(c + 32);
+  if (c >= 0x100 && c <= 0x137) return char16_t(c | 1) == c ? c : char16_t(c + 1);
+  if (c >= 0x139 && c <= 0x148) return (c & 1) ? char16_t(c + 1) : c;
+  if (c >= 0x14A && c <= 0x177) return (c & 1) ? c : char16_t(c + 1);
+  if (c == 0x178) return 0xFF;
+  if (c >= 0x179 && c <= 0x17E) return (c & 1) ? char16_t(c + 1) : c;
+  if (c >= 0x391 && c <= 0x3AB && c != 0x3A2) return char16_t(c + 32);
+  if (c >= 0x410 && c <= 0x42F) return char16_t(c + 32);
+  if (c >= 0x400 && c <= 0x40F) return char16_t(c + 80);
+  return c;
+}
+
+Str Lower(StrView s) {
+  Str out(s);
+  for (auto& c : out) c = LowerChar(c);
+  return out;
+}
+
+bool SameText(StrView a, StrView b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i] && LowerChar(a[i]) != LowerChar(b[i])) return false;
+  return true;
+}
+
+bool StartsWithNoCase(StrView s, StrView prefix) {
+  return s.size() >= prefix.size() && SameText(s.substr(0, prefix.size()), prefix);
+}
+
+bool EndsWithNoCase(StrView s, StrView suffix) {
+  return s.size() >= suffix.size() && SameText(s.substr(s.size() - suffix.size()), suffix);
+}
+
+size_t FindNoCase(StrView haystack, StrView needle) {
+  if (needle.empty()) return 0;
+  if (needle.size() > haystack.size()) return StrView::npos;
+  const char16_t first = LowerChar(needle[0]);
+  for (size_t i = 0; i + needle.size() <= haystack.size(); ++i) {
+    if (LowerChar(haystack[i]) == first && SameText(haystack.substr(i, needle.size()), needle))
+      return i;
+  }
+  return StrView::npos;
+}
+
+namespace {
+bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == 0xA0; }
+}  // namespace
+
+Str TrimBlanks(StrView s) {
+  size_t b = 0, e = s.size();
+  while (b < e && IsBlank(s[b])) ++b;
+  while (e > b && IsBlank(s[e - 1])) --e;
+  return Str(s.substr(b, e - b));
+}
+
+Str DropLeft(StrView s, int64_t n) {
+  if (n <= 0) return Str(s);
+  if (uint64_t(n) >= s.size()) return Str();
+  return Str(s.substr(size_t(n)));
+}
+
+Str DropRight(StrView s, int64_t n) {
+  if (n <= 0) return Str(s);
+  if (uint64_t(n) >= s.size()) return Str();
+  return Str(s.substr(0, s.size() - size_t(n)));
+}
+
+namespace {
+constexpr char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+int Base64Value(unsigned char c) {
+  if (c >= 'A' && c <= 'Z') return c - 'A';
+  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+  if (c >= '0' && c <= '9') return c - '0' + 52;
+  if (c == '+') return 62;
+  if (c == '/') return 63;
+  return -1;
+}
+}  // namespace
+
+Str EncodeText(StrView s) {
+  if (s.empty()) return Str();
+  std::string bytes;
+  bytes.reserve(s.size() * 2);
+  for (char16_t c : s) {
+    bytes.push_back(char(c & 0xFF));
+    bytes.push_back(char(c >> 8));
+  }
+  std::string b64;
+  b64.reserve((bytes.size() + 2) / 3 * 4);
+  for (size_t i = 0; i < bytes.size(); i += 3) {
+    uint32_t v = uint32_t(uint8_t(bytes[i])) << 16;
+    const size_t left = bytes.size() - i;
+    if (left > 1) v |= uint32_t(uint8_t(bytes[i + 1])) << 8;
+    if (left > 2) v |= uint32_t(uint8_t(bytes[i + 2]));
+    b64.push_back(kBase64[(v >> 18) & 63]);
+    b64.push_back(kBase64[(v >> 12) & 63]);
+    b64.push_back(left > 1 ? kBase64[(v >> 6) & 63] : '=');
+    b64.push_back(left > 2 ? kBase64[v & 63] : '=');
+  }
+  // Base64 length is a multiple of 4, so the characters pair up exactly.
+  Str out;
+  out.reserve(b64.size() / 2);
+  for (size_t k = 0; k + 1 < b64.size(); k += 2)
+    out.push_back(char16_t(uint8_t(b64[k]) | (uint8_t(b64[k + 1]) << 8)));
+  return out;
+}
+
+Str DecodeText(StrView encoded) {
+  if (encoded.empty()) return Str();
+  std::string b64;
+  b64.reserve(encoded.size() * 2);
+  for (char16_t c : encoded) {
+    b64.push_back(char(c & 0xFF));
+    b64.push_back(char(c >> 8));
+  }
+  std::string bytes;
+  uint32_t acc = 0;
+  int bits = 0;
+  for (char ch : b64) {
+    const int v = Base64Value(uint8_t(ch));
+    if (v < 0) continue;  // "=" fill and anything foreign
+    acc = (acc << 6) | uint32_t(v);
+    bits += 6;
+    if (bits >= 8) {
+      bits -= 8;
+      bytes.push_back(char((acc >> bits) & 0xFF));
+    }
+  }
+  Str out;
+  out.reserve(bytes.size() / 2);
+  for (size_t i = 0; i + 1 < bytes.size(); i += 2)
+    out.push_back(char16_t(uint8_t(bytes[i]) | (uint8_t(bytes[i + 1]) << 8)));
+  return out;
+}
+
+Str FromUtf8(std::string_view bytes) {
+  Str out;
+  out.reserve(bytes.size());
+  const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
+  const size_t n = bytes.size();
+  size_t i = 0;
+  while (i < n) {
+    const uint8_t b = p[i];
+    if (b < 0x80) {
+      out.push_back(b);
+      ++i;
+      continue;
+    }
+    uint32_t cp = 0;
+    size_t len = 0;
+    uint32_t min = 0;
+    if (b >= 0xC2 && b <= 0xDF) { len = 2; cp = b & 0x1F; min = 0x80; }
+    else if (b >= 0xE0 && b <= 0xEF) { len = 3; cp = b & 0x0F; min = 0x800; }
+    else if (b >= 0xF0 && b <= 0xF4) { len = 4; cp = b & 0x07; min = 0x10000; }
+    bool ok = len != 0 && i + len <= n;
+    for (size_t k = 1; ok && k < len; ++k) {
+      if ((p[i + k] & 0xC0) != 0x80) ok = false;
+      else cp = (cp << 6) | (p[i + k] & 0x3F);
+    }
+    // Overlong forms, surrogates and values past U+10FFFF are invalid too.
+    if (ok && (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) ok = false;
+    if (!ok) {
+      out.push_back(char16_t(0xDC00 | b));
+      ++i;
+      continue;
+    }
+    if (cp >= 0x10000) {
+      cp -= 0x10000;
+      out.push_back(char16_t(0xD800 | (cp >> 10)));
+      out.push_back(char16_t(0xDC00 | (cp & 0x3FF)));
+    } else {
+      out.push_back(char16_t(cp));
+    }
+    i += len;
+  }
+  return out;
+}
+
+void AppendUtf8(std::string& out, StrView s) {
+  const size_t n = s.size();
+  for (size_t i = 0; i < n; ++i) {
+    uint32_t c = s[i];
+    if (c < 0x80) {
+      out.push_back(char(c));
+      continue;
+    }
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < n && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
+      const uint32_t cp = 0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00);
+      ++i;
+      out.push_back(char(0xF0 | (cp >> 18)));
+      out.push_back(char(0x80 | ((cp >> 12) & 0x3F)));
+      out.push_back(char(0x80 | ((cp >> 6) & 0x3F)));
+      out.push_back(char(0x80 | (cp & 0x3F)));
+      continue;
+    }
+    if (c >= 0xDC80 && c <= 0xDCFF) {  // a byte that was not valid UTF-8
+      out.push_back(char(c & 0xFF));
+      continue;
+    }
+    if (c < 0x800) {
+      out.push_back(char(0xC0 | (c >> 6)));
+      out.push_back(char(0x80 | (c & 0x3F)));
+    } else {
+      out.push_back(char(0xE0 | (c >> 12)));
+      out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+      out.push_back(char(0x80 | (c & 0x3F)));
+    }
+  }
+}
+
+std::string ToUtf8(StrView s) {
+  std::string out;
+  out.reserve(s.size());
+  AppendUtf8(out, s);
+  return out;
+}
+
+Str U(std::string_view utf8) { return FromUtf8(utf8); }
+
+namespace {
+// 0x80..0x9F of Windows-1252; 0 marks the five bytes without a character.
+constexpr std::array<char16_t, 32> kCp1252High = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+}  // namespace
+
+Str FromCp1252(std::string_view bytes) {
+  Str out;
+  out.resize(bytes.size());
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const uint8_t b = uint8_t(bytes[i]);
+    char16_t c = b;
+    if (b >= 0x80 && b <= 0x9F && kCp1252High[b - 0x80] != 0) c = kCp1252High[b - 0x80];
+    out[i] = c;
+  }
+  return out;
+}
+
+void AppendCp1252(std::string& out, StrView s) {
+  for (char16_t c : s) {
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF) || (c >= 0x80 && c <= 0x9F && kCp1252High[c - 0x80] == 0)) {
+      out.push_back(char(c));
+      continue;
+    }
+    char mapped = '?';
+    for (size_t k = 0; k < kCp1252High.size(); ++k) {
+      if (kCp1252High[k] == c) {
+        mapped = char(0x80 + k);
+        break;
+      }
+    }
+    out.push_back(mapped);
+  }
+}
+
+Str NumberText(int64_t n) {
+  const std::string s = std::to_string(n);
+  return Str(s.begin(), s.end());
+}
+
+Str FolderPart(StrView path) {
+  const size_t p = path.find_last_of(u"\\/");
+  return p == StrView::npos ? Str() : Str(path.substr(0, p + 1));
+}
+
+Str FilePart(StrView path) {
+  const size_t p = path.find_last_of(u"\\/");
+  return p == StrView::npos ? Str(path) : Str(path.substr(p + 1));
+}
+
+}  // namespace qblx

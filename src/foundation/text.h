@@ -1,0 +1,60 @@
+// Str helpers shared by every pass. Str is UTF-16 (std::u16string) inside
+// the programs; conversions happen only at the edges (files, system calls).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace qblx {
+
+using Str = std::u16string;
+using StrView = std::u16string_view;
+
+// Lower-cases one UTF-16 code unit: ASCII, Latin-1, Latin Extended-A,
+// Greek and Cyrillic capitals. Everything else is returned unchanged.
+char16_t LowerChar(char16_t c);
+Str Lower(StrView s);
+
+// Equality ignoring letter case (both sides lower-cased).
+bool SameText(StrView a, StrView b);
+bool StartsWithNoCase(StrView s, StrView prefix);
+bool EndsWithNoCase(StrView s, StrView suffix);
+// Position of `needle` in `haystack` compared without letter case, or npos.
+size_t FindNoCase(StrView haystack, StrView needle);
+
+// Without leading and trailing tabs, blanks and no-break spaces (U+00A0).
+Str TrimBlanks(StrView s);
+// Without the first / last n characters ("" when n >= length).
+Str DropLeft(StrView s, int64_t n);
+Str DropRight(StrView s, int64_t n);
+
+// Base64 of the UTF-16 LE bytes, packed two Base64 characters per code unit:
+// the result never holds "|" or "^".
+Str EncodeText(StrView s);
+Str DecodeText(StrView encoded);
+
+// Conversions at the edges. UTF-8 decoding maps each byte of an invalid
+// sequence to the lone surrogate U+DC80..U+DCFF and encoding maps those back,
+// so any byte string survives a round trip.
+Str FromUtf8(std::string_view bytes);
+std::string ToUtf8(StrView s);
+void AppendUtf8(std::string& out, StrView s);
+// Plain ASCII / UTF-8 literal to Str, for readable code and tests.
+Str U(std::string_view utf8);
+
+// Windows-1252 where every byte round-trips: the five bytes without a
+// character map to the C1 control of the same value and back.
+Str FromCp1252(std::string_view bytes);
+void AppendCp1252(std::string& out, StrView s);
+
+// Decimal text of a number.
+Str NumberText(int64_t n);
+
+// Folder part of a path: everything up to and including its last backslash
+// or slash ("" when there is none).
+Str FolderPart(StrView path);
+// File part: the text after the last backslash or slash.
+Str FilePart(StrView path);
+
+}  // namespace qblx

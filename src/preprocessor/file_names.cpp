@@ -1,0 +1,45 @@
+#include "preprocessor/file_names.h"
+
+namespace qblx {
+
+namespace {
+constexpr StrView kIncludeMarker = u"_QBLX_INCLUDE";
+}
+
+Str FileBaseName(StrView path) {
+  const Str file = FilePart(path);
+  const size_t dot = file.find_last_of(u'.');
+  return dot == Str::npos ? file : file.substr(0, dot);
+}
+
+Str FileExtension(StrView path) {
+  const Str file = FilePart(path);
+  const size_t dot = file.find_last_of(u'.');
+  return dot == Str::npos ? Str() : file.substr(dot + 1);
+}
+
+Str MarkedName(StrView path, StrView marker) {
+  return FolderPart(path) + FileBaseName(path) + Str(marker) + u"." + FileExtension(path);
+}
+
+Str MarkerCopyName(StrView path) { return MarkedName(path, kIncludeMarker); }
+
+bool IsMarkerCopy(StrView path) {
+  const Str base = FileBaseName(path);
+  return base.size() >= kIncludeMarker.size() &&
+         StrView(base).substr(base.size() - kIncludeMarker.size()) == kIncludeMarker;
+}
+
+Str MarkerCopySource(StrView path) {
+  const Str base = FileBaseName(path);
+  const Str source = base.substr(0, base.size() - kIncludeMarker.size());
+  const Str ext = FileExtension(path);
+  const Str file = FilePart(path);
+  // Keep "name." (an extension-less file written with a final dot) as it was.
+  const bool dotted = file.find(u'.') != Str::npos;
+  return FolderPart(path) + source + (dotted ? u"." + ext : Str());
+}
+
+Str StandaloneDestination(StrView source) { return MarkedName(source, u"_QBLX"); }
+
+}  // namespace qblx

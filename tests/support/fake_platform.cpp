@@ -1,0 +1,79 @@
+#include "support/fake_platform.h"
+
+#include "foundation/text.h"
+
+namespace qblx {
+
+FakePlatform::FakePlatform() : system_(CreateSystemPlatform()) {}
+
+std::string FakePlatform::BoxLog() const {
+  std::string log;
+  for (const auto& box : boxes) log += ToUtf8(box.title) + ": " + ToUtf8(box.text) + "\n";
+  return log;
+}
+
+BoxAnswer FakePlatform::MessageBox(StrView title, StrView text, BoxIcon icon, BoxButtons buttons) {
+  boxes.push_back(RecordedBox{Str(title), Str(text), icon, buttons});
+  if (!answers.empty()) {
+    const BoxAnswer answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+  return buttons == BoxButtons::Ok || buttons == BoxButtons::OkCancel ? BoxAnswer::Ok
+                                                                      : BoxAnswer::Yes;
+}
+
+Str FakePlatform::OpenFileDialog(StrView, StrView, StrView, int) {
+  ++dialogCalls;
+  return dialogAnswer;
+}
+
+Str FakePlatform::AnsiToText(std::string_view bytes) { return FromCp1252(bytes); }
+void FakePlatform::AppendAnsi(std::string& out, StrView text) { AppendCp1252(out, text); }
+bool FakePlatform::ReadWholeFile(StrView path, std::string& bytes) {
+  return system_->ReadWholeFile(path, bytes);
+}
+bool FakePlatform::ReplaceFile(StrView path, std::string_view bytes) {
+  return system_->ReplaceFile(path, bytes);
+}
+int64_t FakePlatform::FileSize(StrView path) { return system_->FileSize(path); }
+bool FakePlatform::CopyFile(StrView from, StrView to) { return system_->CopyFile(from, to); }
+bool FakePlatform::DeleteFile(StrView path) { return system_->DeleteFile(path); }
+Str FakePlatform::FullPathName(StrView path) { return system_->FullPathName(path); }
+std::optional<Str> FakePlatform::StoredName(StrView path) { return system_->StoredName(path); }
+Str FakePlatform::TempFolder() { return system_->TempFolder(); }
+bool FakePlatform::SetCurrentFolder(StrView path) { return system_->SetCurrentFolder(path); }
+bool FakePlatform::OpenDocument(StrView path) {
+  openedDocuments.emplace_back(path);
+  return true;
+}
+char16_t FakePlatform::Separator() const { return system_->Separator(); }
+
+Str FakePlatform::GetEnv(StrView name) {
+  const auto it = environment.find(Str(name));
+  return it == environment.end() ? Str() : it->second;
+}
+
+Str FakePlatform::AppDataFolder() { return GetEnv(u"APPDATA"); }
+
+Str FakePlatform::RegistryKey(RegistryRoot root, StrView keyPath, StrView valueName) {
+  return NumberText(int64_t(root)) + u"|" + Str(keyPath) + u"|" + Str(valueName);
+}
+
+std::optional<RegistryData> FakePlatform::QueryRegistry(RegistryRoot root, StrView keyPath,
+                                                        StrView valueName) {
+  const auto it = registry.find(RegistryKey(root, keyPath, valueName));
+  if (it == registry.end()) return std::nullopt;
+  return it->second;
+}
+
+uint32_t FakePlatform::FindProcessId(StrView name, bool) {
+  const auto it = processes.find(Lower(TrimBlanks(name)));
+  return it == processes.end() ? 0 : it->second;
+}
+
+void FakePlatform::SleepMs(int milliseconds) { clockMs += milliseconds; }
+int64_t FakePlatform::NowMs() { return clockMs; }
+bool FakePlatform::IsKeyDown(int virtualKey) { return virtualKey == kVkControl && ctrlDown; }
+
+}  // namespace qblx

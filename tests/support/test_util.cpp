@@ -1,0 +1,62 @@
+#include "support/test_util.h"
+
+#include <atomic>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace qblx {
+
+void TestRun::SetLines(const std::vector<std::string>& lines) {
+  ctx.SourceLines.clear();
+  for (const auto& line : lines) ctx.SourceLines.push_back(SourceLine{U(line), 0});
+}
+
+std::vector<std::string> TestRun::Lines() const {
+  std::vector<std::string> out;
+  for (const auto& line : ctx.SourceLines) out.push_back(ToUtf8(line.Text));
+  return out;
+}
+
+std::vector<std::string> TestRun::Tokens(const std::string& line) {
+  TokenizeLine(ctx, U(line));
+  std::vector<std::string> out;
+  for (const auto& token : ctx.LineTokens.items) out.push_back(ToUtf8(token.Text));
+  return out;
+}
+
+TempFolder::TempFolder() {
+  static std::atomic<int> counter{0};
+  std::random_device rd;
+  path_ = std::filesystem::temp_directory_path() /
+          ("qblx_test_" + std::to_string(rd()) + "_" + std::to_string(counter++));
+  std::filesystem::create_directories(path_);
+}
+
+TempFolder::~TempFolder() {
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
+
+Str TempFolder::File(const std::string& name) const {
+  return (path_ / std::filesystem::path(name)).u16string();
+}
+
+void TempFolder::Write(const std::string& name, const std::string& bytes) const {
+  const auto file = path_ / std::filesystem::path(name);
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << bytes;
+}
+
+std::string TempFolder::Read(const std::string& name) const {
+  std::ifstream in(path_ / std::filesystem::path(name), std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+bool TempFolder::Exists(const std::string& name) const {
+  return std::filesystem::exists(path_ / std::filesystem::path(name));
+}
+
+}  // namespace qblx
