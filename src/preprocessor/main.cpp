@@ -1,30 +1,9 @@
-// Entry of the preprocessor program.
-#include <memory>
+// Program entry of Quorbelix: hands the command line to the preprocessor.
 #include <vector>
 
-#include "foundation/line_store.h"
-#include "foundation/run_context.h"
 #include "foundation/text.h"
 #include "platform/platform.h"
-#include "preprocessor/file_names.h"
-
-namespace qblx {
-namespace {
-
-int Run(Platform& platform, const std::vector<Str>& args) {
-  RunContext ctx(platform, kPreprocessorTitle);
-  if (args.empty()) return 0;
-  const Str source = args[0];
-  const TextFormat format = LoadSourceLines(ctx, source);
-  for (size_t i = 0; i < ctx.SourceLines.size(); ++i) {
-    if (TokenizeLine(ctx, ctx.SourceLines[i].Text)) JoinTokens(ctx, i);
-  }
-  SaveSourceLines(ctx, StandaloneDestination(source), format);
-  return 0;
-}
-
-}  // namespace
-}  // namespace qblx
+#include "preprocessor/ide_events.h"
 
 #ifdef _WIN32
 int wmain(int argc, wchar_t** argv) {
@@ -37,9 +16,5 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) args.push_back(qblx::FromUtf8(argv[i]));
 #endif
   auto platform = qblx::CreateSystemPlatform();
-  try {
-    return qblx::Run(*platform, args);
-  } catch (const qblx::ProgramExit&) {
-    return 0;
-  }
+  return qblx::RunPreprocessor(*platform, args);
 }

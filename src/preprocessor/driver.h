@@ -1,0 +1,22 @@
+// The translation of one source and, before it, of every file it includes
+// into a marker copy beside that file; and the two walks that give the copies
+// their sources' text back or delete them.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/text.h"
+
+namespace qblx {
+
+struct RunContext;
+
+// Translates `source` (level 0 for the top file) and writes `destination`.
+void TranslateFile(RunContext& ctx, StrView source, StrView destination, int64_t level,
+                   StrView includePath);
+// Makes the include statements of ctx.SourceLines name the marker copies.
+void RewriteIncludeStatements(RunContext& ctx);
+void RestoreIncludeSources(RunContext& ctx, StrView file, StrView includePath);
+void DeleteIncludeCopies(RunContext& ctx, StrView file, StrView includePath);
+
+}  // namespace qblx

@@ -1,0 +1,16 @@
+// The preprocessor's entry: reads the command line, prepares the run and
+// handles the IDE's event (or the standalone mode). Always returns exit code 0.
+#pragma once
+
+#include <vector>
+
+#include "foundation/text.h"
+
+namespace qblx {
+
+class Platform;
+
+// `args` are the command-line parameters without the program name.
+int RunPreprocessor(Platform& platform, const std::vector<Str>& args);
+
+}  // namespace qblx
