@@ -1,0 +1,165 @@
+#include "project_generator.h"
+
+#include <fstream>
+#include <vector>
+
+namespace qblx::bench {
+namespace {
+
+// A block of ordinary code, the kind most lines of a real program are.
+void PlainBlock(std::string& out, int64_t seed, int lines, int64_t& count) {
+  static const char* const kLines[] = {
+      "  Protected i.i, total.q = 0, name$ = \"item\"",
+      "  For i = 0 To 99 Step 2",
+      "    total + i * $1F - %1010 ; accumulate",
+      "    If total > 1000 And i % 3 = 0 : Break : EndIf",
+      "  Next",
+      "  Debug \"Total: \" + Str(total) + \" for \" + name$",
+      "  Select total",
+      "    Case 0 To 10 : result = #Small",
+      "    Default : result = #Large",
+      "  EndSelect",
+      "  *buffer = AllocateMemory(1024) : PokeS(*buffer, \"text\", -1, #PB_UTF8)",
+      "  While x.d < 1.5e+3 : x * 1.01 : Wend",
+  };
+  for (int k = 0; k < lines; ++k) {
+    out += kLines[(seed + k) % 12];
+    out += '\n';
+    ++count;
+  }
+}
+
+struct ClassInfo {
+  std::string name;
+  std::string parent;
+};
+
+void WriteClass(std::string& out, const ClassInfo& c, int methodsPerClass, int bodyLines,
+                int64_t& count) {
+  auto line = [&](const std::string& text) {
+    out += text;
+    out += '\n';
+    ++count;
+  };
+  line("Class " + c.name + (c.parent.empty() ? "" : " Extends " + c.parent));
+  line("  Protect Count.i = 0");
+  line("  Label$ = \"" + c.name + "\"");
+  line("  Public *Next." + c.name);
+  line("  List Items.s()");
+  line("  Public Method Init(start.i = 1)");
+  line("    This\\Count = start");
+  line("  EndMethod");
+  for (int m = 0; m < methodsPerClass; ++m) {
+    const std::string method = "Work" + std::to_string(m);
+    line("  Public Method.i " + method + "(a.i, b.i = 2)");
+    line("    Protected *other." + c.name + " = This\\Next");
+    line("    This\\Count + a * b");
+    line("    If *other : *other\\" + method + "(a, b) : EndIf");
+    int64_t dummy = 0;
+    std::string body;
+    PlainBlock(body, m, bodyLines, dummy);
+    out += body;
+    count += dummy;
+    line("    MethodReturn This\\Count");
+    line("  EndMethod");
+  }
+  line("EndClass");
+}
+
+void WriteUsage(std::string& out, const ClassInfo& c, int64_t& count) {
+  auto line = [&](const std::string& text) {
+    out += text;
+    out += '\n';
+    ++count;
+  };
+  line("Procedure Use" + c.name + "()");
+  line("  Protected *obj." + c.name + " = NewObject." + c.name + "(5)");
+  line("  *obj\\Work0(1, 2)");
+  line("  Debug *obj\\Work1(3)");
+  line("  *obj = FreeObject");
+  line("EndProcedure");
+}
+
+}  // namespace
+
+GeneratedProject GenerateProject(const std::filesystem::path& folder, const ProjectShape& shape) {
+  std::filesystem::create_directories(folder / "inc");
+  GeneratedProject project;
+  project.topFile = folder / "Main.pb";
+  const int classesPerFile = shape.classes / shape.includeFiles;
+  // Lines a class takes: 9 fixed, 6 per method plus its plain body; usage 6.
+  const int methodsPerClass = 4;
+  const int64_t linesPerFile = shape.totalLines / (shape.includeFiles + 1);
+  const int64_t linesPerClass = linesPerFile / classesPerFile;
+  const int bodyLines =
+      int(std::max<int64_t>(1, (linesPerClass - 9 - 6 - methodsPerClass * 6) / methodsPerClass));
+
+  std::string top;
+  int64_t topLines = 0;
+  for (int f = 0; f < shape.includeFiles; ++f) {
+    std::string text;
+    int64_t lines = 0;
+    for (int k = 0; k < classesPerFile; ++k) {
+      ClassInfo c{"C" + std::to_string(f) + "_" + std::to_string(k), ""};
+      if (k % 4 != 0) c.parent = "C" + std::to_string(f) + "_" + std::to_string(k - 1);
+      WriteClass(text, c, methodsPerClass, bodyLines, lines);
+      WriteUsage(text, c, lines);
+    }
+    const std::string name = "Part" + std::to_string(f) + ".pbi";
+    std::ofstream(folder / "inc" / name, std::ios::binary) << text;
+    project.lines += lines;
+    project.bytes += int64_t(text.size());
+    top += "XIncludeFile \"inc\\" + name + "\"\n";
+    ++topLines;
+  }
+  top += "Global *main.C0_0 = NewObject.C0_0()\n";
+  ++topLines;
+  while (topLines < linesPerFile) {
+    top += "Procedure Main" + std::to_string(topLines) + "()\n";
+    top += "  *main\\Work0(1, 2)\n";
+    ++topLines;
+    ++topLines;
+    PlainBlock(top, topLines, 20, topLines);
+    top += "EndProcedure\n";
+    ++topLines;
+  }
+  std::ofstream(project.topFile, std::ios::binary) << top;
+  project.lines += topLines;
+  project.bytes += int64_t(top.size());
+  return project;
+}
+
+int64_t GenerateClassSource(const std::filesystem::path& file, int64_t lines, int classes) {
+  const int methodsPerClass = 4;
+  const int64_t linesPerClass = lines / classes;
+  const int bodyLines =
+      int(std::max<int64_t>(1, (linesPerClass - 9 - 6 - methodsPerClass * 6) / methodsPerClass));
+  std::string text;
+  int64_t count = 0;
+  for (int k = 0; k < classes; ++k) {
+    ClassInfo c{"K" + std::to_string(k), k % 4 != 0 ? "K" + std::to_string(k - 1) : ""};
+    WriteClass(text, c, methodsPerClass, bodyLines, count);
+    WriteUsage(text, c, count);
+  }
+  std::ofstream(file, std::ios::binary) << text;
+  return int64_t(text.size());
+}
+
+int64_t GeneratePlainSource(const std::filesystem::path& file, int64_t lines) {
+  std::string text;
+  int64_t count = 0;
+  int64_t seed = 0;
+  while (count < lines) {
+    text += "Procedure P" + std::to_string(seed) + "(*p.Point, x.l = 5)\n";
+    ++count;
+    PlainBlock(text, seed++, int(std::min<int64_t>(30, std::max<int64_t>(1, lines - count))), count);
+    if (count < lines) {
+      text += "EndProcedure\n";
+      ++count;
+    }
+  }
+  std::ofstream(file, std::ios::binary) << text;
+  return int64_t(text.size());
+}
+
+}  // namespace qblx::bench

@@ -1,0 +1,34 @@
+// Writes realistic PureBasic class projects of a chosen size for the
+// benchmarks: a top file including a number of include files, classes with
+// inheritance, attributes, methods, object variables and calls, and a good
+// share of plain code.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace qblx::bench {
+
+struct ProjectShape {
+  int64_t totalLines = 1000000;
+  int includeFiles = 50;
+  int classes = 5000;
+};
+
+struct GeneratedProject {
+  std::filesystem::path topFile;
+  int64_t lines = 0;
+  int64_t bytes = 0;  // all files together
+};
+
+GeneratedProject GenerateProject(const std::filesystem::path& folder, const ProjectShape& shape);
+
+// One file holding `classes` classes and their usage, about `lines` long.
+int64_t GenerateClassSource(const std::filesystem::path& file, int64_t lines, int classes);
+
+// One file of plain, class-free PureBasic lines (for the tokenizer and the
+// line store), `lines` long.
+int64_t GeneratePlainSource(const std::filesystem::path& file, int64_t lines);
+
+}  // namespace qblx::bench

@@ -1,0 +1,244 @@
+// Benchmarks of the preprocessor: the tokenizer, the line store, the shared
+// passes with the class parser, whole translations of generated projects
+// (time, peak memory, the floor of a plain copy) and the program's start-up.
+// Each figure is the best of several runs, each run in a child process so its
+// peak memory is its own.
+//
+//   qblx_bench [--lines N] [--runs R] [--quorbelix PATH] [--only NAME]
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <spawn.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "foundation/class_model.h"
+#include "foundation/line_store.h"
+#include "foundation/run_context.h"
+#include "foundation/source_passes.h"
+#include "platform/platform.h"
+#include "preprocessor/driver.h"
+#include "project_generator.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+using namespace qblx;
+
+namespace {
+
+struct Measure {
+  double seconds = 0;
+  double peakMb = 0;
+};
+
+// Runs `work` in a child process; returns the seconds the child reports for
+// its timed part and its peak resident memory.
+Measure InChild(const std::function<double()>& work) {
+  int pipeFd[2];
+  if (pipe(pipeFd) != 0) return {};
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(pipeFd[0]);
+    const double seconds = work();
+    if (write(pipeFd[1], &seconds, sizeof seconds) != sizeof seconds) _exit(2);
+    _exit(0);
+  }
+  close(pipeFd[1]);
+  double seconds = -1;
+  if (read(pipeFd[0], &seconds, sizeof seconds) != sizeof seconds) seconds = -1;
+  close(pipeFd[0]);
+  int status = 0;
+  struct rusage usage {};
+  wait4(pid, &status, 0, &usage);
+  return Measure{seconds, double(usage.ru_maxrss) / 1024.0};
+}
+
+Measure Best(int runs, const std::function<double()>& work) {
+  Measure best{1e30, 0};
+  for (int i = 0; i < runs; ++i) {
+    const Measure m = InChild(work);
+    if (m.seconds >= 0 && m.seconds < best.seconds) best.seconds = m.seconds;
+    best.peakMb = std::max(best.peakMb, m.peakMb);
+  }
+  return best;
+}
+
+double Since(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double Mb(int64_t bytes) { return double(bytes) / 1e6; }
+
+void Row(const char* what, const std::string& size, double mb, const Measure& m,
+         const std::string& note) {
+  std::printf("| %-34s | %10s | %9.3f s | %8.1f MB/s | %8.1f MB | %s\n", what, size.c_str(),
+              m.seconds, mb / m.seconds, m.peakMb, note.c_str());
+}
+
+int64_t FolderBytes(const fs::path& folder) {
+  int64_t total = 0;
+  for (const auto& e : fs::recursive_directory_iterator(folder))
+    if (e.is_regular_file()) total += int64_t(e.file_size());
+  return total;
+}
+
+double CopyFolderFiles(const fs::path& from, const fs::path& to) {
+  const auto start = std::chrono::steady_clock::now();
+  for (const auto& e : fs::recursive_directory_iterator(from)) {
+    if (!e.is_regular_file()) continue;
+    const fs::path target = to / fs::relative(e.path(), from);
+    fs::create_directories(target.parent_path());
+    std::ifstream in(e.path(), std::ios::binary);
+    std::ofstream out(target, std::ios::binary);
+    out << in.rdbuf();
+  }
+  return Since(start);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int64_t lines = 1000000;
+  int runs = 3;
+  std::string quorbelix;
+  std::string only;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    if (!std::strcmp(argv[i], "--lines")) lines = std::atoll(argv[i + 1]);
+    else if (!std::strcmp(argv[i], "--runs")) runs = std::atoi(argv[i + 1]);
+    else if (!std::strcmp(argv[i], "--quorbelix")) quorbelix = argv[i + 1];
+    else if (!std::strcmp(argv[i], "--only")) only = argv[i + 1];
+  }
+  const fs::path root = fs::temp_directory_path() / ("qblx_bench_" + std::to_string(getpid()));
+  fs::create_directories(root);
+  auto platform = CreateSystemPlatform();
+  auto wanted = [&](const char* name) { return only.empty() || only == name; };
+
+  std::printf("| %-34s | %10s | %11s | %13s | %11s | %s\n", "benchmark", "lines", "time",
+              "throughput", "peak memory", "note");
+  std::printf("|%s|\n", std::string(110, '-').c_str());
+
+  if (wanted("tokenizer") || wanted("linestore")) {
+    const fs::path plain = root / "Plain.pb";
+    const int64_t bytes = GeneratePlainSource(plain, lines);
+    const Str file = plain.u16string();
+    if (wanted("tokenizer")) {
+      const Measure m = Best(runs, [&] {
+        RunContext ctx(*platform, kPreprocessorTitle);
+        LoadSourceLines(ctx, file);
+        const auto start = std::chrono::steady_clock::now();
+        size_t tokens = 0;
+        for (const auto& line : ctx.SourceLines) {
+          TokenizeLine(ctx, line.Text);
+          tokens += ctx.LineTokens.size();
+        }
+        const double s = Since(start);
+        return tokens > 0 ? s : -1.0;
+      });
+      Row("TokenizeLine over every line", std::to_string(lines), Mb(bytes), m, "target >= 50 MB/s");
+    }
+    if (wanted("linestore")) {
+      const Measure m = Best(runs, [&] {
+        RunContext ctx(*platform, kPreprocessorTitle);
+        const auto start = std::chrono::steady_clock::now();
+        const TextFormat format = LoadSourceLines(ctx, file);
+        SaveSourceLines(ctx, (root / "Plain_out.pb").u16string(), format);
+        return Since(start);
+      });
+      Row("LoadSourceLines + SaveSourceLines", std::to_string(lines), Mb(bytes), m,
+          "target >= 200 MB/s");
+    }
+  }
+
+  if (wanted("passes")) {
+    double previous = 0;
+    for (int64_t n : {lines, 2 * lines}) {
+      const int classes = int(5000 * n / lines);
+      const fs::path source = root / ("Classes" + std::to_string(n) + ".pb");
+      const int64_t bytes = GenerateClassSource(source, n, classes);
+      const Measure m = Best(runs, [&] {
+        RunContext ctx(*platform, kPreprocessorTitle);
+        LoadSourceLines(ctx, source.u16string());
+        const auto start = std::chrono::steady_clock::now();
+        JoinContinuationLines(ctx);
+        MarkPlainLines(ctx);
+        CollectConstants(ctx);
+        ParseClasses(ctx);
+        CollectObjectVariables(ctx, 1);
+        return Since(start);
+      });
+      Row("shared passes + ParseClasses", std::to_string(n), Mb(bytes), m,
+          previous > 0 ? "x" + std::to_string(m.seconds / previous).substr(0, 4) + " for 2x input"
+                       : "target >= 20 MB/s, " + std::to_string(classes) + " classes");
+      previous = m.seconds;
+    }
+  }
+
+  if (wanted("translate")) {
+    double previous = 0;
+    for (int64_t n : {lines, 2 * lines}) {
+      const fs::path folder = root / ("Project" + std::to_string(n));
+      const GeneratedProject project =
+          GenerateProject(folder, ProjectShape{n, 50, int(5000 * n / lines)});
+      const int64_t bytes = FolderBytes(folder);
+      const Measure copy = Best(runs, [&] {
+        const fs::path to = root / "copy";
+        fs::remove_all(to);
+        return CopyFolderFiles(folder, to);
+      });
+      const Measure m = Best(runs, [&] {
+        RunContext ctx(*platform, kPreprocessorTitle);
+        platform->SetCurrentFolder(folder.u16string());
+        const auto start = std::chrono::steady_clock::now();
+        TranslateFile(ctx, project.topFile.u16string(), (folder / "Main_QBLX.pb").u16string(), 0,
+                      u"");
+        return Since(start);
+      });
+      const double budgetMb = 4.0 * Mb(bytes) + 50.0;
+      char note[200];
+      std::snprintf(note, sizeof note, "target >= 10 MB/s; memory budget %.0f MB; copy floor %.3f s (x%.1f)%s",
+                    budgetMb, copy.seconds, m.seconds / copy.seconds,
+                    previous > 0 ? ("; x" + std::to_string(m.seconds / previous).substr(0, 4) +
+                                    " for 2x input").c_str()
+                                 : "");
+      Row("TranslateFile of a project", std::to_string(project.lines), Mb(bytes), m, note);
+      previous = m.seconds;
+    }
+  }
+
+  if (wanted("startup") && !quorbelix.empty()) {
+    const fs::path folder = root / "Startup";
+    const GeneratedProject project = GenerateProject(folder, ProjectShape{1000, 2, 4});
+    const std::string top = project.topFile.string();
+    const std::string folderArg = folder.string() + "/";
+    std::vector<double> times;
+    for (int i = 0; i < 30; ++i) {
+      char* args[] = {const_cast<char*>(quorbelix.c_str()), const_cast<char*>("compilestart"),
+                      const_cast<char*>(top.c_str()), const_cast<char*>(top.c_str()),
+                      const_cast<char*>(folderArg.c_str()), nullptr};
+      const auto start = std::chrono::steady_clock::now();
+      pid_t pid = 0;
+      if (posix_spawn(&pid, quorbelix.c_str(), nullptr, nullptr, args, environ) != 0) break;
+      int status = 0;
+      waitpid(pid, &status, 0);
+      times.push_back(Since(start));
+      GenerateProject(folder, ProjectShape{1000, 2, 4});  // fresh sources for the next run
+    }
+    std::sort(times.begin(), times.end());
+    if (!times.empty()) {
+      std::printf("| %-34s | %10lld | %9.1f ms | median of %zu runs, min %.1f ms, target < 20 ms\n",
+                  "quorbelix compilestart start to exit", (long long)project.lines,
+                  times[times.size() / 2] * 1000, times.size(), times.front() * 1000);
+    }
+  }
+  fs::remove_all(root);
+  return 0;
+}

@@ -1,0 +1,136 @@
+#include "preprocessor/driver.h"
+
+#include <vector>
+
+#include "foundation/class_model.h"
+#include "foundation/includes.h"
+#include "foundation/line_store.h"
+#include "foundation/run_context.h"
+#include "foundation/scanner.h"
+#include "foundation/source_passes.h"
+#include "platform/platform.h"
+#include "preprocessor/class_declarations.h"
+#include "preprocessor/file_names.h"
+#include "preprocessor/method_bodies.h"
+#include "preprocessor/object_statements.h"
+
+namespace qblx {
+namespace {
+
+// Reads `file` afresh into ctx.SourceLines and lists its include files not
+// met before; what every walk over the include tree starts with.
+TextFormat ReadAndCollectIncludes(RunContext& ctx, StrView file, StrView includePath,
+                                  std::vector<PendingInclude>& pending) {
+  ctx.SourceLines.clear();
+  const TextFormat format = LoadSourceLines(ctx, file);
+  MarkPlainLines(ctx);
+  CollectConstants(ctx);
+  CollectIncludes(ctx, includePath, pending);
+  return format;
+}
+
+bool IsFile(Platform& platform, StrView path) { return platform.FileSize(path) >= 0; }
+
+// The lines an include-statement pass looks at.
+bool MayHoldInclude(const SourceLine& line) {
+  return line.Kind != 1 && FindNoCase(line.Text, u"include") != StrView::npos;
+}
+
+}  // namespace
+
+void TranslateFile(RunContext& ctx, StrView source, StrView destination, int64_t level,
+                   StrView includePath) {
+  level += 1;
+  std::vector<PendingInclude> pending;
+  const TextFormat format = ReadAndCollectIncludes(ctx, source, includePath, pending);
+  for (const PendingInclude& include : pending)
+    TranslateFile(ctx, include.path, MarkerCopyName(include.path), level, include.includePath);
+
+  ctx.SourceLines.clear();
+  LoadSourceLines(ctx, source);
+  JoinContinuationLines(ctx);
+  MarkPlainLines(ctx);
+  RewriteIncludeStatements(ctx);
+  InjectReleaseMethods(ctx);
+  ParseClasses(ctx);
+  CollectObjectVariables(ctx, level);
+  WriteThisAsPointer(ctx);
+  TranslateFreeObject(ctx);
+  RenameHiddenMembers(ctx);
+  TranslateNewObject(ctx, level);
+  InsertObjectArguments(ctx, level);
+  TranslateParentCalls(ctx);
+  GenerateClassDeclarations(ctx);
+  if (level == 1) AddPrelude(ctx);
+  SaveSourceLines(ctx, destination, format);
+}
+
+void RewriteIncludeStatements(RunContext& ctx) {
+  TokenList& tokens = ctx.LineTokens;
+  for (size_t lineIndex = 0; lineIndex < ctx.SourceLines.size(); ++lineIndex) {
+    if (!MayHoldInclude(ctx.SourceLines[lineIndex])) continue;
+    if (!TokenizeLine(ctx, ctx.SourceLines[lineIndex].Text)) continue;
+    bool changed = false;
+    const ptrdiff_t count = ptrdiff_t(tokens.size());
+    for (ptrdiff_t keyword = 0; keyword < count; ++keyword) {
+      const Token& word = tokens[size_t(keyword)];
+      if (word.Type != kPbscTypeIdentifier ||
+          !(SameText(word.Text, u"IncludeFile") || SameText(word.Text, u"XIncludeFile")))
+        continue;
+      changed = true;
+      // The statement ends at the first ":" separator or comment, else at the
+      // line's last token.
+      ptrdiff_t stop = keyword;
+      while (stop + 1 < count) {
+        ++stop;
+        const Token& t = tokens[size_t(stop)];
+        if ((t.Type == kPbscTypeOther && t.Text == u":") || t.Type == kPbscTypeComment) break;
+      }
+      // The file name is the closed string literal nearest before that end.
+      // The search ends at the keyword: a literal of an earlier statement on
+      // the same line is not part of this one.
+      for (ptrdiff_t i = stop; i > keyword; --i) {
+        Token& t = tokens[size_t(i)];
+        if (t.Type != kPbscTypeString || t.Text.empty() || t.Text.back() != u'"') continue;
+        const Str name = t.Text.size() >= 2 ? t.Text.substr(1, t.Text.size() - 2) : Str();
+        t.Text = u"\"" + MarkerCopyName(name) + u"\"";
+        break;
+      }
+    }
+    if (changed) JoinTokens(ctx, lineIndex);
+  }
+}
+
+void RestoreIncludeSources(RunContext& ctx, StrView file, StrView includePath) {
+  std::vector<PendingInclude> pending;
+  ReadAndCollectIncludes(ctx, file, includePath, pending);
+  Platform& platform = ctx.platform;
+  for (const PendingInclude& include : pending) {
+    if (IsMarkerCopy(include.path)) {
+      const Str source = MarkerCopySource(include.path);
+      if (IsFile(platform, source)) platform.CopyFile(source, include.path);
+    }
+    const Str copy = MarkerCopyName(include.path);
+    if (IsFile(platform, copy)) platform.CopyFile(include.path, copy);
+    RestoreIncludeSources(ctx, include.path, include.includePath);
+  }
+}
+
+void DeleteIncludeCopies(RunContext& ctx, StrView file, StrView includePath) {
+  std::vector<PendingInclude> pending;
+  ReadAndCollectIncludes(ctx, file, includePath, pending);
+  Platform& platform = ctx.platform;
+  for (const PendingInclude& include : pending) {
+    if (IsFile(platform, include.path) && IsMarkerCopy(include.path)) {
+      DeleteIncludeCopies(ctx, include.path, include.includePath);
+      platform.DeleteFile(include.path);
+    }
+    const Str copy = MarkerCopyName(include.path);
+    if (IsFile(platform, copy)) {
+      DeleteIncludeCopies(ctx, copy, include.includePath);
+      platform.DeleteFile(copy);
+    }
+  }
+}
+
+}  // namespace qblx

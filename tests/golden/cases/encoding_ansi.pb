@@ -1,0 +1,5 @@
+; Grüße €
+Class Cafe
+  Public Method Run()
+  EndMethod
+EndClass

@@ -1,0 +1,5 @@
+﻿; 日本
+Class Japan
+  Public Method Run()
+  EndMethod
+EndClass

@@ -1,0 +1,2 @@
+IncludeFile "include_cycle\ping.pbi"
+Debug "done"

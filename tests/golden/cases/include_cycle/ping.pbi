@@ -1,0 +1,2 @@
+XIncludeFile "include_cycle\pong.pbi"
+Procedure Ping() : EndProcedure

@@ -1,0 +1,2 @@
+XIncludeFile "include_cycle\ping.pbi"
+Procedure Pong() : EndProcedure

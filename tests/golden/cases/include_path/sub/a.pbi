@@ -1,0 +1,2 @@
+IncludeFile "b.pbi"
+Debug "a"

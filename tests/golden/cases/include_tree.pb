@@ -1,0 +1,5 @@
+; Main program
+IncludeFile "include_tree\lib\a.pbi"
+*a.Animal = NewObject.Animal("Rex")
+*a\Speak()
+*a = FreeObject
