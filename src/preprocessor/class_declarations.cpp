@@ -32,12 +32,9 @@ Str TextAt(const TokenList& tokens, ptrdiff_t index) {
   return index < 0 ? Str() : tokens[size_t(index)].Text;
 }
 
-// First class of the model with that name (letter case ignored).
+// The class of that name; a missing name (Class without a name) names none.
 ClassEntry* LookupClass(RunContext& ctx, StrView name) {
-  if (name.empty()) return nullptr;
-  for (ClassEntry& entry : ctx.ClassEntries)
-    if (SameText(entry.Name, name)) return &entry;
-  return nullptr;
+  return name.empty() ? nullptr : FindClass(ctx, name);
 }
 
 // Index of the keyword that makes token `i` a member name: the keyword right
@@ -79,8 +76,8 @@ Str InitArguments(StrView parameters) {
   size_t start = 0;
   while (true) {
     const size_t comma = parameters.find(u',', start);
-    Str part = TrimBlanks(parameters.substr(start, comma == StrView::npos ? StrView::npos
-                                                                           : comma - start));
+    Str part = TrimBlanks(
+        parameters.substr(start, comma == StrView::npos ? StrView::npos : comma - start));
     struct Keyword {
       StrView word;
       size_t length;
@@ -107,8 +104,8 @@ Str InitArguments(StrView parameters) {
 Str ClassCode(const ClassEntry& entry, StrView className) {
   const Str name(className);
   Str fields;
-  Str constructor = u"AllocateMemory(SizeOf(" + name + u")) : InitializeStructure(*NewObject, " +
-                    name + u")";
+  Str constructor =
+      u"AllocateMemory(SizeOf(" + name + u")) : InitializeStructure(*NewObject, " + name + u")";
   Str initParameters;
   Str initCall;
   for (const MemberEntry& member : entry.AllMembers) {
@@ -135,8 +132,8 @@ Str ClassCode(const ClassEntry& entry, StrView className) {
         constructor += u" : *NewObject\\" + member.Prefix + member.Name + u"=" + initial;
     }
   }
-  Str procedure = u"DisableDebugger : Procedure " + name + u"_QBLX_NewObject(" + initParameters +
-                  u") : ";
+  Str procedure =
+      u"DisableDebugger : Procedure " + name + u"_QBLX_NewObject(" + initParameters + u") : ";
   if (entry.Singleton != 0)
     procedure += u"Static *NewObject." + name + u" : If *NewObject = 0 : *NewObject = " +
                  constructor + initCall + u" : EndIf";
@@ -266,7 +263,8 @@ class FirstWalk {
       if (IsOther(tokens[k], u"(")) {
         ++depth;
       } else if (IsOther(tokens[k], u")") && --depth == 0) {
-        if (name == u"QBLX_FreeObject" && CallsRelease()) tokens[k].Text = u") : *This\\Release(*This)";
+        if (name == u"QBLX_FreeObject" && CallsRelease())
+          tokens[k].Text = u") : *This\\Release(*This)";
         return;
       }
     }
@@ -377,7 +375,8 @@ void InjectReleaseMethods(RunContext& ctx) {
               u": EndMethod : EnableDebugger : EndClass";
         else
           token.Text =
-              u"x64_Bug_QBLX_Workaround$[0] : Public Method QBLX_FreeObject() : ClearStructure(This, " +
+              u"x64_Bug_QBLX_Workaround$[0] : Public Method QBLX_FreeObject() : "
+              u"ClearStructure(This, " +
               className +
               u") : FreeMemory(This) : MethodReturn 0 : EndMethod : EnableDebugger : EndClass";
         className.clear();
@@ -399,8 +398,8 @@ Str BuildMethodDeclarations(RunContext& ctx, StrView className) {
   if (!entry) return declarations;
   for (const MemberEntry& member : entry->Members) {
     if (member.Kind == u"Attribute") continue;
-    const Str signature =
-        member.TypeText + u" " + member.Owner + u"_" + member.Name + u"(" + DecodeText(member.Extra) + u")";
+    const Str signature = member.TypeText + u" " + member.Owner + u"_" + member.Name + u"(" +
+                          DecodeText(member.Extra) + u")";
     declarations += u"Prototype" + signature + u" : Declare" + signature + u" : ";
   }
   return declarations;
@@ -411,7 +410,8 @@ void AddPrelude(RunContext& ctx) {
   ctx.SourceLines.front().Text.insert(
       0,
       u"CompilerIf Defined(ClearStructure, #PB_Function) = #False : Macro ClearStructure(a, b) : "
-      u"EndMacro : CompilerEndIf : CompilerIf Defined(InitializeStructure, #PB_Function) = #False : "
+      u"EndMacro : CompilerEndIf : CompilerIf Defined(InitializeStructure, #PB_Function) = #False "
+      u": "
       u"Macro InitializeStructure(a, b) : EndMacro : CompilerEndIf : ");
 }
 

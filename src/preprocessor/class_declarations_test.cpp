@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/class_model.h"
+#include "preprocessor/object_statements.h"
 #include "support/test_util.h"
 
 namespace qblx {
@@ -24,7 +26,7 @@ MemberEntry Method(const char* name, const char* owner, const char* prefix = "",
 
 MemberEntry Attribute(const char* name, const char* owner, const char* prefix, const char* type,
                       const char* extra = "", const char* initial = "") {
-  return MemberEntry{U("Attribute"), U(name), U(owner), U(prefix), U(type), U(extra),
+  return MemberEntry{U("Attribute"),        U(name), U(owner), U(prefix), U(type), U(extra),
                      EncodeText(U(initial))};
 }
 
@@ -40,6 +42,13 @@ std::vector<MemberEntry> Injected(const char* owner) {
 ClassEntry OwnClass(const char* name, std::vector<MemberEntry> members, bool singleton = false) {
   for (MemberEntry& m : Injected(name)) members.push_back(m);
   return ClassEntry{U(name), {}, members, members, singleton ? 1 : 0};
+}
+
+Str Prelude() {
+  return U(
+      "CompilerIf Defined(ClearStructure, #PB_Function) = #False : Macro ClearStructure(a, b) : "
+      "EndMacro : CompilerEndIf : CompilerIf Defined(InitializeStructure, #PB_Function) = "
+      "#False : Macro InitializeStructure(a, b) : EndMacro : CompilerEndIf : ");
 }
 
 // Runs the release injection and the declaration generator over the lines.
@@ -65,25 +74,38 @@ ClassEntry Circle() {
   const std::vector<MemberEntry> injected = Injected("Circle");
   circle.Members = {radius, area, grow, injected[0], injected[1]};
   const ClassEntry shape = Shape();
-  circle.AllMembers = {area, shape.AllMembers[1], shape.AllMembers[2], injected[1],
-                       radius, grow, injected[0]};
+  circle.AllMembers = {area, shape.AllMembers[1], shape.AllMembers[2], injected[1], radius,
+                       grow, injected[0]};
   return circle;
 }
 
-TEST(ClassDeclarations, TranslatesBaseAndDerivedClass) {
-  TestRun run;
-  run.ctx.ClassEntries = {Shape(), Circle()};
-  const Lines out = Generate(run, {"Class Shape", "  Public Abstract.d Area()", "  Method Describe()",
-                                   "    Debug 1", "  EndMethod", "EndClass",
-                                   "Class Circle Extends Shape", "  radius.d = 1.5",
-                                   "  Public Method.d Area()",
-                                   R"(    MethodReturn 3.14 * This\radius * This\radius)",
-                                   "  EndMethod", "  Public Method Grow(f.d)",
-                                   R"(    This\radius = This\radius * f)", R"(    Parent\Describe())",
-                                   "  EndMethod", "EndClass"});
-  // This inside the bodies and Parent calls are left to the method body passes.
-  const Lines expected = {
-      "Prototype.d Shape_Area(*This) : Declare.d Shape_Area(*This) : Prototype Shape_Describe(*This) "
+// A base class with an abstract and a private method, and a class derived
+// from it that overrides the abstract method.
+Lines ShapeAndCircle() {
+  return {"Class Shape",
+          "  Public Abstract.d Area()",
+          "  Method Describe()",
+          "    Debug 1",
+          "  EndMethod",
+          "EndClass",
+          "Class Circle Extends Shape",
+          "  radius.d = 1.5",
+          "  Public Method.d Area()",
+          R"(    MethodReturn 3.14 * This\radius * This\radius)",
+          "  EndMethod",
+          "  Public Method Grow(f.d)",
+          R"(    This\radius = This\radius * f)",
+          R"(    Parent\Describe())",
+          "  EndMethod",
+          "EndClass"};
+}
+
+// Their translation. This inside the bodies and Parent calls are left to the
+// method body passes.
+Lines ShapeAndCircleTranslated() {
+  return {
+      "Prototype.d Shape_Area(*This) : Declare.d Shape_Area(*This) : Prototype "
+      "Shape_Describe(*This) "
       ": Declare Shape_Describe(*This) : Prototype Shape_QBLX_FreeObject(*This) : Declare "
       "Shape_QBLX_FreeObject(*This) : Structure Shape",
       "   ",
@@ -95,9 +117,11 @@ TEST(ClassDeclarations, TranslatesBaseAndDerivedClass) {
       R"(EndProcedure : EnableDebugger : Procedure Shape_Describe(*This.Shape))",
       "    Debug 1",
       "  EndProcedure",
-      "  DisableDebugger : Procedure Shape_QBLX_FreeObject(*This.Shape) : ClearStructure(This, Shape) "
+      "  DisableDebugger : Procedure Shape_QBLX_FreeObject(*This.Shape) : ClearStructure(This, "
+      "Shape) "
       ": FreeMemory(This) : ProcedureReturn 0 : EndProcedure : EnableDebugger : ",
-      "Prototype.d Circle_Area(*This) : Declare.d Circle_Area(*This) : Prototype Circle_Grow(*This, "
+      "Prototype.d Circle_Area(*This) : Declare.d Circle_Area(*This) : Prototype "
+      "Circle_Grow(*This, "
       "f.d) : Declare Circle_Grow(*This, f.d) : Prototype Circle_QBLX_FreeObject(*This) : Declare "
       "Circle_QBLX_FreeObject(*This) : Structure Circle  ",
       "  ",
@@ -119,7 +143,12 @@ TEST(ClassDeclarations, TranslatesBaseAndDerivedClass) {
       "  DisableDebugger : Procedure Circle_QBLX_FreeObject(*This.Circle) : ClearStructure(This, "
       "Circle) : FreeMemory(This) : ProcedureReturn 0 : EndProcedure : EnableDebugger : ",
   };
-  EXPECT_EQ(out, expected);
+}
+
+TEST(ClassDeclarations, TranslatesBaseAndDerivedClass) {
+  TestRun run;
+  run.ctx.ClassEntries = {Shape(), Circle()};
+  EXPECT_EQ(Generate(run, ShapeAndCircle()), ShapeAndCircleTranslated());
   EXPECT_EQ(run.platform.BoxLog(), "");
 }
 
@@ -132,71 +161,55 @@ TEST(ClassDeclarations, SingletonKeepsOneObjectAndNeverFreesIt) {
                                    "  Method Describe()", "  EndMethod", "EndClass"});
   ASSERT_EQ(out.size(), 5u);
   EXPECT_EQ(out[0].substr(0, 28), " Prototype.d Shape_Area(*Thi");
-  EXPECT_NE(out[2].find("Procedure Shape_QBLX_NewObject() : Static *NewObject.Shape : If *NewObject "
-                        "= 0 : *NewObject = AllocateMemory(SizeOf(Shape)) : InitializeStructure("
-                        "*NewObject, Shape) : *NewObject\\Privat_Shape_Describe=@Shape_Describe() : "
-                        "*NewObject\\QBLX_FreeObject=@Shape_QBLX_FreeObject() : EndIf : "
-                        "ProcedureReturn *NewObject : EndProcedure : EnableDebugger : Procedure "
-                        "Shape_Describe(*This.Shape)"),
-            std::string::npos)
+  EXPECT_NE(
+      out[2].find("Procedure Shape_QBLX_NewObject() : Static *NewObject.Shape : If *NewObject "
+                  "= 0 : *NewObject = AllocateMemory(SizeOf(Shape)) : InitializeStructure("
+                  "*NewObject, Shape) : *NewObject\\Privat_Shape_Describe=@Shape_Describe() : "
+                  "*NewObject\\QBLX_FreeObject=@Shape_QBLX_FreeObject() : EndIf : "
+                  "ProcedureReturn *NewObject : EndProcedure : EnableDebugger : Procedure "
+                  "Shape_Describe(*This.Shape)"),
+      std::string::npos)
       << out[2];
-  EXPECT_EQ(out[4],
-            "  DisableDebugger : Procedure Shape_QBLX_FreeObject(*This.Shape) : ProcedureReturn This "
-            ": EndProcedure : EnableDebugger : ");
-}
-
-// The constructor procedure of a class C whose only own method is Init.
-std::string Constructor(TestRun& run, const char* header) {
-  const Lines out = Generate(run, {"Class C", header, "EndMethod", "EndClass"});
-  const size_t start = out[1].find("DisableDebugger : Procedure C_QBLX_NewObject(");
-  const size_t end = out[1].find("EnableDebugger : ");
-  if (start == std::string::npos || end == std::string::npos) return out[1];
-  return out[1].substr(start, end - start);
+  EXPECT_EQ(
+      out[4],
+      "  DisableDebugger : Procedure Shape_QBLX_FreeObject(*This.Shape) : ProcedureReturn This "
+      ": EndProcedure : EnableDebugger : ");
 }
 
 TEST(ClassDeclarations, ConstructorTakesAndPassesThePublicInitParameters) {
-  const std::string allocate =
-      R"(AllocateMemory(SizeOf(C)) : InitializeStructure(*NewObject, C) : *NewObject\)";
   struct Case {
     const char* header;
+    const char* name;
     const char* prefix;
-    const char* parameters;
-    bool singleton;
-    std::string expected;
+    const char* parameters;  // as the class parser stores them
+    const char* procedure;   // the constructor's parameter list
+    const char* call;        // the Init call before ProcedureReturn, or ""
   };
   const Case cases[] = {
-      {"Public Method Init(a.i, List l.s())", "", "*This, a.i, List l.s()", false,
-       "DisableDebugger : Procedure C_QBLX_NewObject(a.i, List l.s()) : Protected *NewObject.C = " +
-           allocate + R"(Init=@C_Init() : *NewObject\QBLX_FreeObject=@C_QBLX_FreeObject() : )" +
-           R"(*NewObject\Init(*NewObject, a.i,  l.s()) : ProcedureReturn *NewObject : EndProcedure : )"},
-      {"Public Method Init(name.s, legs.l = 4)", "", "*This, name.s, legs.l = 4", false,
-       "DisableDebugger : Procedure C_QBLX_NewObject(name.s, legs.l = 4) : Protected *NewObject.C = " +
-           allocate + R"(Init=@C_Init() : *NewObject\QBLX_FreeObject=@C_QBLX_FreeObject() : )" +
-           R"(*NewObject\Init(*NewObject, name.s, legs.l ) : ProcedureReturn *NewObject : EndProcedure : )"},
-      {"Public Method Init(Array a.l(1), Map m.s())", "", "*This, Array a.l(1), Map m.s()", false,
-       "DisableDebugger : Procedure C_QBLX_NewObject(Array a.l(1), Map m.s()) : Protected "
-       "*NewObject.C = " +
-           allocate + R"(Init=@C_Init() : *NewObject\QBLX_FreeObject=@C_QBLX_FreeObject() : )" +
-           R"(*NewObject\Init(*NewObject,  a.l(),  m.s()) : ProcedureReturn *NewObject : EndProcedure : )"},
-      {"Public Method init()", "", "*This", false,
-       "DisableDebugger : Procedure C_QBLX_NewObject() : Protected *NewObject.C = " + allocate +
-           R"(init=@C_init() : *NewObject\QBLX_FreeObject=@C_QBLX_FreeObject() : )" +
-           R"(*NewObject\init(*NewObject) : ProcedureReturn *NewObject : EndProcedure : )"},
-      {"Method Init(x.l)", "Privat_C_", "*This, x.l", false,
-       "DisableDebugger : Procedure C_QBLX_NewObject() : Protected *NewObject.C = " + allocate +
-           R"(Privat_C_Init=@C_Init() : *NewObject\QBLX_FreeObject=@C_QBLX_FreeObject() : )" +
-           "ProcedureReturn *NewObject : EndProcedure : "},
-      {"Public Method Init(x.l)", "", "*This, x.l", true,
-       "DisableDebugger : Procedure C_QBLX_NewObject(x.l) : Static *NewObject.C : If *NewObject = 0 "
-       ": *NewObject = " +
-           allocate + R"(Init=@C_Init() : *NewObject\QBLX_FreeObject=@C_QBLX_FreeObject() : )" +
-           R"(*NewObject\Init(*NewObject, x.l) : EndIf : ProcedureReturn *NewObject : EndProcedure : )"},
+      {"Public Method Init(a.i, List l.s())", "Init", "", "*This, a.i, List l.s()",
+       "a.i, List l.s()", R"(*NewObject\Init(*NewObject, a.i,  l.s()))"},
+      {"Public Method Init(name.s, legs.l = 4)", "Init", "", "*This, name.s, legs.l = 4",
+       "name.s, legs.l = 4", R"(*NewObject\Init(*NewObject, name.s, legs.l ))"},
+      {"Public Method Init(Array a.l(1), Map m.s())", "Init", "", "*This, Array a.l(1), Map m.s()",
+       "Array a.l(1), Map m.s()", R"(*NewObject\Init(*NewObject,  a.l(),  m.s()))"},
+      {"Public Method init()", "init", "", "*This", "", R"(*NewObject\init(*NewObject))"},
+      {"Method Init(x.l)", "Init", "Privat_C_", "*This, x.l", "", ""},
   };
   for (const Case& c : cases) {
     TestRun run;
-    const std::string name = std::string(c.header).find("init(") != std::string::npos ? "init" : "Init";
-    run.ctx.ClassEntries = {OwnClass("C", {Method(name.c_str(), "C", c.prefix, c.parameters)}, c.singleton)};
-    EXPECT_EQ(Constructor(run, c.header), c.expected) << c.header;
+    run.ctx.ClassEntries = {OwnClass("C", {Method(c.name, "C", c.prefix, c.parameters)})};
+    const std::string line = Generate(run, {"Class C", c.header, "EndMethod", "EndClass"})[1];
+    const std::string pointers = std::string(R"(*NewObject\)") + c.prefix + c.name + "=@C_" +
+                                 c.name +
+                                 R"(() : *NewObject\QBLX_FreeObject=@C_QBLX_FreeObject() : )";
+    const std::string expected =
+        std::string("EndStructure : DisableDebugger : Procedure C_QBLX_NewObject(") + c.procedure +
+        ") : Protected *NewObject.C = AllocateMemory(SizeOf(C)) : InitializeStructure(*NewObject, "
+        "C) : " +
+        pointers + (*c.call ? std::string(c.call) + " : " : "") +
+        "ProcedureReturn *NewObject : EndProcedure : EnableDebugger : Procedure C_" + c.name +
+        "(*This.C";
+    EXPECT_NE(line.find(expected), std::string::npos) << c.header << "\n" << line;
   }
 }
 
@@ -216,24 +229,24 @@ TEST(ClassDeclarations, ReleaseProcedureCallsAPublicReleaseMethodOfNormalClasses
     TestRun run;
     run.ctx.ClassEntries = {OwnClass("C", {Method(c.name, "C", c.prefix)}, c.singleton)};
     const Lines out = Generate(run, {"Class C", "Method X()", "EndMethod", "EndClass"});
-    const bool called = out[3].find(R"(Procedure C_QBLX_FreeObject(*This.C) : *This\Release(*This) : )") !=
-                        std::string::npos;
-    EXPECT_EQ(called, c.called) << c.name << " " << c.prefix << " " << c.singleton << "\n" << out[3];
+    const bool called =
+        out[3].find(R"(Procedure C_QBLX_FreeObject(*This.C) : *This\Release(*This) : )") !=
+        std::string::npos;
+    EXPECT_EQ(called, c.called) << c.name << " " << c.prefix << " " << c.singleton << "\n"
+                                << out[3];
   }
 }
 
 TEST(ClassDeclarations, ClassWithoutOwnMethodsGetsEverythingOnItsEndClassLine) {
   TestRun run;
-  run.ctx.ClassEntries = {OwnClass("P", {Attribute("x", "P", "", ".l", "", "7"),
-                                         Attribute("next", "P", "", ".P", "*"),
-                                         Attribute("items", "P", "Protect_", ".s()", "List ")})};
+  run.ctx.ClassEntries = {
+      OwnClass("P", {Attribute("x", "P", "", ".l", "", "7"), Attribute("next", "P", "", ".P", "*"),
+                     Attribute("items", "P", "Protect_", ".s()", "List ")})};
   const Lines out = Generate(run, {"Class P", "  Public x.l = 7 ; start", "  Public *next.P",
                                    "  Protect List items.s()", "EndClass"});
   const Lines expected = {
       "Prototype P_QBLX_FreeObject(*This) : Declare P_QBLX_FreeObject(*This) : Structure P",
-      "   ; start",
-      "   ",
-      "   ",
+      "   ; start", "   ", "   ",
       R"(  x.l : *next.P : List Protect_items.s() : Privat_P_x64_Bug_QBLX_Workaround$[0] : )"
       R"(QBLX_FreeObject.P_QBLX_FreeObject : EndStructure : DisableDebugger : Procedure )"
       R"(P_QBLX_NewObject() : Protected *NewObject.P = AllocateMemory(SizeOf(P)) : )"
@@ -247,22 +260,22 @@ TEST(ClassDeclarations, ClassWithoutOwnMethodsGetsEverythingOnItsEndClassLine) {
 
 TEST(ClassDeclarations, MemberDeclarationsAreBlankedAndPrototypesBecomeFields) {
   TestRun run;
-  run.ctx.ClassEntries = {
-      OwnClass("C", {Routine("Prototype", "Cb", "C", "", ".l", "a.s"),
-                     Routine("Abstract", "Draw", "C", "Protect_", "", "*This"),
-                     Attribute("a", "C", "Privat_C_", ".l"), Attribute("b", "C", "Privat_C_", ".s"),
-                     Attribute("Name$", "C", "Privat_C_", ""),
-                     Attribute("m", "C", "Privat_C_", ".i()", "Map "),
-                     Attribute("nodes", "C", "Privat_C_", ".Node(10)", "Array *"),
-                     Method("Run", "C")})};
-  const Lines out = Generate(run, {"Class C Extends Base", "  Prototype.l Cb(a.s) : a.l",
-                                   "\tBeginProtect", "  Abstract Draw() ; later", "\tEndProtect",
-                                   "  b.s : Name$", "  Map m.i()", "  Array *nodes.Node(10)",
-                                   "  Method Run()", "  EndMethod", "EndClass"});
-  EXPECT_EQ(out[0],
-            "Prototype.l C_Cb(a.s) : Declare.l C_Cb(a.s) : Prototype C_Draw(*This) : Declare "
-            "C_Draw(*This) : Prototype C_Run(*This) : Declare C_Run(*This) : Prototype "
-            "C_QBLX_FreeObject(*This) : Declare C_QBLX_FreeObject(*This) : Structure C Extends Base");
+  run.ctx.ClassEntries = {OwnClass(
+      "C",
+      {Routine("Prototype", "Cb", "C", "", ".l", "a.s"),
+       Routine("Abstract", "Draw", "C", "Protect_", "", "*This"),
+       Attribute("a", "C", "Privat_C_", ".l"), Attribute("b", "C", "Privat_C_", ".s"),
+       Attribute("Name$", "C", "Privat_C_", ""), Attribute("m", "C", "Privat_C_", ".i()", "Map "),
+       Attribute("nodes", "C", "Privat_C_", ".Node(10)", "Array *"), Method("Run", "C")})};
+  const Lines out =
+      Generate(run, {"Class C Extends Base", "  Prototype.l Cb(a.s) : a.l", "\tBeginProtect",
+                     "  Abstract Draw() ; later", "\tEndProtect", "  b.s : Name$", "  Map m.i()",
+                     "  Array *nodes.Node(10)", "  Method Run()", "  EndMethod", "EndClass"});
+  EXPECT_EQ(
+      out[0],
+      "Prototype.l C_Cb(a.s) : Declare.l C_Cb(a.s) : Prototype C_Draw(*This) : Declare "
+      "C_Draw(*This) : Prototype C_Run(*This) : Declare C_Run(*This) : Prototype "
+      "C_QBLX_FreeObject(*This) : Declare C_QBLX_FreeObject(*This) : Structure C Extends Base");
   EXPECT_EQ(out[1], "   ");
   EXPECT_EQ(out[2], "\t");
   EXPECT_EQ(out[3], "  ; later");
@@ -275,7 +288,8 @@ TEST(ClassDeclarations, MemberDeclarationsAreBlankedAndPrototypesBecomeFields) {
   EXPECT_NE(out[8].find("C_QBLX_NewObject() : Protected *NewObject.C"), std::string::npos);
   EXPECT_EQ(out[8].find("=@C_Cb"), std::string::npos);
   EXPECT_EQ(out[8].find("=@C_Draw"), std::string::npos);
-  EXPECT_NE(out[8].find("Map Privat_C_m.i() : Array *Privat_C_nodes.Node(10) : "), std::string::npos);
+  EXPECT_NE(out[8].find("Map Privat_C_m.i() : Array *Privat_C_nodes.Node(10) : "),
+            std::string::npos);
 }
 
 TEST(ClassDeclarations, MethodHeadersTakeThisAsFirstParameter) {
@@ -295,7 +309,8 @@ TEST(ClassDeclarations, MethodHeadersTakeThisAsFirstParameter) {
   for (const Case& c : cases) {
     TestRun run;
     run.ctx.ClassEntries = {OwnClass("C", {})};
-    const Lines out = Generate(run, {"Class C", "Method First()", "EndMethod", c.header, "EndMethod", "EndClass"});
+    const Lines out = Generate(
+        run, {"Class C", "Method First()", "EndMethod", c.header, "EndMethod", "EndClass"});
     EXPECT_EQ(out[3], c.expected) << c.header;
   }
 }
@@ -342,16 +357,18 @@ TEST(ClassDeclarations, PlainLinesAreLeftAlone) {
 
 TEST(ClassDeclarations, InjectsTheReleaseMethodBeforeEachEndClass) {
   TestRun run;
-  run.SetLines({"Class A", "EndClass ; a", "Singleton Class B Extends A", "  endclass", "EndClass"});
+  run.SetLines(
+      {"Class A", "EndClass ; a", "Singleton Class B Extends A", "  endclass", "EndClass"});
   InjectReleaseMethods(run.ctx);
-  EXPECT_EQ(run.Lines(),
-            (Lines{"Class A",
-                   "x64_Bug_QBLX_Workaround$[0] : Public Method QBLX_FreeObject() : ClearStructure(This, "
-                   "A) : FreeMemory(This) : MethodReturn 0 : EndMethod : EnableDebugger : EndClass ; a",
-                   "Singleton Class B Extends A",
-                   "  x64_Bug_QBLX_Workaround$[0] : Public Method QBLX_FreeObject() : MethodReturn This "
-                   ": EndMethod : EnableDebugger : EndClass",
-                   "EndClass"}));
+  EXPECT_EQ(
+      run.Lines(),
+      (Lines{"Class A",
+             "x64_Bug_QBLX_Workaround$[0] : Public Method QBLX_FreeObject() : ClearStructure(This, "
+             "A) : FreeMemory(This) : MethodReturn 0 : EndMethod : EnableDebugger : EndClass ; a",
+             "Singleton Class B Extends A",
+             "  x64_Bug_QBLX_Workaround$[0] : Public Method QBLX_FreeObject() : MethodReturn This "
+             ": EndMethod : EnableDebugger : EndClass",
+             "EndClass"}));
 }
 
 TEST(ClassDeclarations, BuildsDeclarationsOfOwnMethodsOnly) {
@@ -366,10 +383,7 @@ TEST(ClassDeclarations, BuildsDeclarationsOfOwnMethodsOnly) {
 }
 
 TEST(ClassDeclarations, PreludeGoesInFrontOfTheFirstLine) {
-  const std::string prelude =
-      "CompilerIf Defined(ClearStructure, #PB_Function) = #False : Macro ClearStructure(a, b) : "
-      "EndMacro : CompilerEndIf : CompilerIf Defined(InitializeStructure, #PB_Function) = #False : "
-      "Macro InitializeStructure(a, b) : EndMacro : CompilerEndIf : ";
+  const std::string prelude = ToUtf8(Prelude());
   TestRun run;
   run.SetLines({"", "x = 1"});
   AddPrelude(run.ctx);
@@ -377,6 +391,101 @@ TEST(ClassDeclarations, PreludeGoesInFrontOfTheFirstLine) {
   TestRun empty;
   AddPrelude(empty.ctx);
   EXPECT_TRUE(empty.ctx.SourceLines.empty());
+}
+
+// The passes of this unit in the driver's order, with the class parser
+// building the model from the lines.
+Lines Translate(TestRun& run, const Lines& source) {
+  run.SetLines(source);
+  InjectReleaseMethods(run.ctx);
+  ParseClasses(run.ctx);
+  TranslateFreeObject(run.ctx);
+  TranslateNewObject(run.ctx, 1);
+  GenerateClassDeclarations(run.ctx);
+  AddPrelude(run.ctx);
+  return run.Lines();
+}
+
+TEST(ClassDeclarationsEndToEnd, TranslatesClassesAndTheirUse) {
+  TestRun run;
+  Lines source = ShapeAndCircle();
+  for (const char* use :
+       {"*c.Circle = NewObject.Circle()", "*c = FreeObject", "*s = NewObject.Shape()"})
+    source.push_back(use);
+  Lines expected = ShapeAndCircleTranslated();
+  expected[0].insert(0, ToUtf8(Prelude()));
+  for (const char* use : {"*c.Circle = Circle_QBLX_NewObject()", R"(*c = *c\QBLX_FreeObject())",
+                          "*s = @Shape_Area()"})
+    expected.push_back(use);
+  EXPECT_EQ(Translate(run, source), expected);
+  EXPECT_EQ(run.platform.BoxLog(),
+            "Quorbelix - Preprocessor - Error: You can't instantiate the class \"Shape\" without "
+            "overwritting the containing abstract methods!\n");
+}
+
+// A class with a public Init taking a default value, a public Release, a
+// prototype member and a private list, in its normal and its Singleton form.
+TEST(ClassDeclarationsEndToEnd, InitReleaseAndPrototypeMembers) {
+  const Lines source = {"Class Animal",
+                        "  BeginPublic",
+                        "    Prototype.l Callback(x.l)",
+                        "    Method Init(name.s, legs.l = 4)",
+                        "      Debug name",
+                        "    EndMethod",
+                        "    Method Release()",
+                        "    EndMethod",
+                        "  EndPublic",
+                        "  List names.s()",
+                        "EndClass",
+                        R"(*a.Animal = NewObject.Animal("Rex"))",
+                        "*a = FreeObject"};
+  const std::string fields =
+      R"(    Callback.Animal_Callback : Init.Animal_Init : Release.Animal_Release : )"
+      R"(List Privat_Animal_names.s() : Privat_Animal_x64_Bug_QBLX_Workaround$[0] : )"
+      R"(QBLX_FreeObject.Animal_QBLX_FreeObject : EndStructure : DisableDebugger : Procedure )"
+      R"(Animal_QBLX_NewObject(name.s, legs.l = 4) : )";
+  const std::string allocate =
+      R"(AllocateMemory(SizeOf(Animal)) : InitializeStructure(*NewObject, Animal) : )"
+      R"(*NewObject\Init=@Animal_Init() : *NewObject\Release=@Animal_Release() : )"
+      R"(*NewObject\QBLX_FreeObject=@Animal_QBLX_FreeObject() : )"
+      R"(*NewObject\Init(*NewObject, name.s, legs.l ))";
+  const std::string rest = R"( : ProcedureReturn *NewObject : EndProcedure : EnableDebugger : )"
+                           R"(Procedure Animal_Init(*This.Animal, name.s, legs.l = 4))";
+  Lines expected = {
+      ToUtf8(Prelude()) +
+          "Prototype.l Animal_Callback(x.l) : Declare.l Animal_Callback(x.l) : Prototype "
+          "Animal_Init(*This, name.s, legs.l = 4) : Declare Animal_Init(*This, name.s, legs.l = 4) "
+          ": Prototype Animal_Release(*This) : Declare Animal_Release(*This) : Prototype "
+          "Animal_QBLX_FreeObject(*This) : Declare Animal_QBLX_FreeObject(*This) : Structure "
+          "Animal",
+      "  ",
+      "    ",
+      fields + "Protected *NewObject.Animal = " + allocate + rest,
+      "      Debug name",
+      "    EndProcedure",
+      "    Procedure Animal_Release(*This.Animal)",
+      "    EndProcedure",
+      "  ",
+      "  ",
+      R"(  DisableDebugger : Procedure Animal_QBLX_FreeObject(*This.Animal) : *This\Release(*This) : )"
+      R"(ClearStructure(This, Animal) : FreeMemory(This) : ProcedureReturn 0 : EndProcedure : )"
+      R"(EnableDebugger : )",
+      R"(*a.Animal = Animal_QBLX_NewObject("Rex"))",
+      R"(*a = *a\QBLX_FreeObject())"};
+  TestRun run;
+  EXPECT_EQ(Translate(run, source), expected);
+
+  Lines singletonSource = source;
+  singletonSource[0] = "Singleton Class Animal";
+  expected[0].insert(ToUtf8(Prelude()).size(), " ");
+  expected[3] = fields + "Static *NewObject.Animal : If *NewObject = 0 : *NewObject = " + allocate +
+                " : EndIf" + rest;
+  expected[10] =
+      "  DisableDebugger : Procedure Animal_QBLX_FreeObject(*This.Animal) : ProcedureReturn This : "
+      "EndProcedure : EnableDebugger : ";
+  TestRun singleton;
+  EXPECT_EQ(Translate(singleton, singletonSource), expected);
+  EXPECT_EQ(run.platform.BoxLog() + singleton.platform.BoxLog(), "");
 }
 
 }  // namespace

@@ -23,12 +23,6 @@ void Blank(Token& token) {
   token.Type = -1;
 }
 
-const ClassEntry* LookupClass(const RunContext& ctx, StrView name) {
-  for (const ClassEntry& entry : ctx.ClassEntries)
-    if (SameText(entry.Name, name)) return &entry;
-  return nullptr;
-}
-
 // Translates the NewObject expressions of the tokens of line `line`. Returns
 // true when an argument list taken over as written held another NewObject,
 // which then still has to be translated.
@@ -42,7 +36,8 @@ bool TranslateNewObjectsOnLine(RunContext& ctx, size_t line) {
     changed = true;
     const Str className = tokens.NextTokenText(kPbscTypeAny, 2);
     if (className.empty() || tokens.NextTokenText(kPbscTypeAny, 1) != u"." ||
-        tokens.NextTokenType(1) != kPbscTypeOther || tokens.NextTokenType(2) != kPbscTypeIdentifier) {
+        tokens.NextTokenType(1) != kPbscTypeOther ||
+        tokens.NextTokenType(2) != kPbscTypeIdentifier) {
       tokens[i].Text = u".";
       ReportTranslationError(ctx.platform, u"Class is not specified! (Syntax: NewObject.<CLASS>)");
       continue;
@@ -69,7 +64,7 @@ bool TranslateNewObjectsOnLine(RunContext& ctx, size_t line) {
     } else {
       for (size_t k = i + 1; k <= size_t(nameAt); ++k) Blank(tokens[k]);
     }
-    const ClassEntry* entry = LookupClass(ctx, className);
+    const ClassEntry* entry = FindClass(ctx, className);
     if (!entry) {
       tokens[i].Text = u".";
       ReportTranslationError(ctx.platform, u"Class not found: " + className);
@@ -84,8 +79,9 @@ bool TranslateNewObjectsOnLine(RunContext& ctx, size_t line) {
     }
     if (abstract) {
       tokens[i].Text = u"@" + abstract->Owner + u"_" + abstract->Name + u"()";
-      ReportTranslationError(ctx.platform, u"You can't instantiate the class \"" + className +
-                                               u"\" without overwritting the containing abstract methods!");
+      ReportTranslationError(ctx.platform,
+                             u"You can't instantiate the class \"" + className +
+                                 u"\" without overwritting the containing abstract methods!");
       continue;
     }
     tokens[i].Text = className + u"_QBLX_NewObject" + arguments;

@@ -95,7 +95,8 @@ TEST(ObjectStatements, PlainLinesAreSkipped) {
   for (SourceLine& line : run.ctx.SourceLines) line.Kind = 1;
   TranslateNewObject(run.ctx, 1);
   TranslateFreeObject(run.ctx);
-  EXPECT_EQ(run.Lines(), (std::vector<std::string>{"*c = NewObject.Circle()", "*c = FreeObject", ""}));
+  EXPECT_EQ(run.Lines(),
+            (std::vector<std::string>{"*c = NewObject.Circle()", "*c = FreeObject", ""}));
 }
 
 }  // namespace
