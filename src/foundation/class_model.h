@@ -54,7 +54,9 @@ void MergeClassMembers(RunContext& ctx, StrView className, StrView parentName,
 ClassEntry* FindClass(RunContext& ctx, StrView name);
 
 // The record in the model's packed text form: fields joined by "^", closed
-// by "|"; `fields` is 6 or 7 (a viewer record adds LineRef as an eighth).
+// by "|". `fields` 6 writes Kind to Extra (a method-like record as the parser
+// writes it), 7 adds Default; 8 adds the viewer's LineRef as an eighth field
+// when the record has one (LineRef != -1) and is 7 otherwise.
 Str PackMember(const MemberEntry& member, int fields);
 
 }  // namespace qblx

@@ -1,0 +1,438 @@
+#include "foundation/class_model.h"
+
+#include <initializer_list>
+
+#include "foundation/contracts.h"
+#include "foundation/run_context.h"
+#include "foundation/scanner.h"
+
+namespace qblx {
+
+namespace {
+
+constexpr StrView kMethod = u"Method";
+constexpr StrView kPrototype = u"Prototype";
+constexpr StrView kAbstract = u"Abstract";
+constexpr StrView kAttribute = u"Attribute";
+
+bool IsOneOf(StrView text, std::initializer_list<StrView> words) {
+  for (StrView word : words)
+    if (SameText(text, word)) return true;
+  return false;
+}
+
+bool IsMethodLikeKeyword(StrView text) { return IsOneOf(text, {kMethod, kPrototype, kAbstract}); }
+bool IsCollectionKeyword(StrView text) { return IsOneOf(text, {u"List", u"Array", u"Map"}); }
+
+bool IsPunct(const Token& token, StrView text) {
+  return token.Type == kPbscTypeOther && token.Text == text;
+}
+
+// The n-th non-blank token (any type) before / after token `at`, or nullptr.
+const Token* TokenBefore(const TokenList& tokens, ptrdiff_t at, int64_t n) {
+  const ptrdiff_t i = tokens.FindNonBlank(at, -1, kPbscTypeAny, n);
+  return i < 0 ? nullptr : &tokens[size_t(i)];
+}
+const Token* TokenAfter(const TokenList& tokens, ptrdiff_t at, int64_t n) {
+  const ptrdiff_t i = tokens.FindNonBlank(at, +1, kPbscTypeAny, n);
+  return i < 0 ? nullptr : &tokens[size_t(i)];
+}
+
+bool IsPointerWord(const Token* token) {
+  return token && token->Type == kPbscTypeIdentifier && !token->Text.empty() &&
+         token->Text.front() == u'*';
+}
+
+// Restores the current token of the list when a record builder is done.
+class KeepCurrent {
+ public:
+  explicit KeepCurrent(TokenList& tokens) : tokens_(tokens), saved_(tokens.current) {}
+  ~KeepCurrent() { tokens_.current = saved_; }
+  KeepCurrent(const KeepCurrent&) = delete;
+  KeepCurrent& operator=(const KeepCurrent&) = delete;
+
+ private:
+  TokenList& tokens_;
+  ptrdiff_t saved_;
+};
+
+struct ParseState {
+  Str className;  // empty outside a class
+  int section = 0;  // 0 private, 1 protect, 2 public
+  bool inMethod = false;
+  int64_t prototypeDepth = 0;
+  int64_t abstractDepth = 0;
+  int64_t listDepth = 0;
+  int64_t lineRef = -1;  // LineRef given to the records of the current line
+};
+
+// The prefix for a member: from a visibility word in front of it, else from
+// the section it stands in.
+Str VisibilityPrefix(StrView word, const ParseState& state) {
+  if (SameText(word, u"Private")) return u"Privat_" + state.className + u"_";
+  if (SameText(word, u"Protect")) return u"Protect_";
+  if (SameText(word, u"Public")) return Str();
+  switch (state.section) {
+    case 1: return u"Protect_";
+    case 2: return Str();
+    default: return u"Privat_" + state.className + u"_";
+  }
+}
+
+MemberEntry NewRecord(const ParseState& state, StrView kind, StrView name) {
+  MemberEntry record;
+  record.Kind = Str(kind);
+  record.Name = Str(name);
+  record.Owner = state.className;
+  record.LineRef = state.lineRef;
+  return record;
+}
+
+// Method, Prototype or Abstract declared by the current (name) token.
+MemberEntry MethodLikeRecord(TokenList& tokens, const ParseState& state) {
+  KeepCurrent keep(tokens);
+  const ptrdiff_t at = tokens.current;
+  const Str prev1 = tokens.PrevTokenText(kPbscTypeAny, 1);
+  const Str prev2 = tokens.PrevTokenText(kPbscTypeAny, 2);
+  const Str prev3 = tokens.PrevTokenText(kPbscTypeAny, 3);
+  const bool suffixed = prev2 == u".";
+
+  Str kind(kMethod);
+  if (SameText(prev1, kPrototype) || SameText(prev3, kPrototype))
+    kind = kPrototype;
+  else if (SameText(prev1, kAbstract) || SameText(prev3, kAbstract))
+    kind = kAbstract;
+  MemberEntry record = NewRecord(state, kind, tokens[size_t(at)].Text);
+  record.Prefix =
+      VisibilityPrefix(tokens.PrevTokenText(kPbscTypeIdentifier, suffixed ? 3 : 2), state);
+  if (suffixed) record.TypeText = u"." + prev1;
+
+  // The parameter list between the outer parentheses. A pointer parameter
+  // loses its structure type (‘*p.Point’ gives ‘*p’) unless it is an array,
+  // list or map; methods receive the object as first parameter.
+  const bool takesThis = kind != kPrototype;
+  Str params;
+  int64_t depth = 0;
+  for (size_t j = size_t(at) + 1; j < tokens.size(); ++j) {
+    const Token& token = tokens[j];
+    const ptrdiff_t here = ptrdiff_t(j);
+    if (IsPunct(token, u")")) {
+      if (depth == 0) break;  // stray ")": there is no parameter list
+      --depth;
+    }
+    if (depth != 0) {
+      bool keepToken = true;
+      if (IsPunct(token, u".") && IsPointerWord(TokenBefore(tokens, here, 1))) {
+        const Token* before = TokenBefore(tokens, here, 2);
+        keepToken = before && IsCollectionKeyword(before->Text);
+      } else if (token.Type == kPbscTypeIdentifier) {
+        const Token* dot = TokenBefore(tokens, here, 1);
+        if (dot && IsPunct(*dot, u".") && IsPointerWord(TokenBefore(tokens, here, 2))) {
+          const Token* before = TokenBefore(tokens, here, 3);
+          keepToken = before && IsCollectionKeyword(before->Text);
+        }
+      }
+      if (keepToken) params += token.Text;
+    }
+    if (IsPunct(token, u"(")) {
+      ++depth;
+      if (depth == 1 && takesThis) {
+        const Token* next = TokenAfter(tokens, here, 1);
+        params += next && next->Text == u")" ? u"*This" : u"*This, ";
+      }
+    } else if (depth == 0 && IsPunct(token, u")")) {
+      break;
+    }
+  }
+  record.Extra = EncodeText(params);
+  return record;
+}
+
+// A List, Array or Map attribute named by the current token.
+MemberEntry CollectionRecord(TokenList& tokens, const ParseState& state) {
+  KeepCurrent keep(tokens);
+  const ptrdiff_t at = tokens.current;
+  Str& name = tokens[size_t(at)].Text;
+  const Str keyword = tokens.PrevTokenText(kPbscTypeAny, 1);
+  Str extra = keyword + u" ";
+  if (!name.empty() && name.front() == u'*') {
+    name.erase(0, 1);
+    extra = keyword + u" *";
+  }
+  MemberEntry record = NewRecord(state, kAttribute, name);
+  record.Extra = extra;
+  record.Prefix = VisibilityPrefix(tokens.PrevTokenText(kPbscTypeIdentifier, 2), state);
+
+  // The type with the dimensions: everything up to the ")" closing the first "(".
+  int64_t depth = 0;
+  for (size_t j = size_t(at) + 1; j < tokens.size(); ++j) {
+    const Token& token = tokens[j];
+    const bool closing = IsPunct(token, u")");
+    if (closing && depth > 0) --depth;
+    record.TypeText += token.Text;
+    if (IsPunct(token, u"("))
+      ++depth;
+    else if (closing && depth == 0)
+      break;
+  }
+  return record;
+}
+
+// An attribute with a type suffix, a pointer or a "$" name, optionally with
+// "=" and an initial value, ending at ":" or a comment.
+MemberEntry PlainAttributeRecord(TokenList& tokens, const ParseState& state) {
+  KeepCurrent keep(tokens);
+  const ptrdiff_t at = tokens.current;
+  const Str prefix = VisibilityPrefix(tokens.PrevTokenText(kPbscTypeIdentifier, 1), state);
+  Str typeText, value;
+  bool afterEquals = false;
+  for (size_t j = size_t(at) + 1; j < tokens.size(); ++j) {
+    const Token& token = tokens[j];
+    if (IsPunct(token, u":") || token.Type == kPbscTypeComment) break;
+    if (!afterEquals && IsPunct(token, u"=")) {
+      afterEquals = true;
+      continue;
+    }
+    (afterEquals ? value : typeText) += token.Text;
+  }
+  Str& name = tokens[size_t(at)].Text;
+  Str extra;
+  if (!name.empty() && name.front() == u'*') {
+    name.erase(0, 1);
+    extra = u"*";
+  }
+  MemberEntry record = NewRecord(state, kAttribute, name);
+  record.Prefix = prefix;
+  record.TypeText = TrimBlanks(typeText);
+  record.Extra = extra;
+  record.Default = EncodeText(TrimBlanks(value));
+  return record;
+}
+
+// Counts a parenthesis into the first open declaration; a declaration whose
+// outer parentheses close is left (its counter goes back to 0).
+void CountDepth(const Token& token, ParseState& state) {
+  const bool opening = IsPunct(token, u"(");
+  const bool closing = IsPunct(token, u")");
+  if (!opening && !closing) return;
+  for (int64_t* depth : {&state.prototypeDepth, &state.abstractDepth, &state.listDepth}) {
+    if (*depth == 0) continue;
+    if (opening) {
+      ++*depth;
+    } else {
+      --*depth;
+      if (*depth == 1) *depth = 0;
+    }
+    return;
+  }
+}
+
+// Applies the first rule that fits the current token.
+void ParseToken(RunContext& ctx, ParseState& state, const ClassParseOptions& options) {
+  TokenList& tokens = ctx.LineTokens;
+  const Token& token = tokens[size_t(tokens.current)];
+  const bool word = token.Type == kPbscTypeIdentifier;
+  auto isWord = [&](StrView text) { return word && SameText(token.Text, text); };
+
+  if (isWord(u"Class")) {
+    ClassEntry entry;
+    entry.Name = tokens.NextTokenText(kPbscTypeIdentifier, 1);
+    if (SameText(tokens.PrevTokenText(kPbscTypeIdentifier, 1), u"Singleton")) entry.Singleton = 1;
+    if (SameText(tokens.NextTokenText(kPbscTypeIdentifier, 2), u"Extends"))
+      entry.Parent = tokens.NextTokenText(kPbscTypeIdentifier, 3);
+    state.className = entry.Name;
+    state.section = 0;
+    ctx.ClassEntries.push_back(std::move(entry));
+    return;
+  }
+  if (isWord(u"EndClass")) {
+    // Only a class that is open is completed: a stray EndClass would merge
+    // the last class a second time and double its inherited members.
+    if (!state.className.empty() && !ctx.ClassEntries.empty()) {
+      const Str name = ctx.ClassEntries.back().Name;
+      const Str parent = ctx.ClassEntries.back().Parent;
+      MergeClassMembers(ctx, name, parent, !options.viewer);
+    }
+    state.className.clear();
+    return;
+  }
+  if (state.className.empty()) return;
+  if (!state.inMethod && word &&
+      IsOneOf(token.Text, {u"EndPrivate", u"EndProtect", u"EndPublic"})) {
+    state.section = 0;
+    return;
+  }
+  if (isWord(kMethod)) {
+    state.inMethod = true;
+    return;
+  }
+  if (isWord(kPrototype)) {
+    state.prototypeDepth = 1;
+    return;
+  }
+  if (isWord(kAbstract)) {
+    state.abstractDepth = 1;
+    return;
+  }
+  // A List, Array or Map parameter of a Prototype or Abstract declaration is
+  // no attribute (and must not leave the list counter open).
+  if (!state.inMethod && state.prototypeDepth == 0 && state.abstractDepth == 0 && word &&
+      IsCollectionKeyword(token.Text)) {
+    state.listDepth = 1;
+    return;
+  }
+  if (word) {
+    ClassEntry& entry = ctx.ClassEntries.back();
+    if (IsMethodLikeKeyword(tokens.PrevTokenText(kPbscTypeAny, 1)) ||
+        (tokens.PrevTokenText(kPbscTypeAny, 2) == u"." &&
+         IsMethodLikeKeyword(tokens.PrevTokenText(kPbscTypeAny, 3)))) {
+      entry.Members.push_back(MethodLikeRecord(tokens, state));
+      return;
+    }
+    if (state.listDepth == 1 && IsCollectionKeyword(tokens.PrevTokenText(kPbscTypeAny, 1))) {
+      entry.Members.push_back(CollectionRecord(tokens, state));
+      return;
+    }
+    if (!state.inMethod && state.prototypeDepth == 0 && state.abstractDepth == 0 &&
+        state.listDepth == 0 &&
+        (tokens.NextTokenText(kPbscTypeAny, 1) == u"." ||
+         (!token.Text.empty() && (token.Text.front() == u'*' || token.Text.back() == u'$')))) {
+      entry.Members.push_back(PlainAttributeRecord(tokens, state));
+      return;
+    }
+    if (!state.inMethod) {
+      const int section = isWord(u"BeginPrivate")   ? 0
+                          : isWord(u"BeginProtect") ? 1
+                          : isWord(u"BeginPublic")  ? 2
+                                                    : -1;
+      if (section >= 0) {
+        state.section = section;
+        return;
+      }
+    }
+    if (isWord(u"EndMethod")) {
+      state.inMethod = false;
+      return;
+    }
+  }
+  CountDepth(token, state);
+}
+
+bool IsMethodRecord(const MemberEntry& record) { return record.Kind == kMethod; }
+bool CanBeOverridden(const MemberEntry& record) {
+  return record.Kind == kMethod || record.Kind == kAbstract;
+}
+
+}  // namespace
+
+void ParseClasses(RunContext& ctx, const ClassParseOptions& options) {
+  ParseState state;
+  for (size_t line = 0; line < ctx.SourceLines.size(); ++line) {
+    if (ctx.SourceLines[line].Kind == 1) continue;
+    if (!TokenizeLine(ctx, ctx.SourceLines[line].Text)) continue;
+    if (options.viewer) state.lineRef = options.lineRef != -1 ? options.lineRef : int64_t(line);
+    TokenList& tokens = ctx.LineTokens;
+    for (size_t i = 0; i < tokens.size(); ++i) {
+      tokens.current = ptrdiff_t(i);
+      ParseToken(ctx, state, options);
+    }
+  }
+}
+
+void MergeClassMembers(RunContext& ctx, StrView className, StrView parentName,
+                       bool reportDuplicates) {
+  auto report = [&](const MemberEntry& member) {
+    if (!reportDuplicates) return;
+    ReportTranslationError(ctx.platform, u"Object \"" + member.Name + member.TypeText +
+                                             u"\" exsists twice in class \"" + Str(className) +
+                                             u"\"!");
+  };
+
+  // A copy: a class may name itself as its parent.
+  std::vector<MemberEntry> inherited;
+  if (!parentName.empty())
+    if (const ClassEntry* parent = FindClass(ctx, parentName)) inherited = parent->AllMembers;
+  ClassEntry* entry = FindClass(ctx, className);
+  if (!entry) return;
+
+  // Own members declared twice: each pair is reported once, and the earlier
+  // member takes the later one's prefix.
+  std::vector<MemberEntry>& own = entry->Members;
+  for (size_t a = 0; a < own.size(); ++a) {
+    for (size_t b = a + 1; b < own.size(); ++b) {
+      if (!SameText(own[b].Name, own[a].Name)) continue;
+      if (own[a].Prefix != own[b].Prefix) own[a].Prefix = own[b].Prefix;
+      report(own[a]);
+    }
+  }
+
+  if (parentName.empty()) {
+    entry->AllMembers = own;
+    return;
+  }
+
+  // Inherited members in the parent's order, each overridden one replaced by
+  // the overriding method.
+  std::vector<MemberEntry>& all = entry->AllMembers;
+  for (const MemberEntry& base : inherited) {
+    const MemberEntry* chosen = &base;
+    if (CanBeOverridden(base)) {
+      const Str baseName = base.Prefix + base.Name;
+      for (const MemberEntry& member : own) {
+        if (IsMethodRecord(member) && SameText(member.Prefix + member.Name, baseName)) {
+          chosen = &member;
+          break;
+        }
+      }
+    }
+    all.push_back(*chosen);
+  }
+
+  // Then the own members that override nothing. A clash with an inherited,
+  // not private member is reported; the own member takes its prefix.
+  for (const MemberEntry& member : own) {
+    MemberEntry record = member;
+    bool overrides = false;
+    for (const MemberEntry& base : inherited) {
+      if (!SameText(base.Name, record.Name) || StartsWithNoCase(record.Prefix, u"Privat_") ||
+          StartsWithNoCase(base.Prefix, u"Privat_"))
+        continue;
+      if (record.Prefix == base.Prefix) {
+        if (IsMethodRecord(record) && CanBeOverridden(base)) {
+          overrides = true;
+          break;
+        }
+      } else {
+        record.Prefix = base.Prefix;
+      }
+      report(record);
+    }
+    if (!overrides) all.push_back(std::move(record));
+  }
+}
+
+ClassEntry* FindClass(RunContext& ctx, StrView name) {
+  for (ClassEntry& entry : ctx.ClassEntries)
+    if (SameText(entry.Name, name)) return &entry;
+  return nullptr;
+}
+
+Str PackMember(const MemberEntry& member, int fields) {
+  Str text = member.Kind;
+  for (const Str* field : {&member.Name, &member.Owner, &member.Prefix, &member.TypeText,
+                           &member.Extra}) {
+    text += u'^';
+    text += *field;
+  }
+  if (fields >= 7) {
+    text += u'^';
+    text += member.Default;
+  }
+  if (fields >= 8 && member.LineRef != -1) {
+    text += u'^';
+    text += NumberText(member.LineRef);
+  }
+  return text + u'|';
+}
+
+}  // namespace qblx

@@ -1,0 +1,245 @@
+#include "foundation/class_model.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/test_util.h"
+
+namespace qblx {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// A record as readable text: its fields joined by "^", with the encoded
+// parameter list and initial value decoded.
+std::string Show(const MemberEntry& m) {
+  const bool methodLike = m.Kind != u"Attribute";
+  return ToUtf8(m.Kind + u"^" + m.Name + u"^" + m.Owner + u"^" + m.Prefix + u"^" + m.TypeText +
+                u"^" + (methodLike ? DecodeText(m.Extra) : m.Extra) + u"^" +
+                DecodeText(m.Default));
+}
+
+std::vector<std::string> Show(const std::vector<MemberEntry>& members) {
+  std::vector<std::string> out;
+  for (const auto& m : members) out.push_back(Show(m));
+  return out;
+}
+
+void Parse(TestRun& run, const Lines& lines, const ClassParseOptions& options = {}) {
+  run.SetLines(lines);
+  ParseClasses(run.ctx, options);
+}
+
+const ClassEntry& Entry(TestRun& run, const char* name) {
+  const ClassEntry* entry = FindClass(run.ctx, U(name));
+  EXPECT_NE(entry, nullptr) << name;
+  static const ClassEntry none;
+  return entry ? *entry : none;
+}
+
+TEST(ClassModelParse, RecordsOfEachDeclarationForm) {
+  struct Case {
+    Lines body;
+    std::vector<std::string> records;
+  };
+  const Case cases[] = {
+      {{"Method.l Get(*p.Point, x.l)", "EndMethod"},
+       {"Method^Get^T^Privat_T_^.l^*This, *p, x.l^"}},
+      {{"Public Prototype Cb(a.s)"}, {"Prototype^Cb^T^^^a.s^"}},
+      {{"Protect Method Run()", "EndMethod"}, {"Method^Run^T^Protect_^^*This^"}},
+      // A "*" after a blank is a multiplication, so the "." stays.
+      {{"Method M(f.d = 2 * .5)", "EndMethod"}, {"Method^M^T^Privat_T_^^*This, f.d = 2 * .5^"}},
+      // Collections keep the structure type of a pointer parameter and are
+      // no attributes.
+      {{"Public Abstract.s Walk(List *l.Node(), *q.Node, Array a.l(1))", "n.l"},
+       {"Abstract^Walk^T^^.s^*This, List *l.Node(), *q, Array a.l(1)^",
+        "Attribute^n^T^Privat_T_^.l^^"}},
+      {{"Name$ = \"x\" : Count.l"},
+       {"Attribute^Name$^T^Privat_T_^^^\"x\"", "Attribute^Count^T^Privat_T_^.l^^"}},
+      {{"Count.l = 5 ; comment"}, {"Attribute^Count^T^Privat_T_^.l^^5"}},
+      {{"Public *Next.Node = #Null"}, {"Attribute^Next^T^^.Node^*^#Null"}},
+      {{"List Items.s()"}, {"Attribute^Items^T^Privat_T_^.s()^List ^"}},
+      {{"Array *Nodes.Node(10)"}, {"Attribute^Nodes^T^Privat_T_^.Node(10)^Array *^"}},
+      // The list's parentheses close, so the next attribute is seen again.
+      {{"Public Map M.l() : Protect x.l"},
+       {"Attribute^M^T^^.l()^Map ^", "Attribute^x^T^Protect_^.l^^"}},
+      {{"BeginProtect", "a.l", "EndProtect", "b.l", "BeginPublic", "c.l", "Private d.l"},
+       {"Attribute^a^T^Protect_^.l^^", "Attribute^b^T^Privat_T_^.l^^",
+        "Attribute^c^T^^.l^^", "Attribute^d^T^Privat_T_^.l^^"}},
+      // Method bodies and declaration parameters hold no attributes.
+      {{"Public Method F(*a.Point)", "Protected x.l, *p", "EndMethod",
+        "Prototype P(q.l, *r)", "y.l"},
+       {"Method^F^T^^^*This, *a^", "Prototype^P^T^Privat_T_^^q.l, *r^",
+        "Attribute^y^T^Privat_T_^.l^^"}},
+  };
+  for (const Case& c : cases) {
+    TestRun run;
+    Lines lines{"Class T"};
+    lines.insert(lines.end(), c.body.begin(), c.body.end());
+    Parse(run, lines);
+    ASSERT_EQ(run.ctx.ClassEntries.size(), 1u);
+    EXPECT_EQ(Show(run.ctx.ClassEntries[0].Members), c.records) << c.body.front();
+    EXPECT_EQ(run.platform.boxes.size(), 0u);
+  }
+}
+
+TEST(ClassModelParse, HeaderAndSkippedLines) {
+  TestRun run;
+  run.SetLines({"Singleton Class Logger", "a.l", "EndClass", "Class Child Extends Base",
+                "b.l", "c.l", "EndClass", "x.l"});
+  run.ctx.SourceLines[5].Kind = 1;
+  ParseClasses(run.ctx);
+  ASSERT_EQ(run.ctx.ClassEntries.size(), 2u);
+  EXPECT_EQ(run.ctx.ClassEntries[0].Singleton, 1);
+  EXPECT_EQ(run.ctx.ClassEntries[0].Parent, u"");
+  EXPECT_EQ(run.ctx.ClassEntries[1].Singleton, 0);
+  EXPECT_EQ(run.ctx.ClassEntries[1].Parent, u"Base");
+  EXPECT_EQ(Show(run.ctx.ClassEntries[1].Members),
+            (std::vector<std::string>{"Attribute^b^Child^Privat_Child_^.l^^"}));
+  // The line itself is not changed by dropping a pointer's "*".
+  EXPECT_EQ(run.Lines()[4], "b.l");
+}
+
+TEST(ClassModelMerge, WithoutParentAllMembersAreTheOwnNormalized) {
+  TestRun run;
+  Parse(run, {"Class A", "Public Method F()", "EndMethod", "x.l = 2", "List L.s()", "EndClass"});
+  const ClassEntry& a = Entry(run, "a");
+  EXPECT_EQ(Show(a.AllMembers), Show(a.Members));
+  std::string packed;
+  for (const auto& m : a.AllMembers) packed += ToUtf8(PackMember(m, 7));
+  EXPECT_EQ(packed, "Method^F^A^^^" + ToUtf8(EncodeText(u"*This")) +
+                        "^|Attribute^x^A^Privat_A_^.l^^" + ToUtf8(EncodeText(u"2")) +
+                        "|Attribute^L^A^Privat_A_^.s()^List ^|");
+}
+
+TEST(ClassModelMerge, InheritanceOrderOverridesAndClashes) {
+  struct Case {
+    const char* name;
+    Lines parentBody;
+    Lines childBody;
+    std::vector<std::string> all;
+    std::string boxes;
+  };
+  const Case cases[] = {
+      {"overriding methods take the inherited places",
+       {"Public Method Draw()", "EndMethod", "Public Abstract Area()"},
+       {"Public Method Area()", "EndMethod", "Public Method Draw()", "EndMethod"},
+       {"Method^Draw^Child^^^*This^", "Method^Area^Child^^^*This^"},
+       ""},
+      {"a public member meeting a protected one takes its prefix",
+       {"Protect Method Size()", "EndMethod"},
+       {"Public Method Size()", "EndMethod"},
+       {"Method^Size^Parent^Protect_^^*This^", "Method^Size^Child^Protect_^^*This^"},
+       "Quorbelix - Preprocessor - Error: Object \"Size\" exsists twice in class \"Child\"!\n"},
+      {"private members never clash",
+       {"Count.l"},
+       {"Count.l", "Public Extra.l"},
+       {"Attribute^Count^Parent^Privat_Parent_^.l^^", "Attribute^Count^Child^Privat_Child_^.l^^",
+        "Attribute^Extra^Child^^.l^^"},
+       ""},
+      {"an attribute does not override a method",
+       {"Public Method Name()", "EndMethod"},
+       {"Public Name$"},
+       {"Method^Name^Parent^^^*This^", "Attribute^Name$^Child^^^^"},
+       ""},
+  };
+  for (const Case& c : cases) {
+    TestRun run;
+    Lines lines{"Class Parent"};
+    lines.insert(lines.end(), c.parentBody.begin(), c.parentBody.end());
+    lines.push_back("EndClass");
+    lines.push_back("Class Child Extends Parent");
+    lines.insert(lines.end(), c.childBody.begin(), c.childBody.end());
+    lines.push_back("EndClass");
+    Parse(run, lines);
+    EXPECT_EQ(Show(Entry(run, "Child").AllMembers), c.all) << c.name;
+    EXPECT_EQ(run.platform.BoxLog(), c.boxes) << c.name;
+  }
+}
+
+TEST(ClassModelMerge, OwnMemberDeclaredTwice) {
+  TestRun run;
+  Parse(run, {"Class T", "Public Value.l", "Protect Value.s", "EndClass"});
+  const ClassEntry& t = Entry(run, "T");
+  EXPECT_EQ(Show(t.Members), (std::vector<std::string>{"Attribute^Value^T^Protect_^.l^^",
+                                                       "Attribute^Value^T^Protect_^.s^^"}));
+  EXPECT_EQ(t.AllMembers.size(), 2u);
+  EXPECT_EQ(run.platform.BoxLog(),
+            "Quorbelix - Preprocessor - Error: Object \"Value.l\" exsists twice in class \"T\"!\n");
+
+  TestRun three;
+  Parse(three, {"Class T", "a.l", "A.l", "a.w", "EndClass"});
+  EXPECT_EQ(three.platform.boxes.size(), 3u);  // one per pair
+}
+
+TEST(ClassModelViewer, LineRefsAndNoMessages) {
+  const Lines source{"Class T", "a.l", "a.w", "Method M()", "EndMethod", "EndClass"};
+  TestRun own;
+  Parse(own, source, {true, -1});
+  const ClassEntry& t = Entry(own, "T");
+  ASSERT_EQ(t.AllMembers.size(), 3u);
+  EXPECT_EQ(t.AllMembers[0].LineRef, 1);
+  EXPECT_EQ(t.AllMembers[2].LineRef, 3);
+  EXPECT_EQ(ToUtf8(PackMember(t.AllMembers[2], 8)),
+            "Method^M^T^Privat_T_^^" + ToUtf8(EncodeText(u"*This")) + "^^3|");
+  EXPECT_TRUE(own.platform.boxes.empty());
+
+  TestRun included;
+  Parse(included, source, {true, 42});
+  for (const auto& m : Entry(included, "T").Members) EXPECT_EQ(m.LineRef, 42);
+}
+
+TEST(ClassModelPack, FieldCounts) {
+  MemberEntry m{u"Method", u"F", u"A", u"Protect_", u".l", u"E", u"", -1};
+  EXPECT_EQ(ToUtf8(PackMember(m, 6)), "Method^F^A^Protect_^.l^E|");
+  EXPECT_EQ(ToUtf8(PackMember(m, 7)), "Method^F^A^Protect_^.l^E^|");
+  EXPECT_EQ(ToUtf8(PackMember(m, 8)), "Method^F^A^Protect_^.l^E^|");
+  m.LineRef = 12;
+  EXPECT_EQ(ToUtf8(PackMember(m, 8)), "Method^F^A^Protect_^.l^E^^12|");
+}
+
+TEST(ClassModelRobustness, MalformedSourcesNeitherCrashNorMisreport) {
+  struct Case {
+    Lines lines;
+    size_t classes;
+  };
+  const Case cases[] = {
+      {{"EndClass", "x.l"}, 0},
+      {{"Class", "x.l", "EndClass", "EndClass"}, 1},
+      {{"Class = 5"}, 1},
+      {{"Class A", "Method", "Method.l", "Method (x)", "Method.", "EndClass"}, 1},
+      {{"Class A", "Method F(((", "x.l"}, 1},
+      {{"Class A", "Method F))(", "EndMethod", "List", "List L.s(", "Array *", "*p", "Prototype",
+        "Abstract)", ")))", "EndClass", "EndClass"},
+       1},
+      {{"Class A", "x.", ".", "*", "$", "= 5", ":", "Public", "List )", "EndClass"}, 1},
+      {{"Singleton", "Class A Extends", "EndClass", "Class B Extends B", "EndClass"}, 2},
+      {{"Class A", "Prototype.l", "Abstract F", "Method G(List", "EndClass"}, 1},
+  };
+  for (const Case& c : cases) {
+    TestRun run;
+    Parse(run, c.lines);
+    EXPECT_EQ(run.ctx.ClassEntries.size(), c.classes) << c.lines.front();
+    EXPECT_TRUE(run.platform.boxes.empty()) << c.lines.front();
+  }
+  TestRun run;
+  MergeClassMembers(run.ctx, u"Missing", u"Missing");
+  EXPECT_TRUE(run.ctx.ClassEntries.empty());
+}
+
+TEST(ClassModelRobustness, OnlyAnOpenClassIsMerged) {
+  TestRun run;
+  Parse(run, {"Class A", "Public Method F()", "EndMethod", "EndClass", "Class B Extends A",
+              "Public g.l", "EndClass", "EndClass", "Class C Extends C", "Public h.l",
+              "EndClass"});
+  EXPECT_EQ(Show(Entry(run, "B").AllMembers),
+            (std::vector<std::string>{"Method^F^A^^^*This^", "Attribute^g^B^^.l^^"}));
+  EXPECT_EQ(Show(Entry(run, "C").AllMembers),
+            (std::vector<std::string>{"Attribute^h^C^^.l^^"}));
+  EXPECT_TRUE(run.platform.boxes.empty());
+}
+
+}  // namespace
+}  // namespace qblx

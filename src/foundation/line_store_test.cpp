@@ -1,0 +1,162 @@
+#include "foundation/line_store.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "foundation/scanner.h"
+#include "support/test_util.h"
+
+namespace qblx {
+namespace {
+
+// What a load and save must give: the same bytes with every line break
+// (CR, LF or CR LF) written as CR LF, and a final one added. `unit` is the
+// code unit size (1, or 2 for UTF-16 LE).
+std::string NormalizedLineEnds(const std::string& body, size_t unit) {
+  auto at = [&](size_t i) -> uint32_t {
+    return unit == 1 ? uint8_t(body[i]) : uint32_t(uint8_t(body[i]) | (uint8_t(body[i + 1]) << 8));
+  };
+  const std::string crlf = unit == 1 ? "\r\n" : std::string("\r\0\n\0", 4);
+  std::string out;
+  size_t i = 0;
+  while (i < body.size()) {
+    size_t end = i;
+    while (end < body.size() && at(end) != '\r' && at(end) != '\n') end += unit;
+    out += body.substr(i, end - i) + crlf;
+    if (end < body.size() && at(end) == '\r' && end + unit < body.size() && at(end + unit) == '\n')
+      end += unit;
+    i = end + unit;
+  }
+  return out;
+}
+
+std::string RoundTrip(TestRun& run, TempFolder& folder, const std::string& bytes) {
+  folder.Write("in.pb", bytes);
+  run.ctx.SourceLines.clear();
+  const TextFormat format = LoadSourceLines(run.ctx, folder.File("in.pb"));
+  SaveSourceLines(run.ctx, folder.File("out.pb"), format);
+  return folder.Read("out.pb");
+}
+
+TEST(LineStore, LoadThenSaveKeepsEveryByteOfGeneratedFiles) {
+  TestRun run;
+  TempFolder folder;
+  std::mt19937 rng(4711);
+  const std::string marks[] = {"", "\xEF\xBB\xBF", "\xFF\xFE"};
+  for (int i = 0; i < 600; ++i) {
+    const std::string& mark = marks[i % 3];
+    std::string body;
+    const size_t length = (rng() % 64) * (mark == "\xFF\xFE" ? 2 : 1);
+    for (size_t k = 0; k < length; ++k) {
+      // Bias towards line breaks, NUL and the high half so every case shows up.
+      const uint32_t r = rng() % 16;
+      body.push_back(r == 0 ? '\r' : r == 1 ? '\n' : r == 2 ? '\0' : char(rng() % 256));
+    }
+    if (mark.empty() && body.size() >= 2 && uint8_t(body[0]) == 0xFF && uint8_t(body[1]) == 0xFE)
+      body[0] = 'x';  // would read as a mark
+    if (mark.empty() && body.size() >= 3 && body.compare(0, 3, "\xEF\xBB\xBF") == 0) body[0] = 'x';
+    const std::string expected = mark + NormalizedLineEnds(body, mark == "\xFF\xFE" ? 2 : 1);
+    ASSERT_EQ(RoundTrip(run, folder, mark + body), expected) << "case " << i;
+  }
+  EXPECT_TRUE(run.platform.boxes.empty()) << run.platform.BoxLog();
+}
+
+TEST(LineStore, LoadThenSaveEdgeFiles) {
+  TestRun run;
+  TempFolder folder;
+  std::string allBytes;
+  for (int b = 1; b < 256; ++b)
+    if (b != '\r' && b != '\n') allBytes.push_back(char(b));
+  const struct {
+    const char* name;
+    std::string in;
+    std::string out;
+  } cases[] = {
+      {"empty file", "", ""},
+      {"mark only (UTF-8)", "\xEF\xBB\xBF", "\xEF\xBB\xBF"},
+      {"mark only (UTF-16)", "\xFF\xFE", "\xFF\xFE"},
+      {"three lines without final break", "a\nb\r\nc", "a\r\nb\r\nc\r\n"},
+      {"empty lines", "\r\n\n\r", "\r\n\r\n\r\n"},
+      {"every ANSI byte", allBytes, allBytes + "\r\n"},
+      {"invalid UTF-8", "\xEF\xBB\xBF\xC3\x28\xED\xA0\x80\xF8\xFF\xE2\x82", ""},
+      {"unpaired surrogates in UTF-16", std::string("\xFF\xFE\x00\xD8x\x00\x00\xDC", 8), ""},
+  };
+  for (const auto& c : cases) {
+    const std::string expected = c.out.empty() && !c.in.empty() && c.in[0] != '\r'
+                                     ? c.in + (c.in[0] == '\xFF' ? std::string("\r\0\n\0", 4)
+                                                                 : std::string("\r\n"))
+                                     : c.out;
+    EXPECT_EQ(RoundTrip(run, folder, c.in), expected) << c.name;
+  }
+}
+
+TEST(LineStore, ReportsUnreadableSourceAndUncreatableDestination) {
+  TestRun run;
+  TempFolder folder;
+  const Str missing = folder.File("missing.pb");
+  EXPECT_THROW(LoadSourceLines(run.ctx, missing), ProgramExit);
+  EXPECT_THROW(SaveSourceLines(run.ctx, folder.File("no/such/folder/x.pb"), TextFormat::Ansi),
+               ProgramExit);
+  ASSERT_EQ(run.platform.boxes.size(), 2u);
+  EXPECT_EQ(run.platform.boxes[0].title, u"Quorbelix - Preprocessor");
+  EXPECT_EQ(run.platform.boxes[0].text, u"Couldn't read source file! (" + missing + u")");
+  EXPECT_EQ(run.platform.boxes[0].icon, BoxIcon::Error);
+  EXPECT_EQ(run.platform.boxes[1].text, u"Couldn't create destination file!");
+  EXPECT_EQ(run.platform.boxes[1].icon, BoxIcon::Error);
+}
+
+TEST(LineStore, TokenizeLineJoinsPrefixesWithFollowingWords) {
+  TestRun run;
+  const struct {
+    const char* line;
+    std::vector<std::string> tokens;
+  } cases[] = {
+      {"x = #Value", {"x", " ", "=", " ", "#Value"}},
+      {"Protected *p", {"Protected", " ", "*p"}},
+      {"a * b", {"a", " ", "*", " ", "b"}},
+      {"x*y", {"x", "*y"}},
+      {"Define.l *p", {"Define", ".", "l", " ", "*p"}},
+      {"# x", {"# x"}},
+      {"a = # x", {"a", " ", "=", " ", "#", " ", "x"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(run.Tokens(c.line), c.tokens) << c.line;
+  EXPECT_FALSE(TokenizeLine(run.ctx, u""));
+  EXPECT_TRUE(run.ctx.LineTokens.empty());
+}
+
+TEST(LineStore, SearchesSkipBlanksAndKeepTheCurrentToken) {
+  TestRun run;
+  TokenizeLine(run.ctx, u"Class Foo Extends Bar ; c");
+  TokenList& tokens = run.ctx.LineTokens;
+  tokens.current = 0;
+  EXPECT_EQ(tokens.NextTokenText(kPbscTypeIdentifier, 2), u"Extends");
+  EXPECT_EQ(tokens.NextTokenText(kPbscTypeIdentifier, 3), u"Bar");
+  EXPECT_EQ(tokens.NextTokenText(kPbscTypeIdentifier, 4), u"");
+  EXPECT_EQ(tokens.NextTokenText(kPbscTypeAny, 4), u"; c");
+  EXPECT_EQ(tokens.NextTokenType(4), kPbscTypeComment);
+  EXPECT_EQ(tokens.NextTokenType(9), 0);
+  EXPECT_EQ(tokens.PrevTokenText(kPbscTypeAny, 1), u"");
+  EXPECT_TRUE(tokens.IsToken(u"CLASS", kPbscTypeIdentifier));
+  EXPECT_FALSE(tokens.IsToken(u"class", kPbscTypeOther));
+  tokens.current = 6;  // "Bar"
+  EXPECT_EQ(tokens.PrevTokenText(kPbscTypeAny, 2), u"Foo");
+  EXPECT_EQ(tokens.PrevTokenType(3), kPbscTypeIdentifier);
+  EXPECT_EQ(tokens.current, 6);
+  tokens.current = -1;  // no current element: forward searches start at the first token
+  EXPECT_EQ(tokens.NextTokenText(kPbscTypeAny, 1), u"Class");
+  EXPECT_EQ(tokens.PrevTokenText(kPbscTypeAny, 1), u"");
+}
+
+TEST(LineStore, JoinTokensWritesTheLineBack) {
+  TestRun run;
+  run.SetLines({"  a\t=  b ; keep   "});
+  TokenizeLine(run.ctx, run.ctx.SourceLines[0].Text);
+  run.ctx.LineTokens[2].Text = u"c";
+  JoinTokens(run.ctx, 0);
+  EXPECT_EQ(run.Lines()[0], "  c\t=  b ; keep   ");
+  EXPECT_EQ(run.ctx.LineTokens.current, ptrdiff_t(run.ctx.LineTokens.size()) - 1);
+}
+
+}  // namespace
+}  // namespace qblx

@@ -1,0 +1,88 @@
+// INI-style settings files: an ordered sequence of groups, comments and keys,
+// read from UTF-8 (with byte-order mark) or Latin-1, and written back in one
+// fixed form: mark, empty first line, "[Group]", "; comment", "Key = Value",
+// every line ended by CR LF. Group and key names are compared with ASCII
+// letters lower-cased; the first match counts.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "foundation/text.h"
+
+namespace qblx {
+
+class Platform;
+
+enum class PrefsItemKind {
+  Group,    // name
+  Comment,  // name holds the text
+  Key,      // name and value
+  Text,     // a line that is none of the others, kept verbatim in name
+};
+
+struct PrefsItem {
+  PrefsItemKind kind;
+  Str name;
+  Str value;
+};
+
+class PrefsFile {
+ public:
+  // Reads an existing file; nothing when it cannot be read.
+  static std::optional<PrefsFile> Open(Platform& platform, StrView path);
+  // Starts an empty file; Close writes it, replacing any file of that name.
+  static PrefsFile Create(Platform& platform, StrView path);
+  // The items of a file's bytes (the reading rules without the file).
+  static std::vector<PrefsItem> Parse(std::string_view bytes);
+
+  // Selects the group that ReadKey and WriteKey use; it need not exist yet.
+  // True when it exists.
+  bool SelectGroup(StrView name);
+  // Selects the keys above the first group (the selection of a new object).
+  void SelectNoGroup();
+
+  // The value of a key in the selected group, or `fallback`.
+  Str ReadKey(StrView name, StrView fallback = {}) const;
+  // Replaces the key's value in place, or adds the key after the selected
+  // group's last item, or adds the group at the end with the key after it.
+  void WriteKey(StrView name, StrView value);
+  // Adds a comment at the end of the file.
+  void AddComment(StrView text);
+  // Removes the first group of that name with every item up to the next
+  // group. True when there was one.
+  bool RemoveGroup(StrView name);
+
+  std::vector<Str> Groups() const;
+  // Key names of the first group of that name, in order.
+  std::vector<Str> Keys(StrView group) const;
+  const std::vector<PrefsItem>& Items() const { return items_; }
+  bool Changed() const { return changed_; }
+
+  // The file's contents as Close writes them.
+  std::string Serialize() const;
+  // Writes the file when it was created or changed, through a temporary file
+  // so that a failed write keeps the old contents. False when writing failed.
+  bool Close();
+
+ private:
+  PrefsFile(Platform& platform, StrView path) : platform_(&platform), path_(path) {}
+
+  // The items of the selected group: [first, end) after its group item, or
+  // those above the first group. begin == npos when the group is missing.
+  struct Range {
+    size_t begin;
+    size_t end;
+  };
+  Range GroupRange(const std::optional<Str>& group) const;
+  size_t FindKey(Range range, StrView name) const;
+
+  Platform* platform_;
+  Str path_;
+  std::vector<PrefsItem> items_;
+  std::optional<Str> group_;  // nothing: the keys above the first group
+  bool changed_ = false;
+};
+
+}  // namespace qblx

@@ -1,0 +1,308 @@
+#include "foundation/source_passes.h"
+
+#include <unordered_set>
+
+#include "foundation/line_store.h"
+#include "foundation/run_context.h"
+#include "foundation/scanner.h"
+
+namespace qblx {
+
+namespace {
+
+// The continuation marker: a word that is exactly "_".
+bool IsMarker(const Token& token) {
+  return token.Type == kPbscTypeIdentifier && token.Text == u"_";
+}
+
+void EmptyToken(Token& token) {
+  token.Text.clear();
+  token.Type = -1;
+}
+
+bool ClassExists(const RunContext& ctx, StrView name) {
+  for (const ClassEntry& entry : ctx.ClassEntries)
+    if (SameText(entry.Name, name)) return true;
+  return false;
+}
+
+// After the current token: the word of a following "." and word, or "".
+Str DottedTypeAfterCurrent(const TokenList& tokens) {
+  if (tokens.NextTokenType(1) == kPbscTypeOther && tokens.NextTokenText(kPbscTypeAny, 1) == u"." &&
+      tokens.NextTokenType(2) == kPbscTypeIdentifier)
+    return tokens.NextTokenText(kPbscTypeAny, 2);
+  return Str();
+}
+
+// The words CollectObjectVariables reacts to.
+enum class Keyword { kNone, kClass, kEndClass, kRoutine, kEndRoutine, kDeclaring };
+
+// Classifies a word ignoring case; most words fail at their first letter.
+Keyword Classify(StrView word) {
+  if (word.empty()) return Keyword::kNone;
+  switch (LowerChar(word[0])) {
+    case u'c':
+      if (SameText(word, u"Class")) return Keyword::kClass;
+      break;
+    case u'e':
+      if (SameText(word, u"EndClass")) return Keyword::kEndClass;
+      if (SameText(word, u"EndProcedure") || SameText(word, u"EndMethod"))
+        return Keyword::kEndRoutine;
+      break;
+    case u'p':
+      if (SameText(word, u"Procedure")) return Keyword::kRoutine;
+      if (SameText(word, u"Protected")) return Keyword::kDeclaring;
+      break;
+    case u'm':
+      if (SameText(word, u"Method")) return Keyword::kRoutine;
+      break;
+    case u'd':
+      if (SameText(word, u"Define")) return Keyword::kDeclaring;
+      break;
+    case u'g':
+      if (SameText(word, u"Global")) return Keyword::kDeclaring;
+      break;
+    case u's':
+      if (SameText(word, u"Shared") || SameText(word, u"Static")) return Keyword::kDeclaring;
+      break;
+    default:
+      break;
+  }
+  return Keyword::kNone;
+}
+
+// Appends `text` to `set` lower-cased; false when it was there already.
+bool InsertLowered(std::unordered_set<Str>& set, StrView text) {
+  return set.insert(Lower(text)).second;
+}
+
+// What the plain-line test needs to know of a line's text, found in one pass
+// over its characters without copying it: the words are compared ignoring
+// case, "=" and "*" anywhere count, and a word may stand inside another one.
+struct LineWords {
+  bool classWord = false;  // "class"
+  bool withWord = false;   // "with"
+  bool other = false;      // "=", "*", "newobject", "freeobject", "include" or "procedure"
+};
+
+LineWords FindLineWords(StrView text) {
+  LineWords found;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const StrView rest = text.substr(i);
+    switch (LowerChar(text[i])) {
+      case u'=':
+      case u'*':
+        found.other = true;
+        break;
+      case u'c':
+        if (StartsWithNoCase(rest, u"class")) found.classWord = true;
+        break;
+      case u'w':
+        if (StartsWithNoCase(rest, u"with")) found.withWord = true;
+        break;
+      case u'n':
+        if (StartsWithNoCase(rest, u"newobject")) found.other = true;
+        break;
+      case u'f':
+        if (StartsWithNoCase(rest, u"freeobject")) found.other = true;
+        break;
+      case u'i':
+        if (StartsWithNoCase(rest, u"include")) found.other = true;
+        break;
+      case u'p':
+        if (StartsWithNoCase(rest, u"procedure")) found.other = true;
+        break;
+      default:
+        break;
+    }
+  }
+  return found;
+}
+
+}  // namespace
+
+void MarkPlainLines(RunContext& ctx) {
+  bool inClass = false;
+  bool inWith = false;
+  TokenList& tokens = ctx.LineTokens;
+  for (size_t lineIndex = 0; lineIndex < ctx.SourceLines.size(); ++lineIndex) {
+    SourceLine& line = ctx.SourceLines[lineIndex];
+    const LineWords words = FindLineWords(line.Text);
+    // A line with a block word is a candidate; the blocks stay open across
+    // lines.
+    bool candidate = words.other;
+    if ((words.classWord || words.withWord) && TokenizeLine(ctx, line.Text)) {
+      for (size_t i = 0; i < tokens.size(); ++i) {
+        tokens.current = ptrdiff_t(i);
+        const Token& token = tokens[i];
+        if (token.Type != kPbscTypeIdentifier) continue;
+        if (words.classWord) {
+          if (SameText(token.Text, u"Class")) {
+            candidate = true;
+            inClass = true;
+          } else if (SameText(token.Text, u"EndClass")) {
+            candidate = true;
+            inClass = false;
+          }
+        }
+        if (words.withWord) {
+          if (SameText(token.Text, u"With")) {
+            candidate = true;
+            inWith = true;
+          } else if (SameText(token.Text, u"EndWith")) {
+            candidate = true;
+            inWith = false;
+          }
+        }
+      }
+    }
+    if (!candidate && !inClass && !inWith) line.Kind = 1;
+  }
+}
+
+void CollectConstants(RunContext& ctx) {
+  std::unordered_set<Str> known;
+  for (const ConstantEntry& entry : ctx.SourceConstants) InsertLowered(known, entry.Name);
+  auto add = [&](Str name, Str value) {
+    if (InsertLowered(known, name))
+      ctx.SourceConstants.push_back({std::move(name), std::move(value)});
+  };
+
+  static constexpr StrView kDeclaration = u"; Constant = ";
+  TokenList& tokens = ctx.LineTokens;
+  for (size_t lineIndex = 0; lineIndex < ctx.SourceLines.size(); ++lineIndex) {
+    const SourceLine& line = ctx.SourceLines[lineIndex];
+    if (line.Kind == 1 || line.Text.find(u'#') == Str::npos) continue;
+    if (!TokenizeLine(ctx, line.Text)) continue;
+    for (size_t i = 0; i < tokens.size(); ++i) {
+      tokens.current = ptrdiff_t(i);
+      const Token& token = tokens[i];
+      if (token.Type == kPbscTypeComment &&
+          StrView(token.Text).substr(0, kDeclaration.size()) == kDeclaration) {
+        // "; Constant = #Name = value": the 2nd and 3rd "="-separated fields.
+        StrView rest = StrView(token.Text).substr(kDeclaration.size());
+        const size_t end = rest.find(u'=');
+        const StrView name = rest.substr(0, end);
+        StrView value;
+        if (end != StrView::npos) {
+          value = rest.substr(end + 1);
+          value = value.substr(0, value.find(u'='));
+        }
+        add(TrimBlanks(name), TrimBlanks(value));
+      } else if (token.Type == kPbscTypeIdentifier && !token.Text.empty() &&
+                 token.Text[0] == u'#' && tokens.NextTokenType(1) == kPbscTypeOther &&
+                 tokens.NextTokenText(kPbscTypeAny, 1) == u"=") {
+        Str value = tokens.NextTokenText(kPbscTypeAny, 2);
+        std::erase(value, u'"');
+        add(token.Text, std::move(value));
+      }
+    }
+  }
+}
+
+void JoinContinuationLines(RunContext& ctx) {
+  TokenList& tokens = ctx.LineTokens;
+  auto hasMarker = [&](size_t lineIndex) {
+    const Str& text = ctx.SourceLines[lineIndex].Text;
+    if (text.find(u'_') == Str::npos || !TokenizeLine(ctx, text)) return false;
+    for (const Token& token : tokens.items)
+      if (IsMarker(token)) return true;
+    return false;
+  };
+
+  const size_t lineCount = ctx.SourceLines.size();
+  size_t lineIndex = 0;
+  while (lineIndex < lineCount) {
+    const size_t first = lineIndex;
+    // A marker on the last line has nothing to join; the line stays.
+    if (first + 1 >= lineCount || !hasMarker(first)) {
+      ++lineIndex;
+      continue;
+    }
+    // Move the code of each continuation line into `collected`; a line keeps
+    // only its comment. A statement still open at the end of the file ends
+    // with the last line, so its collected text is not lost.
+    Str collected;
+    size_t last = first;
+    bool continued = true;
+    while (continued && last + 1 < lineCount) {
+      ++last;
+      continued = false;
+      if (!TokenizeLine(ctx, ctx.SourceLines[last].Text)) continue;
+      for (size_t i = 0; i < tokens.size() && tokens[i].Type != kPbscTypeComment; ++i) {
+        tokens.current = ptrdiff_t(i);
+        Token& token = tokens[i];
+        if (IsMarker(token))
+          continued = true;
+        else
+          collected += token.Text;
+        EmptyToken(token);
+      }
+      JoinTokens(ctx, last);
+    }
+    // The first marker of the first line takes the collected text.
+    TokenizeLine(ctx, ctx.SourceLines[first].Text);
+    for (size_t i = 0; i < tokens.size(); ++i) {
+      if (IsMarker(tokens[i])) {
+        tokens.current = ptrdiff_t(i);
+        tokens[i].Text = std::move(collected);
+        break;
+      }
+    }
+    JoinTokens(ctx, first);
+    lineIndex = last + 1;
+  }
+}
+
+void CollectObjectVariables(RunContext& ctx, int64_t depth) {
+  Str currentClass;
+  bool inRoutine = false;
+  Str declaredType;
+  TokenList& tokens = ctx.LineTokens;
+  for (size_t lineIndex = 0; lineIndex < ctx.SourceLines.size(); ++lineIndex) {
+    const SourceLine& line = ctx.SourceLines[lineIndex];
+    if (line.Kind == 1) continue;
+    Str keyword;
+    if (!TokenizeLine(ctx, line.Text)) continue;
+    for (size_t i = 0; i < tokens.size(); ++i) {
+      tokens.current = ptrdiff_t(i);
+      const Token& token = tokens[i];
+      if (token.Type == kPbscTypeOther) {
+        if (token.Text == u":") keyword.clear();  // a new statement
+        continue;
+      }
+      if (token.Type != kPbscTypeIdentifier) continue;
+      const Keyword keywordKind = Classify(token.Text);
+      if (keywordKind == Keyword::kClass) {
+        currentClass = tokens.NextTokenText(kPbscTypeIdentifier, 1);
+      } else if (keywordKind == Keyword::kEndClass) {
+        currentClass.clear();
+      } else if (keywordKind == Keyword::kRoutine) {
+        inRoutine = true;
+      } else if (keywordKind == Keyword::kEndRoutine) {
+        inRoutine = false;
+      } else if (keywordKind == Keyword::kDeclaring) {
+        keyword = token.Text;
+        declaredType = DottedTypeAfterCurrent(tokens);  // Define.Point ...
+      } else if (token.Text.starts_with(u'*') && !SameText(token.Text, u"*This") &&
+                 (currentClass.empty() || inRoutine)) {
+        // Pointer names in a class body outside methods are attributes.
+        Str type = DottedTypeAfterCurrent(tokens);  // *shape.Circle
+        if (type.empty() && !keyword.empty()) type = declaredType;
+        if (type.empty() || !ClassExists(ctx, type)) continue;
+        ObjectVariable variable;
+        variable.VarName = token.Text;
+        variable.ClassName = std::move(type);
+        variable.LineIndex = int64_t(lineIndex);
+        variable.TokenIndex = int64_t(i);
+        variable.InRoutine = inRoutine ? 1 : 0;
+        variable.EnclosingClass = currentClass;
+        variable.IsGlobal = keyword == u"Global" ? 1 : 0;
+        variable.Depth = depth;
+        ctx.ObjectVariables.push_back(std::move(variable));
+      }
+    }
+  }
+}
+
+}  // namespace qblx

@@ -1,0 +1,178 @@
+#include "foundation/source_passes.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "foundation/run_context.h"
+#include "support/test_util.h"
+
+namespace qblx {
+namespace {
+
+ClassEntry Named(const char16_t* name) {
+  ClassEntry entry;
+  entry.Name = name;
+  return entry;
+}
+
+std::vector<int64_t> Kinds(const RunContext& ctx) {
+  std::vector<int64_t> kinds;
+  for (const SourceLine& line : ctx.SourceLines) kinds.push_back(line.Kind);
+  return kinds;
+}
+
+TEST(SourcePasses, MarkPlainLinesKeepsCandidatesAndBlocks) {
+  TestRun run;
+  run.SetLines({
+      "Debug x",                // 0 plain
+      "Debug a <= b",           // 1 "=" anywhere
+      "Class Shape",            // 2
+      "  Debug x",              // 3 inside the class
+      "EndClass",               // 4
+      "Debug y",                // 5 plain again
+      "With s",                 // 6
+      "  Debug 1",              // 7 inside With
+      "EndWith",                // 8
+      "Debug MyClass",          // 9 "class" inside a word: plain, no block
+      "Debug 2",                // 10 plain
+      "Debug *q",               // 11 "*"
+      "IncludeFile \"a.pbi\"",  // 12
+      "ProcedureReturn",        // 13
+      "Debug NEWOBJECT",        // 14
+      "Class A : EndClass",     // 15 block opened and closed on one line
+      "Debug 3",                // 16 plain
+      "",                       // 17 plain
+      "a = 1",                  // 18 already plain: stays plain
+  });
+  run.ctx.SourceLines[18].Kind = 1;
+  MarkPlainLines(run.ctx);
+  EXPECT_EQ(Kinds(run.ctx),
+            (std::vector<int64_t>{1, 0, 0, 0, 0, 1, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 1, 1, 1}));
+}
+
+TEST(SourcePasses, CollectConstantsKeepsFirstValuePerName) {
+  TestRun run;
+  run.ctx.SourceConstants.push_back({u"#Old", u"1"});  // from an earlier file
+  run.SetLines({
+      "#Max = 10",
+      "#MAX = 20",
+      "; Constant = #Root = C:\\Src = ignored",
+      "; constant = #Lower = 1",
+      "#Name$ = \"Hello\"",
+      "#Both = #Max + 1",
+      "#Empty =",
+      "x = #Max",
+      "#OLD = 2",
+      "#Plain = 3",
+  });
+  run.ctx.SourceLines[9].Kind = 1;
+  CollectConstants(run.ctx);
+  std::vector<std::pair<std::string, std::string>> got;
+  for (const ConstantEntry& entry : run.ctx.SourceConstants)
+    got.emplace_back(ToUtf8(entry.Name), ToUtf8(entry.Value));
+  EXPECT_EQ(got, (std::vector<std::pair<std::string, std::string>>{{"#Old", "1"},
+                                                                   {"#Max", "10"},
+                                                                   {"#Root", "C:\\Src"},
+                                                                   {"#Name$", "Hello"},
+                                                                   {"#Both", "#Max"},
+                                                                   {"#Empty", ""}}));
+}
+
+struct JoinCase {
+  const char* name;
+  std::vector<std::string> lines;
+  std::vector<std::string> expected;
+};
+
+TEST(SourcePasses, JoinContinuationLinesKeepsEveryLine) {
+  const JoinCase cases[] = {
+      {"three lines", {"a = F(1, _", "2, _", "3)", "b = 1"}, {"a = F(1, 2, 3)", "", "", "b = 1"}},
+      {"comments stay",
+       {"x = _ ; sum", "  1 + _", "  2 ; note"},
+       {"x =   1 +   2  ; sum", "", "; note"}},
+      {"open at the end", {"a = F(1, _", "2, _"}, {"a = F(1, 2, ", ""}},
+      {"marker on the last line", {"x = 1", "y = _"}, {"x = 1", "y = _"}},
+      {"empty line ends it", {"a(_", "", "b"}, {"a(", "", "b"}},
+      {"statements in a row", {"a = _", "1", "b = _", "2"}, {"a = 1", "", "b = 2", ""}},
+      {"no markers",
+       {"my_var = 1", "Debug _x", "s$ = \"_\"", "x ; _"},
+       {"my_var = 1", "Debug _x", "s$ = \"_\"", "x ; _"}},
+  };
+  for (const JoinCase& c : cases) {
+    TestRun run;
+    run.SetLines(c.lines);
+    JoinContinuationLines(run.ctx);
+    EXPECT_EQ(run.Lines(), c.expected) << c.name;
+  }
+}
+
+using Variable =
+    std::tuple<std::string, std::string, int64_t, int64_t, int64_t, std::string, int64_t, int64_t>;
+
+TEST(SourcePasses, CollectObjectVariablesRecordsClassTypedPointers) {
+  TestRun run;
+  run.ctx.ClassEntries.push_back(Named(u"Shape"));
+  run.ctx.ClassEntries.push_back(Named(u"Node"));
+  run.SetLines({
+      "Class Shape",                  // 0
+      "*next.Node",                   // 1 attribute: none
+      "Method Draw()",                // 2
+      "Protected *s.Shape",           // 3
+      "EndMethod",                    // 4
+      "EndClass",                     // 5
+      "Define.Shape *a, *b",          // 6
+      "*p.Point",                     // 7 not a class: none
+      "global *g.Shape",              // 8
+      "Global *h.shape",              // 9
+      "Procedure Run()",              // 10
+      "Dim *list.Node(3)",            // 11
+      "EndProcedure",                 // 12
+      "Define *t.Shape : *u",         // 13 ":" ends the declaration
+      "Define.Shape *v : Define *w",  // 14 a keyword without type
+      "*This.Shape",                  // 15
+      "Define.Shape *k",              // 16 plain line: skipped
+  });
+  run.ctx.SourceLines[16].Kind = 1;
+  CollectObjectVariables(run.ctx, 2);
+  std::vector<Variable> got;
+  for (const ObjectVariable& v : run.ctx.ObjectVariables)
+    got.emplace_back(ToUtf8(v.VarName), ToUtf8(v.ClassName), v.LineIndex, v.TokenIndex, v.InRoutine,
+                     ToUtf8(v.EnclosingClass), v.IsGlobal, v.Depth);
+  EXPECT_EQ(got, (std::vector<Variable>{
+                     {"*s", "Shape", 3, 2, 1, "Shape", 0, 2},
+                     {"*a", "Shape", 6, 4, 0, "", 0, 2},
+                     {"*b", "Shape", 6, 7, 0, "", 0, 2},
+                     {"*g", "Shape", 8, 2, 0, "", 0, 2},
+                     {"*h", "shape", 9, 2, 0, "", 1, 2},
+                     {"*list", "Node", 11, 2, 1, "", 0, 2},
+                     {"*t", "Shape", 13, 2, 0, "", 0, 2},
+                     {"*v", "Shape", 14, 4, 0, "", 0, 2},
+                 }));
+}
+
+TEST(SourcePasses, OddTokenSequencesNeitherCrashNorLoseLines) {
+  std::vector<std::string> lines = {
+      "Class", "Class :", "EndClass", "Define.", "Define", "Define .",        "Global *",
+      "*",     "_",       "#",        "#X =",    "#X",     "; Constant = ",   "; Constant = #A",
+      "With",  "x = _",   ". *a.",    "*a.",     "*a .",   "\"open string _", "Procedure",
+      "*This", "Method",  "EndWith",  "=",       "_ _",    "Static.",         ":",
+  };
+  for (int pass = 0; pass < 2; ++pass) {
+    TestRun run;
+    run.ctx.ClassEntries.push_back(Named(u"A"));
+    run.SetLines(lines);
+    JoinContinuationLines(run.ctx);
+    MarkPlainLines(run.ctx);
+    CollectConstants(run.ctx);
+    CollectObjectVariables(run.ctx, 0);
+    EXPECT_EQ(run.ctx.SourceLines.size(), lines.size());
+    std::reverse(lines.begin(), lines.end());
+  }
+}
+
+}  // namespace
+}  // namespace qblx
