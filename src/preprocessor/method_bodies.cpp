@@ -16,12 +16,9 @@ namespace {
 
 constexpr StrView kBackslash = u"\\";
 
-// First class of the model named `name` (ignoring case), or nullptr.
-const ClassEntry* LookUpClass(const RunContext& ctx, StrView name) {
-  if (name.empty()) return nullptr;
-  for (const ClassEntry& entry : ctx.ClassEntries)
-    if (SameText(entry.Name, name)) return &entry;
-  return nullptr;
+// First class of the model named `name`; an empty name names none.
+const ClassEntry* LookUpClass(RunContext& ctx, StrView name) {
+  return name.empty() ? nullptr : FindClass(ctx, name);
 }
 
 bool IsWord(const Token& token, StrView word) {
@@ -57,7 +54,7 @@ Str NextWord(const TokenList& tokens, size_t i) {
 class CurrentClass {
  public:
   // Follows Class and EndClass; true when the token was one of them.
-  bool See(const RunContext& ctx, const TokenList& tokens, size_t i) {
+  bool See(RunContext& ctx, const TokenList& tokens, size_t i) {
     const Token& token = tokens.items[i];
     if (IsWord(token, u"Class"sv)) {
       name_ = NextWord(tokens, i);

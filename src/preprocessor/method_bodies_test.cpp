@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/class_model.h"
+#include "foundation/source_passes.h"
 #include "support/test_util.h"
 
 namespace qblx {
@@ -307,6 +309,95 @@ TEST(ObjectVariableIndex, FindsWhatTheSearchFromTheEndFinds) {
       ASSERT_EQ(index.Find(U(root), at, inProcedure, start), expected) << "round " << round;
     }
   }
+}
+
+// The passes as the driver runs them on one file, from the class parser on.
+void TranslateBodies(TestRun& run, int64_t level) {
+  MarkPlainLines(run.ctx);
+  ParseClasses(run.ctx);
+  CollectObjectVariables(run.ctx, level);
+  WriteThisAsPointer(run.ctx);
+  RenameHiddenMembers(run.ctx);
+  InsertObjectArguments(run.ctx, level);
+  TranslateParentCalls(run.ctx);
+}
+
+TEST(MethodBodyPasses, TranslateShapeAndCircle) {
+  TestRun run;
+  run.SetLines({
+      "Class Shape",
+      "  Public Abstract.d Area()",
+      "  Method Describe()",
+      "    Debug 1",
+      "  EndMethod",
+      "EndClass",
+      "Class Circle Extends Shape",
+      "  radius.d = 1.5",
+      "  Public Method.d Area()",
+      "    MethodReturn 3.14 * This\\radius * This\\radius",
+      "  EndMethod",
+      "  Public Method Grow(f.d)",
+      "    This\\radius = This\\radius * f",
+      "    Parent\\Describe()",
+      "  EndMethod",
+      "EndClass",
+      "*c.Circle = NewObject.Circle()",
+      "Debug *c\\Area()",
+      "*c\\Grow(2)",
+  });
+  Lines expected = run.Lines();
+  expected[9] = "    MethodReturn 3.14 * *This\\Privat_Circle_radius * *This\\Privat_Circle_radius";
+  expected[12] = "    *This\\Privat_Circle_radius = *This\\Privat_Circle_radius * f";
+  expected[13] = "    Shape_Describe(*This)";
+  expected[17] = "Debug *c\\Area(*c)";
+  expected[18] = "*c\\Grow(*c, 2)";
+  TranslateBodies(run, 1);
+  EXPECT_EQ(run.Lines(), expected);
+  EXPECT_EQ(run.platform.BoxLog(), "");
+}
+
+TEST(MethodBodyPasses, UseClassesAndVariablesOfAnIncludedFile) {
+  TestRun run;
+  run.SetLines({
+      "Class Node",
+      "  Public Method Visit()",
+      "  EndMethod",
+      "EndClass",
+      "Class Holder",
+      "  Public *b.Node",
+      "  count.l",
+      "  Method Run()",
+      "  EndMethod",
+      "  Public Method Go()",
+      "    With This",
+      "      \\count = \\Run() : \\b\\Visit()",
+      "    EndWith",
+      "  EndMethod",
+      "EndClass",
+      "Global *shared.Holder",
+      "Define *local.Holder",
+  });
+  TranslateBodies(run, 2);
+  EXPECT_EQ(run.Lines()[10], "    With *This");
+  EXPECT_EQ(run.Lines()[11],
+            "      \\Privat_Holder_count = \\Privat_Holder_Run(*This) : \\b\\Visit(*This\\b)");
+
+  run.SetLines({
+      "Procedure Main()",
+      "  *shared\\b\\Visit() : *local\\Go()",
+      "EndProcedure",
+      "*local\\Go() : *shared\\Go()",
+      "Parent\\Go()",
+  });
+  TranslateBodies(run, 1);
+  EXPECT_EQ(run.Lines(), (Lines{
+                             "Procedure Main()",
+                             "  *shared\\b\\Visit(*shared\\b) : *local\\Go()",
+                             "EndProcedure",
+                             "*local\\Go(*local) : *shared\\Go(*shared)",
+                             "Parent\\Go()",
+                         }));
+  EXPECT_EQ(run.platform.BoxLog(), "");
 }
 
 }  // namespace
