@@ -207,6 +207,7 @@ TEST(TranslateParentCalls, CallsTheInheritedProcedure) {
       "    Parent\\Init(x) : Parent\\Describe()",
       "    y = Parent \\ Init ( F(a, b) , 2 ) + Parent\\Describe( ) ; Parent\\Init(x)",
       "    Parent\\Area()",
+      "    Parent\\Init(x ; open",
       "  EndMethod",
       "  Parent\\Init(1)",
       "EndClass",
@@ -227,6 +228,7 @@ TEST(TranslateParentCalls, CallsTheInheritedProcedure) {
                              "    y = Base_Init(*This,  F(a, b) , 2 ) + Base_Describe(*This) "
                              "; Parent\\Init(x)",
                              "    .",
+                             "    Base_Init(*This, x ); open",
                              "  EndMethod",
                              "  Parent\\Init(1)",
                              "EndClass",
