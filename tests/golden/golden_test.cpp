@@ -152,8 +152,11 @@ TEST_P(Golden, TranslatesAsExpected) {
       WriteBytes(top ? kCases / (name + ".expected.pb") : kCases / (name + ".expected") / file,
                  bytes);
     }
-    if (messages.empty()) fs::remove(kCases / (name + ".messages"));
-    else WriteBytes(kCases / (name + ".messages"), messages);
+    if (messages.empty()) {
+      fs::remove(kCases / (name + ".messages"));
+    } else {
+      WriteBytes(kCases / (name + ".messages"), messages);
+    }
     return;
   }
 
@@ -183,8 +186,8 @@ TEST_P(Golden, TranslatesAsExpected) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Golden, ::testing::ValuesIn(CaseNames()),
-                         [](const auto& info) {
-                           std::string id = info.param;
+                         [](const ::testing::TestParamInfo<std::string>& param) {
+                           std::string id = param.param;
                            for (char& c : id)
                              if (!std::isalnum(uint8_t(c))) c = '_';
                            return id;
