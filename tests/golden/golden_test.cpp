@@ -174,11 +174,11 @@ TEST_P(Golden, TranslatesAsExpected) {
 
   // A translation never adds or removes a line.
   for (const auto& [file, bytes] : written) {
-    std::string sourceFile = file;
-    if (file == name + "_QBLX.pb") sourceFile = name + ".pb";
-    else if (IsMarkerCopy(U(file))) sourceFile = ToUtf8(MarkerCopySource(U(file)));
-    if (sources.count(sourceFile))
-      EXPECT_EQ(LineCount(bytes), LineCount(sources.at(sourceFile))) << file;
+    const std::string sourceFile = file == name + "_QBLX.pb" ? name + ".pb"
+                                   : IsMarkerCopy(U(file)) ? ToUtf8(MarkerCopySource(U(file)))
+                                                           : file;
+    ASSERT_TRUE(sources.count(sourceFile)) << file << " has no source";
+    EXPECT_EQ(LineCount(bytes), LineCount(sources.at(sourceFile))) << file;
   }
 
   const std::string wantMessages = ReadBytes(kCases / (name + ".messages"));
