@@ -7,11 +7,20 @@
 #include <windows.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/platform.h"
+
+namespace qblx {
+// Readable icons in test failures.
+inline void PrintTo(BoxIcon icon, std::ostream* os) {
+  static const char* const names[] = {"None", "Information", "Warning", "Error", "Question"};
+  *os << names[static_cast<int>(icon)];
+}
+}  // namespace qblx
 
 namespace qblx::wine {
 

@@ -46,6 +46,9 @@ export WINEPREFIX="$build_dir/wineprefix"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 export WINEARCH=win64
+# A fixed locale, so the ANSI code page the programs see (1252) does not
+# depend on the machine's settings.
+export LC_ALL="${QBLX_WINE_LOCALE:-C.UTF-8}"
 export QBLX_WINESERVER="$wineserver"
 
 # Create the prefix once per build folder. The first start of Wine takes a
