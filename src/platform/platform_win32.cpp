@@ -127,8 +127,13 @@ class Win32Platform final : public Platform {
     return FromWide(file.data());
   }
 
+  // Code page 1252 and UTF-8 as the ANSI code page use the project's own
+  // conversions, which give every byte back unchanged; the system's would
+  // replace the bytes that have no character.
   Str AnsiToText(std::string_view bytes) override {
-    if (::GetACP() == 1252) return FromCp1252(bytes);
+    const UINT codePage = ::GetACP();
+    if (codePage == 1252) return FromCp1252(bytes);
+    if (codePage == CP_UTF8) return FromUtf8(bytes);
     Str out;
     while (!bytes.empty()) {
       const std::string_view piece = bytes.substr(0, kChunk);
@@ -144,8 +149,13 @@ class Win32Platform final : public Platform {
   }
 
   void AppendAnsi(std::string& out, StrView text) override {
-    if (::GetACP() == 1252) {
+    const UINT codePage = ::GetACP();
+    if (codePage == 1252) {
       AppendCp1252(out, text);
+      return;
+    }
+    if (codePage == CP_UTF8) {
+      AppendUtf8(out, text);
       return;
     }
     while (!text.empty()) {
