@@ -9,7 +9,6 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 jobs=${QBLX_JOBS:-$(nproc)}
 
-started=$SECONDS
 echo "== Linux debug build"
 cmake --preset debug
 cmake --build --preset debug -j "$jobs"
@@ -18,6 +17,5 @@ ctest --preset debug -j "$jobs"
 echo "== Windows build, tests under Wine"
 cmake --preset windows
 cmake --build --preset windows -j "$jobs"
+# ctest's summary stays the last line of the run.
 ctest --preset windows
-
-echo "== All tests passed in $((SECONDS - started)) s"
