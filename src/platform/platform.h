@@ -10,6 +10,15 @@
 #include <string>
 #include <string_view>
 
+// <windows.h> maps these names to their wide forms through macros; Windows
+// code includes it first and calls the W functions by their full names.
+#ifdef _WIN32
+#undef MessageBox
+#undef CopyFile
+#undef DeleteFile
+#undef ReplaceFile
+#endif
+
 namespace qblx {
 
 using Str = std::u16string;
@@ -47,8 +56,9 @@ class Platform {
   // A modal message box owned by the program's front window.
   virtual BoxAnswer MessageBox(StrView title, StrView text, BoxIcon icon,
                                BoxButtons buttons = BoxButtons::Ok) = 0;
-  // Open-file dialog; `filter` is "Name|pattern|Name|pattern". Returns the
-  // chosen path, or "" when the user cancelled.
+  // Open-file dialog; `filter` is "Name|pattern|Name|pattern", `filterIndex`
+  // the filter selected at first (0 = the first one). Returns the chosen
+  // path, or "" when the user cancelled.
   virtual Str OpenFileDialog(StrView title, StrView proposedFile, StrView filter,
                               int filterIndex) = 0;
 
