@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -71,6 +72,19 @@ class Platform {
   // Replaces the file with `bytes` through a temporary file in the same folder
   // and a rename, so a failed write leaves the old contents intact.
   virtual bool ReplaceFile(StrView path, std::string_view bytes) = 0;
+  // The same, with the contents made piece by piece: `fill` appends the next
+  // piece to its (emptied) buffer and returns false after the last one. This
+  // default gathers the pieces and calls ReplaceFile.
+  virtual bool ReplaceFileInPieces(StrView path, const std::function<bool(std::string&)>& fill) {
+    std::string all, piece;
+    bool more = true;
+    while (more) {
+      piece.clear();
+      more = fill(piece);
+      all += piece;
+    }
+    return ReplaceFile(path, all);
+  }
   // Size in bytes; -1 when there is no such file, -2 when it is a folder.
   virtual int64_t FileSize(StrView path) = 0;
   virtual bool CopyFile(StrView from, StrView to) = 0;
