@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and tests everything: the Linux debug build (AddressSanitizer and
 # UndefinedBehaviorSanitizer) with its unit and golden tests, then the
-# Windows build with the same tests and the end-to-end scenarios under Wine.
+# fuzz targets over their seed corpora, then the Windows build with the same
+# tests and the end-to-end scenarios under Wine.
 # Fails on the first failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,6 +14,11 @@ echo "== Linux debug build"
 cmake --preset debug
 cmake --build --preset debug -j "$jobs"
 ctest --preset debug -j "$jobs"
+
+echo "== Fuzz targets: build, replay each seed corpus"
+cmake --preset fuzz
+cmake --build --preset fuzz -j "$jobs"
+ctest --preset fuzz
 
 echo "== Windows build, tests under Wine"
 cmake --preset windows
