@@ -32,6 +32,7 @@ extern char** environ;
 
 namespace fs = std::filesystem;
 using namespace qblx;
+using namespace qblx::bench;
 
 namespace {
 
