@@ -1,0 +1,418 @@
+#include "preprocessor/class_declarations.h"
+
+#include <cstddef>
+
+#include "foundation/run_context.h"
+#include "foundation/scanner.h"
+
+namespace qblx {
+namespace {
+
+bool IsWord(const Token& token, StrView word) {
+  return token.Type == kPbscTypeIdentifier && SameText(token.Text, word);
+}
+
+bool IsOther(const Token& token, StrView text) {
+  return token.Type == kPbscTypeOther && token.Text == text;
+}
+
+// Emptied tokens keep no text and match no later test.
+void Blank(Token& token) {
+  token.Text.clear();
+  token.Type = -1;
+}
+
+// Index of the n-th non-blank token before (step -1) or after (step +1)
+// token `i`, any type; -1 when there is none.
+ptrdiff_t Near(const TokenList& tokens, size_t i, int step, int64_t n) {
+  return tokens.FindNonBlank(ptrdiff_t(i), step, kPbscTypeAny, n);
+}
+
+Str TextAt(const TokenList& tokens, ptrdiff_t index) {
+  return index < 0 ? Str() : tokens[size_t(index)].Text;
+}
+
+// The class of that name; a missing name (Class without a name) names none.
+ClassEntry* LookupClass(RunContext& ctx, StrView name) {
+  return name.empty() ? nullptr : FindClass(ctx, name);
+}
+
+// Index of the keyword that makes token `i` a member name: the keyword right
+// before it, or the one before "." and a return type (Method.l Name).
+ptrdiff_t MemberKeyword(const TokenList& tokens, size_t i, StrView keyword) {
+  const ptrdiff_t p1 = Near(tokens, i, -1, 1);
+  if (p1 >= 0 && SameText(tokens[size_t(p1)].Text, keyword)) return p1;
+  const ptrdiff_t p2 = Near(tokens, i, -1, 2);
+  const ptrdiff_t p3 = Near(tokens, i, -1, 3);
+  if (TextAt(tokens, p2) == u"." && p3 >= 0 && SameText(tokens[size_t(p3)].Text, keyword))
+    return p3;
+  return -1;
+}
+
+// Blanks the tokens after `i` through the next ":" separator; a comment and
+// everything after it stays.
+void BlankStatementRest(TokenList& tokens, size_t i) {
+  for (size_t k = i + 1; k < tokens.size(); ++k) {
+    Token& token = tokens[k];
+    if (token.Type == kPbscTypeComment) return;
+    const bool separator = IsOther(token, u":");
+    Blank(token);
+    if (separator) return;
+  }
+}
+
+// Blanks a member declaration: its name at `i`, the rest of the statement and
+// everything back to its keyword at `keyword`.
+void BlankDeclaration(TokenList& tokens, size_t i, ptrdiff_t keyword) {
+  Blank(tokens[i]);
+  BlankStatementRest(tokens, i);
+  for (ptrdiff_t k = ptrdiff_t(i) - 1; k >= keyword && k >= 0; --k) Blank(tokens[size_t(k)]);
+}
+
+// The arguments the constructor passes on to Init: each parameter without its
+// default value, List/Array/Map parameters as their bare name with "()".
+Str InitArguments(StrView parameters) {
+  Str arguments;
+  size_t start = 0;
+  while (true) {
+    const size_t comma = parameters.find(u',', start);
+    Str part = TrimBlanks(
+        parameters.substr(start, comma == StrView::npos ? StrView::npos : comma - start));
+    struct Keyword {
+      StrView word;
+      size_t length;
+    };
+    for (const Keyword keyword : {Keyword{u"Array", 5}, Keyword{u"Map", 3}, Keyword{u"List", 4}}) {
+      if (StartsWithNoCase(part, keyword.word) && !part.empty() && part.back() == u')') {
+        const size_t open = part.find(u'(');
+        part = part.substr(keyword.length, open - keyword.length) + u"()";
+        break;
+      }
+    }
+    const size_t equals = part.find(u'=');
+    if (equals != Str::npos) part.resize(equals);
+    if (start != 0) arguments += u", ";
+    arguments += part;
+    if (comma == StrView::npos) break;
+    start = comma + 1;
+  }
+  return arguments;
+}
+
+// Fields of the structure followed by the constructor procedure, put in front
+// of the class's first method.
+Str ClassCode(const ClassEntry& entry, StrView className) {
+  const Str name(className);
+  Str fields;
+  Str constructor =
+      u"AllocateMemory(SizeOf(" + name + u")) : InitializeStructure(*NewObject, " + name + u")";
+  Str initParameters;
+  Str initCall;
+  for (const MemberEntry& member : entry.AllMembers) {
+    if (member.Kind == u"Method" || member.Kind == u"Prototype" || member.Kind == u"Abstract") {
+      fields += member.Prefix + member.Name + u"." + member.Owner + u"_" + member.Name + u" : ";
+      if (member.Kind != u"Method") continue;
+      constructor += u" : *NewObject\\" + member.Prefix + member.Name + u"=@" + member.Owner +
+                     u"_" + member.Name + u"()";
+      if (!SameText(member.Name, u"Init") || !member.Prefix.empty()) continue;
+      initParameters = DecodeText(member.Extra);
+      if (initParameters.starts_with(u"*This,"))
+        initParameters = TrimBlanks(DropLeft(initParameters, 6));
+      else if (initParameters == u"*This")
+        initParameters.clear();
+      if (initParameters.empty())
+        initCall = u" : *NewObject\\" + member.Name + u"(*NewObject)";
+      else
+        initCall = u" : *NewObject\\" + member.Name + u"(*NewObject, " +
+                   InitArguments(initParameters) + u")";
+    } else if (member.Kind == u"Attribute") {
+      fields += member.Extra + member.Prefix + member.Name + member.TypeText + u" : ";
+      const Str initial = DecodeText(member.Default);
+      if (!initial.empty())
+        constructor += u" : *NewObject\\" + member.Prefix + member.Name + u"=" + initial;
+    }
+  }
+  Str procedure =
+      u"DisableDebugger : Procedure " + name + u"_QBLX_NewObject(" + initParameters + u") : ";
+  if (entry.Singleton != 0)
+    procedure += u"Static *NewObject." + name + u" : If *NewObject = 0 : *NewObject = " +
+                 constructor + initCall + u" : EndIf";
+  else
+    procedure += u"Protected *NewObject." + name + u" = " + constructor + initCall;
+  procedure += u" : ProcedureReturn *NewObject : EndProcedure : EnableDebugger : ";
+  return fields + u"EndStructure : " + procedure + u"Method";
+}
+
+// Gives the first word Method of the tokens the class code; false when the
+// tokens hold none.
+bool PutBeforeFirstMethod(TokenList& tokens, const Str& code) {
+  for (Token& token : tokens.items) {
+    if (IsWord(token, u"Method")) {
+      token.Text = code;
+      return true;
+    }
+  }
+  return false;
+}
+
+class FirstWalk {
+ public:
+  explicit FirstWalk(RunContext& ctx) : ctx_(ctx) {}
+
+  void Run() {
+    for (size_t line = 0; line < ctx_.SourceLines.size(); ++line) {
+      if (ctx_.SourceLines[line].Kind == 1) continue;
+      if (!TokenizeLine(ctx_, ctx_.SourceLines[line].Text)) continue;
+      bool changed = false;
+      for (size_t i = 0; i < ctx_.LineTokens.size(); ++i) {
+        ctx_.LineTokens.current = ptrdiff_t(i);
+        if (Visit(line, i)) changed = true;
+      }
+      if (changed) JoinTokens(ctx_, line);
+    }
+  }
+
+ private:
+  // Applies the first rule that fits token `i`; true when the line changed.
+  bool Visit(size_t line, size_t i) {
+    TokenList& tokens = ctx_.LineTokens;
+    if (tokens[i].Type != kPbscTypeIdentifier) return false;
+    const Token& token = tokens[i];
+    if (IsWord(token, u"Class")) {
+      className_ = tokens.NextTokenText(kPbscTypeIdentifier, 1);
+      firstMethodLine_ = -1;
+      return false;
+    }
+    if (className_.empty()) return false;
+    if (IsWord(token, u"Extends") &&
+        SameText(tokens.PrevTokenText(kPbscTypeIdentifier, 2), u"Class")) {
+      // A parent that is a class is merged into the flat structure; any other
+      // name stays as the structure's own Extends.
+      const ptrdiff_t parent = tokens.FindNonBlank(ptrdiff_t(i), +1, kPbscTypeIdentifier, 1);
+      if (parent < 0 || !LookupClass(ctx_, tokens[size_t(parent)].Text)) return false;
+      Blank(tokens[i]);
+      Blank(tokens[size_t(parent)]);
+      return true;
+    }
+    if (IsWord(token, u"EndClass")) {
+      const bool changed = GenerateClassCode(line);
+      className_.clear();
+      return changed;
+    }
+    if (IsWord(token, u"Method")) {
+      insideMethod_ = true;
+      return false;
+    }
+    if (MemberKeyword(tokens, i, u"Method") >= 0) {
+      MethodHeader(line, i);
+      return true;
+    }
+    for (const StrView keyword : {StrView(u"Prototype"), StrView(u"Abstract")}) {
+      const ptrdiff_t at = MemberKeyword(tokens, i, keyword);
+      if (at >= 0) {
+        BlankDeclaration(tokens, i, at);
+        return true;
+      }
+    }
+    if (!insideMethod_) {
+      const ptrdiff_t p1 = Near(tokens, i, -1, 1);
+      for (const StrView keyword : {StrView(u"List"), StrView(u"Map"), StrView(u"Array")}) {
+        if (p1 >= 0 && SameText(tokens[size_t(p1)].Text, keyword)) {
+          BlankDeclaration(tokens, i, p1);
+          return true;
+        }
+      }
+      const Str& word = token.Text;
+      if (TextAt(tokens, Near(tokens, i, +1, 1)) == u"." || word.starts_with(u'*') ||
+          word.ends_with(u'$'))
+        return BlankAttribute(i);
+    }
+    if (IsWord(token, u"EndMethod")) insideMethod_ = false;
+    return false;
+  }
+
+  // An attribute declared in the class block goes into the structure, so its
+  // declaration is removed here.
+  bool BlankAttribute(size_t i) {
+    TokenList& tokens = ctx_.LineTokens;
+    const ClassEntry* entry = LookupClass(ctx_, className_);
+    if (!entry) return false;
+    for (const MemberEntry& member : entry->Members) {
+      if (member.Kind != u"Attribute" || !SameText(member.Extra + member.Name, tokens[i].Text))
+        continue;
+      BlankStatementRest(tokens, i);
+      Blank(tokens[i]);
+      return true;
+    }
+    return false;
+  }
+
+  // Method Name(params) becomes Method Class_Name(*This.Class, params).
+  void MethodHeader(size_t line, size_t i) {
+    TokenList& tokens = ctx_.LineTokens;
+    const Str name = tokens[i].Text;
+    if (firstMethodLine_ < 0) firstMethodLine_ = ptrdiff_t(line);
+    tokens[i].Text = className_ + u"_" + name;
+    size_t k = i + 1;
+    while (k < tokens.size() && !IsOther(tokens[k], u"(")) ++k;
+    if (k >= tokens.size()) return;
+    const bool noParameters = TextAt(tokens, Near(tokens, k, +1, 1)) == u")";
+    tokens[k].Text = u"(*This." + className_ + (noParameters ? u"" : u", ");
+    int depth = 1;
+    for (++k; k < tokens.size(); ++k) {
+      if (IsOther(tokens[k], u"(")) {
+        ++depth;
+      } else if (IsOther(tokens[k], u")") && --depth == 0) {
+        if (name == u"QBLX_FreeObject" && CallsRelease())
+          tokens[k].Text = u") : *This\\Release(*This)";
+        return;
+      }
+    }
+  }
+
+  // The generated release method first calls a public Release method of the
+  // class; a Singleton is never released.
+  bool CallsRelease() {
+    const ClassEntry* entry = LookupClass(ctx_, className_);
+    if (!entry || entry->Singleton != 0) return false;
+    for (const MemberEntry& member : entry->AllMembers)
+      if (member.Kind == u"Method" && SameText(member.Name, u"Release") && member.Prefix.empty())
+        return true;
+    return false;
+  }
+
+  // Puts the fields and the constructor in front of the class's first method.
+  // True when that changed the line being walked.
+  bool GenerateClassCode(size_t line) {
+    const ClassEntry* entry = LookupClass(ctx_, className_);
+    if (!entry || firstMethodLine_ < 0) return false;
+    const Str code = ClassCode(*entry, className_);
+    if (size_t(firstMethodLine_) == line) return PutBeforeFirstMethod(ctx_.LineTokens, code);
+    TokenList saved = ctx_.LineTokens;
+    const size_t target = size_t(firstMethodLine_);
+    if (TokenizeLine(ctx_, ctx_.SourceLines[target].Text) &&
+        PutBeforeFirstMethod(ctx_.LineTokens, code))
+      JoinTokens(ctx_, target);
+    ctx_.LineTokens = std::move(saved);
+    return false;
+  }
+
+  RunContext& ctx_;
+  Str className_;
+  ptrdiff_t firstMethodLine_ = -1;
+  bool insideMethod_ = false;
+};
+
+void SecondWalk(RunContext& ctx) {
+  Str className;
+  for (size_t line = 0; line < ctx.SourceLines.size(); ++line) {
+    if (ctx.SourceLines[line].Kind == 1) continue;
+    if (!TokenizeLine(ctx, ctx.SourceLines[line].Text)) continue;
+    TokenList& tokens = ctx.LineTokens;
+    bool changed = false;
+    for (size_t i = 0; i < tokens.size(); ++i) {
+      tokens.current = ptrdiff_t(i);
+      Token& token = tokens[i];
+      if (token.Type != kPbscTypeIdentifier) continue;
+      Str replacement;
+      if (IsWord(token, u"Singleton") &&
+          SameText(tokens.NextTokenText(kPbscTypeIdentifier, 1), u"Class")) {
+        replacement = Str();
+      } else if (IsWord(token, u"Class")) {
+        className = tokens.NextTokenText(kPbscTypeIdentifier, 1);
+        replacement = BuildMethodDeclarations(ctx, className) + u"Structure";
+      } else if (className.empty()) {
+        continue;
+      } else if (IsWord(token, u"EndClass")) {
+        className.clear();
+        replacement = Str();
+      } else if (IsWord(token, u"Method")) {
+        replacement = tokens.NextTokenText(kPbscTypeAny, 1) == className + u"_QBLX_FreeObject"
+                          ? u"DisableDebugger : Procedure"
+                          : u"Procedure";
+      } else if (IsWord(token, u"MethodReturn")) {
+        replacement = u"ProcedureReturn";
+      } else if (IsWord(token, u"EndMethod")) {
+        replacement = u"EndProcedure";
+      } else {
+        bool visibility = false;
+        for (const StrView word : {u"BeginPrivate", u"EndPrivate", u"BeginProtect", u"EndProtect",
+                                   u"BeginPublic", u"EndPublic", u"Private", u"Protect", u"Public"})
+          if (IsWord(token, word)) visibility = true;
+        if (!visibility) continue;
+      }
+      if (replacement.empty())
+        Blank(token);
+      else
+        token.Text = replacement;
+      changed = true;
+    }
+    if (changed) JoinTokens(ctx, line);
+  }
+}
+
+}  // namespace
+
+void InjectReleaseMethods(RunContext& ctx) {
+  Str className;
+  bool singleton = false;
+  for (size_t line = 0; line < ctx.SourceLines.size(); ++line) {
+    const SourceLine& source = ctx.SourceLines[line];
+    if (source.Kind == 1 || Lower(source.Text).find(u"class") == Str::npos) continue;
+    if (!TokenizeLine(ctx, source.Text)) continue;
+    TokenList& tokens = ctx.LineTokens;
+    bool changed = false;
+    for (size_t i = 0; i < tokens.size(); ++i) {
+      tokens.current = ptrdiff_t(i);
+      Token& token = tokens[i];
+      if (IsWord(token, u"Class")) {
+        className = tokens.NextTokenText(kPbscTypeIdentifier, 1);
+        singleton = SameText(tokens.PrevTokenText(kPbscTypeIdentifier, 1), u"Singleton");
+      } else if (IsWord(token, u"EndClass") && !className.empty()) {
+        if (singleton)
+          token.Text =
+              u"x64_Bug_QBLX_Workaround$[0] : Public Method QBLX_FreeObject() : MethodReturn This "
+              u": EndMethod : EnableDebugger : EndClass";
+        else
+          token.Text =
+              u"x64_Bug_QBLX_Workaround$[0] : Public Method QBLX_FreeObject() : "
+              u"ClearStructure(This, " +
+              className +
+              u") : FreeMemory(This) : MethodReturn 0 : EndMethod : EnableDebugger : EndClass";
+        className.clear();
+        changed = true;
+      }
+    }
+    if (changed) JoinTokens(ctx, line);
+  }
+}
+
+void GenerateClassDeclarations(RunContext& ctx) {
+  FirstWalk(ctx).Run();
+  SecondWalk(ctx);
+}
+
+Str BuildMethodDeclarations(RunContext& ctx, StrView className) {
+  Str declarations;
+  const ClassEntry* entry = LookupClass(ctx, className);
+  if (!entry) return declarations;
+  for (const MemberEntry& member : entry->Members) {
+    if (member.Kind == u"Attribute") continue;
+    const Str signature = member.TypeText + u" " + member.Owner + u"_" + member.Name + u"(" +
+                          DecodeText(member.Extra) + u")";
+    declarations += u"Prototype" + signature + u" : Declare" + signature + u" : ";
+  }
+  return declarations;
+}
+
+void AddPrelude(RunContext& ctx) {
+  if (ctx.SourceLines.empty()) return;
+  ctx.SourceLines.front().Text.insert(
+      0,
+      u"CompilerIf Defined(ClearStructure, #PB_Function) = #False : Macro ClearStructure(a, b) : "
+      u"EndMacro : CompilerEndIf : CompilerIf Defined(InitializeStructure, #PB_Function) = #False "
+      u": "
+      u"Macro InitializeStructure(a, b) : EndMacro : CompilerEndIf : ");
+}
+
+}  // namespace qblx

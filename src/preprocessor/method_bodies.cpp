@@ -1,0 +1,475 @@
+#include "preprocessor/method_bodies.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <optional>
+
+#include "foundation/contracts.h"
+#include "foundation/run_context.h"
+#include "foundation/scanner.h"
+
+namespace qblx {
+
+using namespace std::literals;
+
+namespace {
+
+constexpr StrView kBackslash = u"\\";
+
+// First class of the model named `name`; an empty name names none.
+const ClassEntry* LookUpClass(RunContext& ctx, StrView name) {
+  return name.empty() ? nullptr : FindClass(ctx, name);
+}
+
+bool IsWord(const Token& token, StrView word) {
+  return token.Type == kPbscTypeIdentifier && SameText(token.Text, word);
+}
+
+// A line none of whose texts occur in it can neither change nor move the
+// state of a pass, so it is not tokenized.
+bool MayConcern(StrView line, std::initializer_list<StrView> texts) {
+  for (StrView text : texts)
+    if (FindNoCase(line, text) != StrView::npos) return true;
+  return false;
+}
+
+// The n-th non-blank token before (step -1) or after (step +1) token i.
+const Token* Neighbour(const TokenList& tokens, size_t i, int step, int64_t n) {
+  const ptrdiff_t j = tokens.FindNonBlank(ptrdiff_t(i), step, kPbscTypeAny, n);
+  return j < 0 ? nullptr : &tokens.items[size_t(j)];
+}
+
+Str NeighbourText(const TokenList& tokens, size_t i, int step, int64_t n) {
+  const Token* token = Neighbour(tokens, i, step, n);
+  return token ? token->Text : Str();
+}
+
+// The next word after token i, or "".
+Str NextWord(const TokenList& tokens, size_t i) {
+  const ptrdiff_t j = tokens.FindNonBlank(ptrdiff_t(i), +1, kPbscTypeIdentifier, 1);
+  return j < 0 ? Str() : tokens.items[size_t(j)].Text;
+}
+
+// The class block a pass stands in, with its model entry looked up once.
+class CurrentClass {
+ public:
+  // Follows Class and EndClass; true when the token was one of them.
+  bool See(RunContext& ctx, const TokenList& tokens, size_t i) {
+    const Token& token = tokens.items[i];
+    if (IsWord(token, u"Class"sv)) {
+      name_ = NextWord(tokens, i);
+      entry_ = LookUpClass(ctx, name_);
+      return true;
+    }
+    if (IsWord(token, u"EndClass"sv)) {
+      name_.clear();
+      entry_ = nullptr;
+      return true;
+    }
+    return false;
+  }
+  const Str& name() const { return name_; }
+  const ClassEntry* entry() const { return entry_; }
+
+ private:
+  Str name_;
+  const ClassEntry* entry_ = nullptr;
+};
+
+// Text before the first occurrence of `c` (all of it when there is none).
+StrView CutBefore(StrView text, char16_t c) {
+  const size_t at = text.find(c);
+  return at == StrView::npos ? text : text.substr(0, at);
+}
+
+// The member's prefix followed by its name equals `text` (ignoring case).
+bool IsPrefixedName(const MemberEntry& member, StrView text) {
+  return text.size() == member.Prefix.size() + member.Name.size() &&
+         SameText(text.substr(0, member.Prefix.size()), member.Prefix) &&
+         SameText(text.substr(member.Prefix.size()), member.Name);
+}
+
+bool Before(SourcePosition a, SourcePosition b) {
+  return a.line < b.line || (a.line == b.line && a.token < b.token);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// This as a pointer
+
+void WriteThisAsPointer(RunContext& ctx) {
+  bool inMethod = false;
+  TokenList& tokens = ctx.LineTokens;
+  for (size_t line = 0; line < ctx.SourceLines.size(); ++line) {
+    const SourceLine& source = ctx.SourceLines[line];
+    if (source.Kind == 1 || !MayConcern(source.Text, {u"this"sv, u"method"sv})) continue;
+    if (!TokenizeLine(ctx, source.Text)) continue;
+    bool changed = false;
+    for (size_t i = 0; i < tokens.size(); ++i) {
+      tokens.current = ptrdiff_t(i);
+      Token& token = tokens.items[i];
+      if (IsWord(token, u"Method"sv)) {
+        inMethod = true;
+      } else if (IsWord(token, u"EndMethod"sv)) {
+        inMethod = false;
+      } else if (inMethod && IsWord(token, u"This"sv)) {
+        token.Text = u"*This";
+        changed = true;
+      }
+    }
+    if (changed) JoinTokens(ctx, line);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Prefixes of private and protected members used through *This
+
+namespace {
+
+// The record that a member name used through *This in `entry` stands for:
+// first a private member of the class itself, then a protected one.
+const MemberEntry* HiddenMember(const ClassEntry& entry, StrView name) {
+  for (const MemberEntry& member : entry.AllMembers)
+    if (StartsWithNoCase(member.Prefix, u"Privat_") && SameText(member.Owner, entry.Name) &&
+        SameText(member.Name, name))
+      return &member;
+  for (const MemberEntry& member : entry.AllMembers)
+    if (StartsWithNoCase(member.Prefix, u"Protect_") && SameText(member.Name, name))
+      return &member;
+  return nullptr;
+}
+
+}  // namespace
+
+void RenameHiddenMembers(RunContext& ctx) {
+  CurrentClass currentClass;
+  bool inMethod = false;
+  Str withWord;
+  TokenList& tokens = ctx.LineTokens;
+  for (size_t line = 0; line < ctx.SourceLines.size(); ++line) {
+    const SourceLine& source = ctx.SourceLines[line];
+    if (source.Kind == 1) continue;
+    // A backslash matters only inside a method of a class.
+    const bool backslashMatters = inMethod && currentClass.entry();
+    if (!MayConcern(source.Text, {u"class"sv, u"method"sv, u"with"sv}) &&
+        !(backslashMatters && source.Text.find(u'\\') != Str::npos))
+      continue;
+    if (!TokenizeLine(ctx, source.Text)) continue;
+    bool changed = false;
+    for (size_t i = 0; i < tokens.size(); ++i) {
+      tokens.current = ptrdiff_t(i);
+      Token& token = tokens.items[i];
+      if (currentClass.See(ctx, tokens, i)) continue;
+      if (IsWord(token, u"Method"sv)) {
+        inMethod = true;
+      } else if (IsWord(token, u"EndMethod"sv)) {
+        inMethod = false;
+      } else if (IsWord(token, u"With"sv)) {
+        withWord = NextWord(tokens, i);
+      } else if (IsWord(token, u"EndWith"sv)) {
+        withWord.clear();
+      } else if (token.Type == kPbscTypeIdentifier && inMethod && currentClass.entry() &&
+                 NeighbourText(tokens, i, -1, 1) == kBackslash &&
+                 (NeighbourText(tokens, i, -1, 2) == u"*This"sv || withWord == u"*This"sv)) {
+        if (const MemberEntry* member = HiddenMember(*currentClass.entry(), token.Text)) {
+          token.Text = member->Prefix + member->Name;
+          changed = true;
+        }
+      }
+    }
+    if (changed) JoinTokens(ctx, line);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Object arguments
+
+ObjectVariableIndex::ObjectVariableIndex(const std::vector<ObjectVariable>& records,
+                                         int64_t level) {
+  for (size_t k = 0; k < records.size(); ++k) {
+    const ObjectVariable& record = records[k];
+    if (record.Depth < level) continue;  // declared in a file that includes this one
+    Name& name = names_[Lower(record.VarName)];
+    const ptrdiff_t index = ptrdiff_t(k);
+    const bool global = record.IsGlobal != 0;
+    const bool routine = record.InRoutine != 0;
+    if (record.Depth > level) {
+      if (global || !routine) name.deeperOutside = index;
+      if (global) name.deeperInside = index;
+      continue;
+    }
+    const SourcePosition position{record.LineIndex, record.TokenIndex};
+    if (name.runs.empty() || !Before(name.runs.back().back().position, position))
+      name.runs.emplace_back();
+    Run& run = name.runs.back();
+    const ptrdiff_t here = ptrdiff_t(run.size());
+    Record entry{index, position, -1, -1, -1};
+    if (!run.empty()) {
+      entry.lastOutside = run.back().lastOutside;
+      entry.lastGlobal = run.back().lastGlobal;
+      entry.lastRoutine = run.back().lastRoutine;
+    }
+    if (global || !routine) entry.lastOutside = here;
+    if (global) entry.lastGlobal = here;
+    if (routine) entry.lastRoutine = here;
+    run.push_back(entry);
+  }
+}
+
+ptrdiff_t ObjectVariableIndex::Find(StrView root, SourcePosition at, bool inProcedure,
+                                    SourcePosition procedureStart) const {
+  const auto found = names_.find(Lower(root));
+  if (found == names_.end()) return -1;
+  const Name& name = found->second;
+  ptrdiff_t best = inProcedure ? name.deeperInside : name.deeperOutside;
+  for (auto run = name.runs.rbegin(); run != name.runs.rend(); ++run) {
+    // Runs come in list order: an earlier run cannot beat what was found.
+    if (run->back().index < best) break;
+    const auto end = std::partition_point(run->begin(), run->end(), [&](const Record& record) {
+      return Before(record.position, at);
+    });
+    if (end == run->begin()) continue;
+    const Record& last = *(end - 1);
+    ptrdiff_t hit = -1;
+    if (!inProcedure) {
+      if (last.lastOutside >= 0) hit = (*run)[size_t(last.lastOutside)].index;
+    } else {
+      if (last.lastGlobal >= 0) hit = (*run)[size_t(last.lastGlobal)].index;
+      if (last.lastRoutine >= 0) {
+        const Record& routine = (*run)[size_t(last.lastRoutine)];
+        if (Before(procedureStart, routine.position)) hit = std::max(hit, routine.index);
+      }
+    }
+    if (hit >= 0) {
+      best = std::max(best, hit);
+      break;
+    }
+  }
+  return best;
+}
+
+namespace {
+
+struct ObjectArgumentPass {
+  ObjectArgumentPass(RunContext& context, int64_t fileLevel) : ctx(context), level(fileLevel) {}
+
+  RunContext& ctx;
+  int64_t level;
+  CurrentClass currentClass;
+  bool inProcedure = false;
+  SourcePosition procedureStart;
+  Str withExpression;
+  std::optional<ObjectVariableIndex> variables;  // built at the first lookup
+
+  // The object expression in front of the backslash at token i.
+  Str ObjectExpression(const TokenList& tokens, size_t i) const {
+    const bool inWith = !withExpression.empty();
+    int64_t depth = 0;
+    std::vector<Str> texts;
+    for (size_t j = i; j-- > 0;) {
+      const Token& token = tokens.items[j];
+      if (inWith && (IsWord(token, u"Debug"sv) ||
+                     (token.Type == kPbscTypeOther && depth == 0 && token.Text != u"("sv &&
+                      token.Text != u")"sv && token.Text != kBackslash)))
+        break;
+      texts.push_back(TrimBlanks(token.Text));
+      if (token.Text == u")"sv) ++depth;
+      if (token.Text == u"("sv) --depth;
+      // A pointer word at depth 0 is the root of the expression. Inside a With
+      // block it starts an expression of its own, which then does not belong
+      // to the With object.
+      if (token.Type == kPbscTypeIdentifier && depth == 0 && !token.Text.empty() &&
+          token.Text[0] == u'*')
+        break;
+    }
+    Str expression;
+    for (auto text = texts.rbegin(); text != texts.rend(); ++text) expression += *text;
+    if (inWith && (expression.empty() || expression[0] == u'\\'))
+      expression = withExpression + expression;
+    return expression;
+  }
+
+  // The class name of the object variable `root` at token i of `line`.
+  Str VariableClass(StrView root, size_t line, size_t i) {
+    if (!variables) variables.emplace(ctx.ObjectVariables, level);
+    const ptrdiff_t k = variables->Find(root, {int64_t(line), int64_t(i)}, inProcedure,
+                                        procedureStart);
+    return k < 0 ? Str() : ctx.ObjectVariables[size_t(k)].ClassName;
+  }
+
+  // Passes the object to the method called at the backslash token i; true
+  // when the line changed.
+  bool HandleCall(TokenList& tokens, size_t line, size_t i) {
+    const Str expression = ObjectExpression(tokens, i);
+    if (expression.empty() || expression[0] != u'*') return false;
+
+    // The root variable gives the class; attributes along the chain move on
+    // to their own types.
+    const StrView text(expression);
+    size_t cut = text.find(u'\\');
+    const StrView root = CutBefore(CutBefore(text.substr(0, cut), u'('), u'.');
+    const ClassEntry* entry = nullptr;
+    if (SameText(root, u"*This"sv))
+      entry = currentClass.entry();
+    else
+      entry = LookUpClass(ctx, VariableClass(root, line, i));
+    while (entry && cut != StrView::npos) {
+      const size_t next = text.find(u'\\', cut + 1);
+      const StrView part = CutBefore(
+          CutBefore(text.substr(cut + 1, next == StrView::npos ? StrView::npos : next - cut - 1),
+                    u'('),
+          u'.');
+      cut = next;
+      for (const MemberEntry& member : entry->AllMembers) {
+        if (member.Kind != u"Attribute"sv || !IsPrefixedName(member, part)) continue;
+        const StrView type = CutBefore(member.TypeText, u'(');
+        const size_t dot = type.find(u'.');
+        entry = dot == StrView::npos ? nullptr : LookUpClass(ctx, type.substr(dot + 1));
+        break;
+      }
+    }
+    if (!entry) return false;
+
+    const Token* nameToken = Neighbour(tokens, i, +1, 1);
+    if (!nameToken) return false;
+    const bool isMethod = std::any_of(
+        entry->AllMembers.begin(), entry->AllMembers.end(), [&](const MemberEntry& member) {
+          return member.Kind != u"Prototype"sv && member.Kind != u"Attribute"sv &&
+                 IsPrefixedName(member, nameToken->Text);
+        });
+    if (!isMethod) return false;
+
+    int64_t depth = 0;
+    for (size_t j = i + 1; j < tokens.size(); ++j) {
+      Token& token = tokens.items[j];
+      if (token.Type != kPbscTypeOther) continue;
+      if (token.Text == u")"sv) --depth;
+      if (token.Text != u"("sv || ++depth != 1) continue;
+      const bool noArguments = NeighbourText(tokens, j, +1, 1) == u")"sv;
+      token.Text = u"(" + expression + (noArguments ? u"" : u", ");
+      return true;
+    }
+    return false;
+  }
+
+  void Run() {
+    TokenList& tokens = ctx.LineTokens;
+    for (size_t line = 0; line < ctx.SourceLines.size(); ++line) {
+      const SourceLine& source = ctx.SourceLines[line];
+      if (source.Kind == 1 ||
+          !MayConcern(source.Text, {kBackslash, u"class"sv, u"procedure"sv, u"method"sv, u"with"sv}))
+        continue;
+      if (!TokenizeLine(ctx, source.Text)) continue;
+      bool changed = false;
+      for (size_t i = 0; i < tokens.size(); ++i) {
+        tokens.current = ptrdiff_t(i);
+        const Token& token = tokens.items[i];
+        if (currentClass.See(ctx, tokens, i)) continue;
+        if (IsWord(token, u"Procedure"sv) || IsWord(token, u"Method"sv)) {
+          inProcedure = true;
+          procedureStart = {int64_t(line), int64_t(i)};
+        } else if (IsWord(token, u"EndProcedure"sv) || IsWord(token, u"EndMethod"sv)) {
+          inProcedure = false;
+        } else if (IsWord(token, u"With"sv)) {
+          for (size_t j = i + 1; j < tokens.size(); ++j) {
+            const Token& part = tokens.items[j];
+            if (part.Type == kPbscTypeComment ||
+                (part.Type == kPbscTypeOther && part.Text == u":"sv))
+              break;
+            withExpression += TrimBlanks(part.Text);
+          }
+        } else if (IsWord(token, u"EndWith"sv)) {
+          withExpression.clear();
+        } else if (token.Type == kPbscTypeOther && token.Text == kBackslash &&
+                   NeighbourText(tokens, i, +1, 2) == u"("sv &&
+                   !SameText(NeighbourText(tokens, i, -1, 1), u"Parent"sv)) {
+          if (HandleCall(tokens, line, i)) changed = true;
+        }
+      }
+      if (changed) JoinTokens(ctx, line);
+    }
+  }
+};
+
+}  // namespace
+
+void InsertObjectArguments(RunContext& ctx, int64_t level) {
+  ObjectArgumentPass pass(ctx, level);
+  pass.Run();
+}
+
+// ---------------------------------------------------------------------------
+// Parent calls
+
+void TranslateParentCalls(RunContext& ctx) {
+  CurrentClass currentClass;
+  bool inMethod = false;
+  TokenList& tokens = ctx.LineTokens;
+  for (size_t line = 0; line < ctx.SourceLines.size(); ++line) {
+    const SourceLine& source = ctx.SourceLines[line];
+    if (source.Kind == 1 || !MayConcern(source.Text, {u"parent"sv, u"class"sv, u"method"sv})) continue;
+    if (!TokenizeLine(ctx, source.Text)) continue;
+    bool changed = false;
+    for (size_t i = 0; i < tokens.size(); ++i) {
+      tokens.current = ptrdiff_t(i);
+      if (currentClass.See(ctx, tokens, i)) continue;
+      if (IsWord(tokens.items[i], u"Method"sv)) {
+        inMethod = true;
+        continue;
+      }
+      if (IsWord(tokens.items[i], u"EndMethod"sv)) {
+        inMethod = false;
+        continue;
+      }
+      if (!IsWord(tokens.items[i], u"Parent"sv) || !inMethod || currentClass.name().empty() ||
+          NeighbourText(tokens, i, +1, 1) != kBackslash || NeighbourText(tokens, i, +1, 3) != u"("sv)
+        continue;
+      const Str method = NeighbourText(tokens, i, +1, 2);
+
+      // Blank the call up to the parenthesis that closes the arguments; a
+      // comment ends the walk and stays.
+      Str arguments;
+      int64_t depth = 0;
+      for (size_t j = i + 1; j < tokens.size(); ++j) {
+        Token& token = tokens.items[j];
+        if (token.Type == kPbscTypeComment) break;
+        const bool open = token.Type == kPbscTypeOther && token.Text == u"("sv;
+        const bool close = token.Type == kPbscTypeOther && token.Text == u")"sv;
+        if (open) ++depth;
+        if (close) --depth;
+        const bool outer = (open && depth == 1) || (close && depth == 0);
+        if (depth > 0 && !outer) arguments += token.Text;
+        token.Text.clear();
+        token.Type = -1;
+        if (close && depth <= 0) break;
+      }
+
+      const MemberEntry* target = nullptr;
+      if (const ClassEntry* entry = currentClass.entry())
+        if (const ClassEntry* parent = LookUpClass(ctx, entry->Parent))
+          for (auto member = parent->AllMembers.rbegin(); member != parent->AllMembers.rend();
+               ++member)
+            if (member->Kind == u"Method"sv && SameText(member->Name, method)) {
+              target = &*member;
+              break;
+            }
+      Token& parentToken = tokens.items[i];
+      if (target) {
+        // Blank-only arguments count as none.
+        const bool none = TrimBlanks(arguments).empty();
+        parentToken.Text = target->Owner + u"_" + target->Name + u"(" +
+                           (none ? Str(u"*This") : u"*This, " + arguments) + u")";
+      } else {
+        ReportTranslationError(ctx.platform, u"Parent method \"" + method + u"(" + arguments +
+                                                 u")\" does Not exist in class \"" +
+                                                 currentClass.name() + u"\"!");
+        parentToken.Text = u".";
+      }
+      changed = true;
+    }
+    if (changed) JoinTokens(ctx, line);
+  }
+}
+
+}  // namespace qblx
