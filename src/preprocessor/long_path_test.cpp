@@ -71,10 +71,11 @@ TEST(ResolveLongPath, RebuildsWindowsPathsWithStoredNames) {
 }
 
 TEST(ResolveLongPath, PosixPathsKeepTheRoot) {
+  FakePlatform platform;
+  if (platform.Separator() != u'/') GTEST_SKIP() << "the system writes Windows paths";
   TempFolder folder;
   folder.Write("sub/Game.pb", "x");
   const Str root = folder.File("");  // ends in "/"
-  FakePlatform platform;
   const struct {
     Str in;
     Str out;

@@ -3,10 +3,10 @@
 // argument, then ends. The scenarios copy it under the names they need.
 #include <windows.h>
 
-#include <cwchar>
+#include <cstdlib>
 
-int wmain(int argc, wchar_t** argv) {
-  const long milliseconds = argc > 1 ? std::wcstol(argv[1], nullptr, 10) : 3000;
+int main(int argc, char** argv) {
+  const long milliseconds = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 3000;
   ::Sleep(DWORD(milliseconds > 0 ? milliseconds : 0));
   return 0;
 }
