@@ -33,7 +33,7 @@ size_t LineCountOf(const std::string& bytes) {
   const TextFormat format = DetectFormat(bytes, &markLength);
   size_t lines = 0;
   ForEachLine(*platform, std::string_view(bytes).substr(markLength), format,
-              [&](StrView) { ++lines; });
+              [&](Str&&) { ++lines; });
   return lines;
 }
 

@@ -1,5 +1,7 @@
 #include "foundation/line_store.h"
 
+#include <algorithm>
+
 #include "foundation/run_context.h"
 #include "foundation/scanner.h"
 #include "platform/platform.h"
@@ -62,8 +64,10 @@ TextFormat LoadSourceLines(RunContext& ctx, StrView fileName) {
   }
   size_t markLength = 0;
   const TextFormat format = DetectFormat(bytes, &markLength);
+  const size_t lineFeeds = size_t(std::count(bytes.begin(), bytes.end(), '\n'));
+  ctx.SourceLines.reserve(ctx.SourceLines.size() + lineFeeds + 1);
   ForEachLine(ctx.platform, std::string_view(bytes).substr(markLength), format,
-              [&](StrView line) { ctx.SourceLines.push_back(SourceLine{Str(line), 0}); });
+              [&](Str&& line) { ctx.SourceLines.push_back(SourceLine{std::move(line), 0}); });
   return format;
 }
 
@@ -83,16 +87,29 @@ void SaveSourceLines(RunContext& ctx, StrView fileName, TextFormat format) {
 
 bool TokenizeLine(RunContext& ctx, StrView text) {
   TokenList& tokens = ctx.LineTokens;
-  tokens.clear();
-  if (text.empty()) return false;
+  tokens.current = -1;
+  if (text.empty()) {
+    tokens.items.clear();
+    return false;
+  }
   PbscScanner& scanner = *ctx.scanner;
   scanner.LoadString(text);
+  // The previous line's tokens are overwritten in place, so their text
+  // buffers are reused instead of allocated anew for every line.
+  auto& items = tokens.items;
+  size_t count = 0;
   while (scanner.HasMoreTokens()) {
     const StrView token = scanner.NextToken();
-    tokens.items.push_back(Token{Str(token), scanner.GetType()});
+    if (count < items.size()) {
+      items[count].Text.assign(token);
+      items[count].Type = scanner.GetType();
+    } else {
+      items.push_back(Token{Str(token), scanner.GetType()});
+    }
+    ++count;
   }
+  items.resize(count);
   // Join a "#" or "*" with a directly following word ("x*y" ends as x, *y).
-  auto& items = tokens.items;
   size_t write = 0;
   for (size_t read = 0; read < items.size(); ++read) {
     Token& token = items[read];
@@ -107,7 +124,7 @@ bool TokenizeLine(RunContext& ctx, StrView text) {
         continue;
       }
     }
-    if (write != read) items[write] = std::move(token);
+    if (write != read) std::swap(items[write], token);
     ++write;
   }
   items.resize(write);

@@ -65,12 +65,15 @@ void PbscScanner::Expect(bool condition, const Contract& contract) {
 }
 
 void PbscScanner::DetachFromFile() {
-  Str copies[4] = {Str(LastToken_), Str(PrevToken_), Str(PrevPrevToken_), Str(LineRest_)};
-  for (int i = 0; i < 4; ++i) detached_[i] = std::move(copies[i]);
-  LastToken_ = detached_[0];
-  PrevToken_ = detached_[1];
-  PrevPrevToken_ = detached_[2];
-  LineRest_ = detached_[3];
+  // Two sets of buffers in turn: the views may point into the set filled
+  // last time, which stays untouched while this set is filled.
+  Str* store = detached_[detachedSet_];
+  detachedSet_ ^= 1;
+  StrView* views[4] = {&LastToken_, &PrevToken_, &PrevPrevToken_, &LineRest_};
+  for (int i = 0; i < 4; ++i) {
+    store[i].assign(*views[i]);
+    *views[i] = store[i];
+  }
 }
 
 void PbscScanner::ResetForLoad() {
@@ -106,7 +109,7 @@ bool PbscScanner::LoadFile(StrView FileName) {
     result = false;
   } else {
     int64_t lines = 0;
-    ForEachLine(platform_, std::string_view(bytes).substr(markLength), format, [&](StrView line) {
+    ForEachLine(platform_, std::string_view(bytes).substr(markLength), format, [&](Str&& line) {
       File_ += line;
       File_ += u'\n';
       ++lines;

@@ -103,7 +103,8 @@ class PbscScanner final : public PbscScannerMethods {
   int64_t cachedLine_ = 0;
   size_t cachedOffset_ = 0;
   // Own storage for history entries and the line rest after File changed.
-  Str detached_[4];
+  Str detached_[2][4];
+  int detachedSet_ = 0;
 };
 
 // Allocates a scanner; reports "couldn't create object" (check 680) and

@@ -143,15 +143,16 @@ Str DecodeText(StrView encoded) {
 }
 
 Str FromUtf8(std::string_view bytes) {
-  Str out;
-  out.reserve(bytes.size());
+  // Never more code units than bytes.
+  Str out(bytes.size(), u'\0');
+  char16_t* w = out.data();
   const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
   const size_t n = bytes.size();
   size_t i = 0;
   while (i < n) {
     const uint8_t b = p[i];
     if (b < 0x80) {
-      out.push_back(b);
+      *w++ = b;
       ++i;
       continue;
     }
@@ -169,52 +170,57 @@ Str FromUtf8(std::string_view bytes) {
     // Overlong forms, surrogates and values past U+10FFFF are invalid too.
     if (ok && (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) ok = false;
     if (!ok) {
-      out.push_back(char16_t(0xDC00 | b));
+      *w++ = char16_t(0xDC00 | b);
       ++i;
       continue;
     }
     if (cp >= 0x10000) {
       cp -= 0x10000;
-      out.push_back(char16_t(0xD800 | (cp >> 10)));
-      out.push_back(char16_t(0xDC00 | (cp & 0x3FF)));
+      *w++ = char16_t(0xD800 | (cp >> 10));
+      *w++ = char16_t(0xDC00 | (cp & 0x3FF));
     } else {
-      out.push_back(char16_t(cp));
+      *w++ = char16_t(cp);
     }
     i += len;
   }
+  out.resize(size_t(w - out.data()));
   return out;
 }
 
 void AppendUtf8(std::string& out, StrView s) {
+  const size_t at = out.size();
+  out.resize(at + s.size() * 3);  // the most a code unit takes
+  char* w = out.data() + at;
   const size_t n = s.size();
   for (size_t i = 0; i < n; ++i) {
     uint32_t c = s[i];
     if (c < 0x80) {
-      out.push_back(char(c));
+      *w++ = char(c);
       continue;
     }
     if (c >= 0xD800 && c <= 0xDBFF && i + 1 < n && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
       const uint32_t cp = 0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00);
       ++i;
-      out.push_back(char(0xF0 | (cp >> 18)));
-      out.push_back(char(0x80 | ((cp >> 12) & 0x3F)));
-      out.push_back(char(0x80 | ((cp >> 6) & 0x3F)));
-      out.push_back(char(0x80 | (cp & 0x3F)));
+      *w++ = char(0xF0 | (cp >> 18));
+      *w++ = char(0x80 | ((cp >> 12) & 0x3F));
+      *w++ = char(0x80 | ((cp >> 6) & 0x3F));
+      *w++ = char(0x80 | (cp & 0x3F));
       continue;
     }
     if (c >= 0xDC80 && c <= 0xDCFF) {  // a byte that was not valid UTF-8
-      out.push_back(char(c & 0xFF));
+      *w++ = char(c & 0xFF);
       continue;
     }
     if (c < 0x800) {
-      out.push_back(char(0xC0 | (c >> 6)));
-      out.push_back(char(0x80 | (c & 0x3F)));
+      *w++ = char(0xC0 | (c >> 6));
+      *w++ = char(0x80 | (c & 0x3F));
     } else {
-      out.push_back(char(0xE0 | (c >> 12)));
-      out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-      out.push_back(char(0x80 | (c & 0x3F)));
+      *w++ = char(0xE0 | (c >> 12));
+      *w++ = char(0x80 | ((c >> 6) & 0x3F));
+      *w++ = char(0x80 | (c & 0x3F));
     }
   }
+  out.resize(size_t(w - out.data()));
 }
 
 std::string ToUtf8(StrView s) {
@@ -234,22 +240,34 @@ constexpr std::array<char16_t, 32> kCp1252High = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 }  // namespace
 
-Str FromCp1252(std::string_view bytes) {
-  Str out;
-  out.resize(bytes.size());
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    const uint8_t b = uint8_t(bytes[i]);
-    char16_t c = b;
-    if (b >= 0x80 && b <= 0x9F && kCp1252High[b - 0x80] != 0) c = kCp1252High[b - 0x80];
-    out[i] = c;
+namespace {
+// Every byte of Windows-1252 as its UTF-16 code unit.
+constexpr std::array<char16_t, 256> kCp1252Table = [] {
+  std::array<char16_t, 256> table{};
+  for (int b = 0; b < 256; ++b) {
+    table[size_t(b)] = char16_t(b);
+    if (b >= 0x80 && b <= 0x9F && kCp1252High[size_t(b - 0x80)] != 0)
+      table[size_t(b)] = kCp1252High[size_t(b - 0x80)];
   }
+  return table;
+}();
+}  // namespace
+
+Str FromCp1252(std::string_view bytes) {
+  Str out(bytes.size(), u'\0');
+  char16_t* w = out.data();
+  for (char b : bytes) *w++ = kCp1252Table[uint8_t(b)];
   return out;
 }
 
 void AppendCp1252(std::string& out, StrView s) {
+  const size_t at = out.size();
+  out.resize(at + s.size());  // one byte per code unit
+  char* w = out.data() + at;
   for (char16_t c : s) {
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF) || (c >= 0x80 && c <= 0x9F && kCp1252High[c - 0x80] == 0)) {
-      out.push_back(char(c));
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF) ||
+        (c <= 0x9F && kCp1252High[c - 0x80] == 0)) {
+      *w++ = char(c);
       continue;
     }
     char mapped = '?';
@@ -259,7 +277,7 @@ void AppendCp1252(std::string& out, StrView s) {
         break;
       }
     }
-    out.push_back(mapped);
+    *w++ = mapped;
   }
 }
 

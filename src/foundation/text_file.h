@@ -23,7 +23,7 @@ TextFormat DetectFormat(std::string_view bytes, size_t* markLength);
 // Decodes the bytes after the mark and hands every line, without its break,
 // to `line` in file order. A final line break adds no empty line.
 void ForEachLine(Platform& platform, std::string_view bytes, TextFormat format,
-                 const std::function<void(StrView)>& line);
+                 const std::function<void(Str&&)>& line);
 
 // Appends the mark of `format` / one line in `format` followed by CR LF.
 void AppendMark(std::string& out, TextFormat format);

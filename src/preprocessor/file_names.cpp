@@ -31,13 +31,11 @@ bool IsMarkerCopy(StrView path) {
 }
 
 Str MarkerCopySource(StrView path) {
+  // The inverse of MarkerCopyName: "Shapes_QBLX_INCLUDE." belongs to "Shapes".
   const Str base = FileBaseName(path);
-  const Str source = base.substr(0, base.size() - kIncludeMarker.size());
   const Str ext = FileExtension(path);
-  const Str file = FilePart(path);
-  // Keep "name." (an extension-less file written with a final dot) as it was.
-  const bool dotted = file.find(u'.') != Str::npos;
-  return FolderPart(path) + source + (dotted ? u"." + ext : Str());
+  return FolderPart(path) + base.substr(0, base.size() - kIncludeMarker.size()) +
+         (ext.empty() ? Str() : u"." + ext);
 }
 
 Str StandaloneDestination(StrView source) { return MarkedName(source, u"_QBLX"); }

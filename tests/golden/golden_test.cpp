@@ -152,8 +152,11 @@ TEST_P(Golden, TranslatesAsExpected) {
       WriteBytes(top ? kCases / (name + ".expected.pb") : kCases / (name + ".expected") / file,
                  bytes);
     }
-    if (messages.empty()) fs::remove(kCases / (name + ".messages"));
-    else WriteBytes(kCases / (name + ".messages"), messages);
+    if (messages.empty()) {
+      fs::remove(kCases / (name + ".messages"));
+    } else {
+      WriteBytes(kCases / (name + ".messages"), messages);
+    }
     return;
   }
 
@@ -171,11 +174,11 @@ TEST_P(Golden, TranslatesAsExpected) {
 
   // A translation never adds or removes a line.
   for (const auto& [file, bytes] : written) {
-    std::string sourceFile = file;
-    if (file == name + "_QBLX.pb") sourceFile = name + ".pb";
-    else if (IsMarkerCopy(U(file))) sourceFile = ToUtf8(MarkerCopySource(U(file)));
-    if (sources.count(sourceFile))
-      EXPECT_EQ(LineCount(bytes), LineCount(sources.at(sourceFile))) << file;
+    const std::string sourceFile = file == name + "_QBLX.pb" ? name + ".pb"
+                                   : IsMarkerCopy(U(file)) ? ToUtf8(MarkerCopySource(U(file)))
+                                                           : file;
+    ASSERT_TRUE(sources.count(sourceFile)) << file << " has no source";
+    EXPECT_EQ(LineCount(bytes), LineCount(sources.at(sourceFile))) << file;
   }
 
   const std::string wantMessages = ReadBytes(kCases / (name + ".messages"));
@@ -183,8 +186,8 @@ TEST_P(Golden, TranslatesAsExpected) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Golden, ::testing::ValuesIn(CaseNames()),
-                         [](const auto& info) {
-                           std::string id = info.param;
+                         [](const ::testing::TestParamInfo<std::string>& param) {
+                           std::string id = param.param;
                            for (char& c : id)
                              if (!std::isalnum(uint8_t(c))) c = '_';
                            return id;

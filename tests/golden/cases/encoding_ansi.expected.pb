@@ -1,0 +1,5 @@
+CompilerIf Defined(ClearStructure, #PB_Function) = #False : Macro ClearStructure(a, b) : EndMacro : CompilerEndIf : CompilerIf Defined(InitializeStructure, #PB_Function) = #False : Macro InitializeStructure(a, b) : EndMacro : CompilerEndIf : ; Grüße €
+Prototype Cafe_Run(*This) : Declare Cafe_Run(*This) : Prototype Cafe_QBLX_FreeObject(*This) : Declare Cafe_QBLX_FreeObject(*This) : Structure Cafe
+   Run.Cafe_Run : Privat_Cafe_x64_Bug_QBLX_Workaround$[0] : QBLX_FreeObject.Cafe_QBLX_FreeObject : EndStructure : DisableDebugger : Procedure Cafe_QBLX_NewObject() : Protected *NewObject.Cafe = AllocateMemory(SizeOf(Cafe)) : InitializeStructure(*NewObject, Cafe) : *NewObject\Run=@Cafe_Run() : *NewObject\QBLX_FreeObject=@Cafe_QBLX_FreeObject() : ProcedureReturn *NewObject : EndProcedure : EnableDebugger : Procedure Cafe_Run(*This.Cafe)
+  EndProcedure
+  DisableDebugger : Procedure Cafe_QBLX_FreeObject(*This.Cafe) : ClearStructure(*This, Cafe) : FreeMemory(*This) : ProcedureReturn 0 : EndProcedure : EnableDebugger : 

@@ -1,0 +1,5 @@
+﻿CompilerIf Defined(ClearStructure, #PB_Function) = #False : Macro ClearStructure(a, b) : EndMacro : CompilerEndIf : CompilerIf Defined(InitializeStructure, #PB_Function) = #False : Macro InitializeStructure(a, b) : EndMacro : CompilerEndIf : ; 日本
+Prototype Japan_Run(*This) : Declare Japan_Run(*This) : Prototype Japan_QBLX_FreeObject(*This) : Declare Japan_QBLX_FreeObject(*This) : Structure Japan
+   Run.Japan_Run : Privat_Japan_x64_Bug_QBLX_Workaround$[0] : QBLX_FreeObject.Japan_QBLX_FreeObject : EndStructure : DisableDebugger : Procedure Japan_QBLX_NewObject() : Protected *NewObject.Japan = AllocateMemory(SizeOf(Japan)) : InitializeStructure(*NewObject, Japan) : *NewObject\Run=@Japan_Run() : *NewObject\QBLX_FreeObject=@Japan_QBLX_FreeObject() : ProcedureReturn *NewObject : EndProcedure : EnableDebugger : Procedure Japan_Run(*This.Japan)
+  EndProcedure
+  DisableDebugger : Procedure Japan_QBLX_FreeObject(*This.Japan) : ClearStructure(*This, Japan) : FreeMemory(*This) : ProcedureReturn 0 : EndProcedure : EnableDebugger : 

@@ -1,0 +1,2 @@
+XIncludeFile "include_cycle\pong_QBLX_INCLUDE.pbi"
+Procedure Ping() : EndProcedure

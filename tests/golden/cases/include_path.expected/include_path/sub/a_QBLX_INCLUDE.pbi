@@ -1,0 +1,2 @@
+IncludeFile "b_QBLX_INCLUDE.pbi"
+Debug "a"
