@@ -42,25 +42,26 @@ void WriteClass(std::string& out, const ClassInfo& c, int methodsPerClass, int b
     ++count;
   };
   line("Class " + c.name + (c.parent.empty() ? "" : " Extends " + c.parent));
-  line("  Protect Count.i = 0");
-  line("  Label$ = \"" + c.name + "\"");
-  line("  Public *Next." + c.name);
-  line("  List Items.s()");
+  // Attributes get the class's name: inherited ones must not clash.
+  line("  Protect Count" + c.name + ".i = 0");
+  line("  Label" + c.name + "$ = \"" + c.name + "\"");
+  line("  Public *Next" + c.name + "." + c.name);
+  line("  List Items" + c.name + ".s()");
   line("  Public Method Init(start.i = 1)");
-  line("    This\\Count = start");
+  line("    This\\Count" + c.name + " = start");
   line("  EndMethod");
   for (int m = 0; m < methodsPerClass; ++m) {
     const std::string method = "Work" + std::to_string(m);
     line("  Public Method.i " + method + "(a.i, b.i = 2)");
-    line("    Protected *other." + c.name + " = This\\Next");
-    line("    This\\Count + a * b");
+    line("    Protected *other." + c.name + " = This\\Next" + c.name);
+    line("    This\\Count" + c.name + " + a * b");
     line("    If *other : *other\\" + method + "(a, b) : EndIf");
     int64_t dummy = 0;
     std::string body;
     PlainBlock(body, m, bodyLines, dummy);
     out += body;
     count += dummy;
-    line("    MethodReturn This\\Count");
+    line("    MethodReturn This\\Count" + c.name);
     line("  EndMethod");
   }
   line("EndClass");

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -73,9 +74,18 @@ Measure Best(int runs, const std::function<double()>& work) {
   return best;
 }
 
-double Since(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+// Times are the processor time of the measuring process, which other load
+// on the machine does not inflate the way it does wall-clock time.
+struct CpuClock {
+  using time_point = double;
+  static double now() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+  }
+};
+
+double Since(double start) { return CpuClock::now() - start; }
 
 double Mb(int64_t bytes) { return double(bytes) / 1e6; }
 
@@ -93,7 +103,7 @@ int64_t FolderBytes(const fs::path& folder) {
 }
 
 double CopyFolderFiles(const fs::path& from, const fs::path& to) {
-  const auto start = std::chrono::steady_clock::now();
+  const double start = CpuClock::now();
   for (const auto& e : fs::recursive_directory_iterator(from)) {
     if (!e.is_regular_file()) continue;
     const fs::path target = to / fs::relative(e.path(), from);
@@ -123,7 +133,7 @@ int main(int argc, char** argv) {
   auto platform = CreateSystemPlatform();
   auto wanted = [&](const char* name) { return only.empty() || only == name; };
 
-  std::printf("| %-34s | %10s | %11s | %13s | %11s | %s\n", "benchmark", "lines", "time",
+  std::printf("| %-34s | %10s | %11s | %13s | %11s | %s\n", "benchmark", "lines", "cpu time",
               "throughput", "peak memory", "note");
   std::printf("|%s|\n", std::string(110, '-').c_str());
 
@@ -135,7 +145,7 @@ int main(int argc, char** argv) {
       const Measure m = Best(runs, [&] {
         RunContext ctx(*platform, kPreprocessorTitle);
         LoadSourceLines(ctx, file);
-        const auto start = std::chrono::steady_clock::now();
+        const double start = CpuClock::now();
         size_t tokens = 0;
         for (const auto& line : ctx.SourceLines) {
           TokenizeLine(ctx, line.Text);
@@ -149,7 +159,7 @@ int main(int argc, char** argv) {
     if (wanted("linestore")) {
       const Measure m = Best(runs, [&] {
         RunContext ctx(*platform, kPreprocessorTitle);
-        const auto start = std::chrono::steady_clock::now();
+        const double start = CpuClock::now();
         const TextFormat format = LoadSourceLines(ctx, file);
         SaveSourceLines(ctx, (root / "Plain_out.pb").u16string(), format);
         return Since(start);
@@ -168,7 +178,7 @@ int main(int argc, char** argv) {
       const Measure m = Best(runs, [&] {
         RunContext ctx(*platform, kPreprocessorTitle);
         LoadSourceLines(ctx, source.u16string());
-        const auto start = std::chrono::steady_clock::now();
+        const double start = CpuClock::now();
         JoinContinuationLines(ctx);
         MarkPlainLines(ctx);
         CollectConstants(ctx);
@@ -198,7 +208,7 @@ int main(int argc, char** argv) {
       const Measure m = Best(runs, [&] {
         RunContext ctx(*platform, kPreprocessorTitle);
         platform->SetCurrentFolder(folder.u16string());
-        const auto start = std::chrono::steady_clock::now();
+        const double start = CpuClock::now();
         TranslateFile(ctx, project.topFile.u16string(), (folder / "Main_QBLX.pb").u16string(), 0,
                       u"");
         return Since(start);
@@ -230,7 +240,7 @@ int main(int argc, char** argv) {
       if (posix_spawn(&pid, quorbelix.c_str(), nullptr, nullptr, args, environ) != 0) break;
       int status = 0;
       waitpid(pid, &status, 0);
-      times.push_back(Since(start));
+      times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
       GenerateProject(folder, ProjectShape{1000, 2, 4});  // fresh sources for the next run
     }
     std::sort(times.begin(), times.end());

@@ -9,30 +9,10 @@
 #include "foundation/run_context.h"
 #include "fuzz_support.h"
 #include "support/fake_platform.h"
+#include "support/line_ends.h"
 
 using namespace qblx;
 
-namespace {
-
-std::string Normalized(const std::string& body, size_t unit) {
-  auto at = [&](size_t i) -> uint32_t {
-    return unit == 1 ? uint8_t(body[i]) : uint32_t(uint8_t(body[i]) | (uint8_t(body[i + 1]) << 8));
-  };
-  const std::string crlf = unit == 1 ? "\r\n" : std::string("\r\0\n\0", 4);
-  std::string out;
-  size_t i = 0;
-  while (i < body.size()) {
-    size_t end = i;
-    while (end < body.size() && at(end) != '\r' && at(end) != '\n') end += unit;
-    out += body.substr(i, end - i) + crlf;
-    if (end < body.size() && at(end) == '\r' && end + unit < body.size() && at(end + unit) == '\n')
-      end += unit;
-    i = end + unit;
-  }
-  return out;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
@@ -58,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::ifstream result(out, std::ios::binary);
   std::ostringstream bytes;
   bytes << result.rdbuf();
-  if (bytes.str() != mark + Normalized(body, kind == 2 ? 2 : 1))
+  if (bytes.str() != mark + NormalizedLineEnds(body, kind == 2 ? 2 : 1))
     fuzz::Fail("load and save keep the bytes", std::to_string(kind));
   return 0;
 }

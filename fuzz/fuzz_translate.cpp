@@ -18,6 +18,8 @@ using namespace qblx;
 
 namespace {
 
+bool Exists(const std::string& path) { return std::ifstream(path).good(); }
+
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream s;
@@ -49,8 +51,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const ProgramExit&) {
     ended = true;  // the source names a file that cannot be read
   }
-  const std::string copy = ReadFile(folder + "inc_QBLX_INCLUDE.pbi");
-  if (fuzz::LineCountOf(copy) != fuzz::LineCountOf(include))
+  // A run that ended early (a file it names cannot be read) may not have
+  // come to the copy; every file it wrote must be whole.
+  const std::string copyPath = folder + "inc_QBLX_INCLUDE.pbi";
+  if (!ended && !Exists(copyPath)) fuzz::Fail("the include copy is written", include);
+  if (Exists(copyPath) && fuzz::LineCountOf(ReadFile(copyPath)) != fuzz::LineCountOf(include))
     fuzz::Fail("include copy keeps its line count", include);
   if (!ended && fuzz::LineCountOf(ReadFile(folder + "main_out.pb")) != fuzz::LineCountOf(top))
     fuzz::Fail("translation keeps its line count", top);

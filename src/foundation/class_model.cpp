@@ -411,10 +411,19 @@ void MergeClassMembers(RunContext& ctx, StrView className, StrView parentName,
   }
 }
 
+const ClassEntry* FindClass(const RunContext& ctx, StrView name) {
+  // Entries are only ever appended and keep their names, so the index of
+  // the entries seen so far stays valid.
+  RunContext::ClassIndex& index = ctx.classIndex;
+  if (index.indexed > ctx.ClassEntries.size()) index = {};  // the list was emptied
+  for (; index.indexed < ctx.ClassEntries.size(); ++index.indexed)
+    index.first.emplace(Lower(ctx.ClassEntries[index.indexed].Name), index.indexed);
+  const auto it = index.first.find(Lower(name));
+  return it == index.first.end() ? nullptr : &ctx.ClassEntries[it->second];
+}
+
 ClassEntry* FindClass(RunContext& ctx, StrView name) {
-  for (ClassEntry& entry : ctx.ClassEntries)
-    if (SameText(entry.Name, name)) return &entry;
-  return nullptr;
+  return const_cast<ClassEntry*>(FindClass(static_cast<const RunContext&>(ctx), name));
 }
 
 Str PackMember(const MemberEntry& member, int fields) {

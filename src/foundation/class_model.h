@@ -52,6 +52,7 @@ void MergeClassMembers(RunContext& ctx, StrView className, StrView parentName,
 
 // First entry named `name` (ignoring case), or nullptr.
 ClassEntry* FindClass(RunContext& ctx, StrView name);
+const ClassEntry* FindClass(const RunContext& ctx, StrView name);
 
 // The record in the model's packed text form: fields joined by "^", closed
 // by "|". `fields` 6 writes Kind to Extra (a method-like record as the parser

@@ -81,7 +81,7 @@ void ExpectPending(const std::vector<PendingInclude>& pending,
   ASSERT_EQ(pending.size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i) {
     SCOPED_TRACE(expected[i].path);
-    EXPECT_EQ(pending[i].path, (cwd / expected[i].path).u16string());
+    EXPECT_EQ(pending[i].path, (cwd / expected[i].path).make_preferred().u16string());
     EXPECT_EQ(pending[i].includePath, Str(expected[i].includePath));
     EXPECT_EQ(pending[i].lineIndex, expected[i].lineIndex);
   }

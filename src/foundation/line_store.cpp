@@ -72,13 +72,19 @@ TextFormat LoadSourceLines(RunContext& ctx, StrView fileName) {
 }
 
 void SaveSourceLines(RunContext& ctx, StrView fileName, TextFormat format) {
-  std::string bytes;
-  size_t estimate = 3;
-  for (const SourceLine& line : ctx.SourceLines) estimate += line.Text.size() + 2;
-  bytes.reserve(format == TextFormat::Utf16 ? estimate * 2 : estimate + estimate / 8);
-  AppendMark(bytes, format);
-  for (const SourceLine& line : ctx.SourceLines) AppendLine(ctx.platform, bytes, line.Text, format);
-  if (!ctx.platform.ReplaceFile(fileName, bytes)) {
+  // Encoded and written in pieces of about a megabyte, so a large file never
+  // needs a second copy of itself in memory.
+  constexpr size_t kPiece = 1 << 20;
+  size_t next = 0;
+  bool markWritten = false;
+  const bool written = ctx.platform.ReplaceFileInPieces(fileName, [&](std::string& piece) {
+    if (!markWritten) AppendMark(piece, format);
+    markWritten = true;
+    while (next < ctx.SourceLines.size() && piece.size() < kPiece)
+      AppendLine(ctx.platform, piece, ctx.SourceLines[next++].Text, format);
+    return next < ctx.SourceLines.size();
+  });
+  if (!written) {
     ctx.platform.MessageBox(u"Quorbelix - Preprocessor", u"Couldn't create destination file!",
                             BoxIcon::Error);
     throw ProgramExit{};

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "support/test_util.h"
 
 namespace qblx {
@@ -64,7 +66,8 @@ TEST(ReadRegistryValue, NormalisesKeyPathAndConvertsByType) {
 
 TEST(PureBasicFolder, PrefersTheIdeFolderWhileItExistsElseTheRegistry) {
   TempFolder temp;
-  const Str ideFolder = temp.File("IDE") + u"/";
+  const Str separator(1, char16_t(std::filesystem::path::preferred_separator));
+  const Str ideFolder = temp.File("IDE") + separator;
   temp.Write("IDE/PureBasic.exe", "");
 
   const struct {
@@ -73,7 +76,7 @@ TEST(PureBasicFolder, PrefersTheIdeFolderWhileItExistsElseTheRegistry) {
     Str folder;
   } cases[] = {
       {ideFolder + u"PureBasic.exe", "C:\\PB", ideFolder},
-      {temp.File("gone") + u"/PureBasic.exe", "C:\\PB", u"C:\\PB\\"},
+      {temp.File("gone") + separator + u"PureBasic.exe", "C:\\PB", u"C:\\PB\\"},
       {u"", "C:\\PB\\", u"C:\\PB\\"},
       {u"PureBasic.exe", "D:\\Tools\\PureBasic", u"D:\\Tools\\PureBasic\\"},
       {u"", "", u""},

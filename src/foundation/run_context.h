@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "foundation/class_model.h"
@@ -33,6 +34,14 @@ struct RunContext {
   std::vector<ObjectVariable> ObjectVariables;
   std::vector<ConstantEntry> SourceConstants;
   std::vector<Str> IncludeFiles;  // full paths of the include files met
+
+  // Lookup of ClassEntries by lower-cased name (the first entry of a name),
+  // brought up to date with the entries appended since the last lookup.
+  struct ClassIndex {
+    std::unordered_map<Str, size_t> first;
+    size_t indexed = 0;
+  };
+  mutable ClassIndex classIndex;
 };
 
 }  // namespace qblx

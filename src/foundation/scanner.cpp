@@ -43,9 +43,19 @@ constexpr std::array<StrView, 5> kDeclarationWords = {u"protected", u"define", u
 
 template <size_t N>
 bool InList(StrView token, const std::array<StrView, N>& list) {
+  // Most tokens before a prefix are a blank, which no list holds.
+  if (token.size() == 1 && (token[0] == u' ' || token[0] == u'\t')) return false;
   for (StrView word : list)
-    if (SameText(token, word)) return true;
+    if (word.size() == token.size() && SameText(token, word)) return true;
   return false;
+}
+
+// Characters with which a word, literal, number or two-character operator
+// can start; any other character is a token of its own (type 0), which the
+// recognizers would all refuse.
+bool MayStartLongToken(char16_t c) {
+  return IsLetter(c) || IsDigit(c) || c == u'_' || c == u'#' || c == u'*' || c == u'"' ||
+         c == u'\'' || c == u'$' || c == u'%' || c == u'<' || c == u'>';
 }
 
 }  // namespace
@@ -241,6 +251,10 @@ int64_t PbscScanner::ScanToken(StrView s) {
     PushToken(s);
     PushType(kPbscTypeComment);
     n = int64_t(s.size());
+  } else if (!MayStartLongToken(s[0])) {
+    PushType(kPbscTypeOther);
+    PushToken(s.substr(0, 1));
+    n = 1;
   } else if ((n = ScanWord(s)) > 0 || (n = ScanQuoted(s)) > 0 || (n = ScanNumber(s)) > 0 ||
              (n = ScanTwoCharOperator(s)) > 0) {
     PushToken(s.substr(0, size_t(n)));

@@ -20,11 +20,7 @@ void EmptyToken(Token& token) {
   token.Type = -1;
 }
 
-bool ClassExists(const RunContext& ctx, StrView name) {
-  for (const ClassEntry& entry : ctx.ClassEntries)
-    if (SameText(entry.Name, name)) return true;
-  return false;
-}
+bool ClassExists(const RunContext& ctx, StrView name) { return FindClass(ctx, name) != nullptr; }
 
 // After the current token: the word of a following "." and word, or "".
 Str DottedTypeAfterCurrent(const TokenList& tokens) {

@@ -256,6 +256,13 @@ constexpr std::array<char16_t, 256> kCp1252Table = [] {
 Str FromCp1252(std::string_view bytes) {
   Str out(bytes.size(), u'\0');
   char16_t* w = out.data();
+  // Plain ASCII, the usual line, widens without the table.
+  uint8_t high = 0;
+  for (char b : bytes) high |= uint8_t(b);
+  if (high < 0x80) {
+    for (char b : bytes) *w++ = char16_t(uint8_t(b));
+    return out;
+  }
   for (char b : bytes) *w++ = kCp1252Table[uint8_t(b)];
   return out;
 }
@@ -264,6 +271,13 @@ void AppendCp1252(std::string& out, StrView s) {
   const size_t at = out.size();
   out.resize(at + s.size());  // one byte per code unit
   char* w = out.data() + at;
+  // Plain ASCII, the usual line, narrows without looking up anything.
+  char16_t high = 0;
+  for (char16_t c : s) high |= c;
+  if (high < 0x80) {
+    for (char16_t c : s) *w++ = char(c);
+    return;
+  }
   for (char16_t c : s) {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF) ||
         (c <= 0x9F && kCp1252High[c - 0x80] == 0)) {

@@ -5,10 +5,20 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+
+// <windows.h> maps these names to their wide forms through macros; Windows
+// code includes it first and calls the W functions by their full names.
+#ifdef _WIN32
+#undef MessageBox
+#undef CopyFile
+#undef DeleteFile
+#undef ReplaceFile
+#endif
 
 namespace qblx {
 
@@ -47,8 +57,9 @@ class Platform {
   // A modal message box owned by the program's front window.
   virtual BoxAnswer MessageBox(StrView title, StrView text, BoxIcon icon,
                                BoxButtons buttons = BoxButtons::Ok) = 0;
-  // Open-file dialog; `filter` is "Name|pattern|Name|pattern". Returns the
-  // chosen path, or "" when the user cancelled.
+  // Open-file dialog; `filter` is "Name|pattern|Name|pattern", `filterIndex`
+  // the filter selected at first (0 = the first one). Returns the chosen
+  // path, or "" when the user cancelled.
   virtual Str OpenFileDialog(StrView title, StrView proposedFile, StrView filter,
                               int filterIndex) = 0;
 
@@ -61,6 +72,19 @@ class Platform {
   // Replaces the file with `bytes` through a temporary file in the same folder
   // and a rename, so a failed write leaves the old contents intact.
   virtual bool ReplaceFile(StrView path, std::string_view bytes) = 0;
+  // The same, with the contents made piece by piece: `fill` appends the next
+  // piece to its (emptied) buffer and returns false after the last one. This
+  // default gathers the pieces and calls ReplaceFile.
+  virtual bool ReplaceFileInPieces(StrView path, const std::function<bool(std::string&)>& fill) {
+    std::string all, piece;
+    bool more = true;
+    while (more) {
+      piece.clear();
+      more = fill(piece);
+      all += piece;
+    }
+    return ReplaceFile(path, all);
+  }
   // Size in bytes; -1 when there is no such file, -2 when it is a folder.
   virtual int64_t FileSize(StrView path) = 0;
   virtual bool CopyFile(StrView from, StrView to) = 0;

@@ -91,29 +91,50 @@ class PosixPlatform final : public Platform {
       ::close(fd);
       return false;
     }
-    if (st.st_size > 0) bytes.reserve(size_t(st.st_size));
-    char buffer[1 << 16];
+    // Read straight into the result; a file that grows meanwhile is read on
+    // in further steps.
+    size_t filled = 0;
+    bytes.resize(st.st_size > 0 ? size_t(st.st_size) : 0);
     for (;;) {
-      const ssize_t n = ::read(fd, buffer, sizeof buffer);
+      if (filled == bytes.size()) bytes.resize(bytes.size() + (1 << 16));
+      const ssize_t n = ::read(fd, bytes.data() + filled, bytes.size() - filled);
       if (n < 0) {
         ::close(fd);
+        bytes.clear();
         return false;
       }
       if (n == 0) break;
-      bytes.append(buffer, size_t(n));
+      filled += size_t(n);
     }
+    bytes.resize(filled);
     ::close(fd);
     return true;
   }
 
   bool ReplaceFile(StrView path, std::string_view bytes) override {
+    bool given = false;
+    return ReplaceFileInPieces(path, [&](std::string& piece) {
+      if (!given) piece.assign(bytes);
+      given = true;
+      return false;
+    });
+  }
+
+  bool ReplaceFileInPieces(StrView path,
+                           const std::function<bool(std::string&)>& fill) override {
     const std::string target = Native(path);
     struct stat st {};
     if (::stat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return false;
     const std::string temp = target + ".qblx-tmp" + std::to_string(::getpid());
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return false;
-    const bool ok = WriteAll(fd, bytes);
+    bool ok = true;
+    std::string piece;
+    for (bool more = true; more && ok;) {
+      piece.clear();
+      more = fill(piece);
+      ok = WriteAll(fd, piece);
+    }
     if (::close(fd) != 0 || !ok || ::rename(temp.c_str(), target.c_str()) != 0) {
       ::unlink(temp.c_str());
       return false;

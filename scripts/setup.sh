@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs what the builds and tests need, through apt-get: the Linux
+# toolchain and GoogleTest, the MinGW-w64 cross compiler for the Windows
+# programs, Wine and a virtual X server to run them, and clang with its
+# runtime for the fuzz targets. Does nothing when everything is present.
+set -euo pipefail
+
+packages=(
+  cmake ninja-build g++ googletest libgtest-dev
+  g++-mingw-w64-x86-64-posix
+  wine64 xvfb xauth
+  clang libclang-rt-14-dev
+)
+
+missing=()
+for package in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$package")
+  fi
+done
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+echo "Installing: ${missing[*]}"
+sudo=()
+if [ "$(id -u)" -ne 0 ]; then
+  sudo=(sudo)
+fi
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -qq
+"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
