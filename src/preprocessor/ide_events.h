@@ -10,7 +10,9 @@ namespace qblx {
 
 class Platform;
 
-// `args` are the command-line parameters without the program name.
+// `args` are the command-line parameters without the program name:
+// event keyword, source file, second file, source folder, mode. In the
+// standalone mode the first one is the source file (or absent).
 int RunPreprocessor(Platform& platform, const std::vector<Str>& args);
 
 }  // namespace qblx

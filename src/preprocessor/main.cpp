@@ -3,24 +3,22 @@
 // console window; its only windows are message boxes and the file dialog.
 #ifdef _WIN32
 #include <windows.h>
-// After <windows.h>:
-#include <shellapi.h>
 #endif
 
 #include <vector>
 
 #include "foundation/text.h"
 #include "platform/platform.h"
+#include "preprocessor/command_line.h"
 #include "preprocessor/ide_events.h"
 
 #ifdef _WIN32
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
-  std::vector<qblx::Str> args;
-  int argc = 0;
-  if (wchar_t** argv = ::CommandLineToArgvW(::GetCommandLineW(), &argc)) {
-    for (int i = 1; i < argc; ++i) args.emplace_back(reinterpret_cast<const char16_t*>(argv[i]));
-    ::LocalFree(argv);
-  }
+  // The IDE quotes folders that end in a backslash ("C:\Work\"), which the
+  // system's own splitting would read as an escaped quote.
+  std::vector<qblx::Str> args =
+      qblx::SplitCommandLine(reinterpret_cast<const char16_t*>(::GetCommandLineW()));
+  if (!args.empty()) args.erase(args.begin());  // the program name
 #else
 int main(int argc, char** argv) {
   std::vector<qblx::Str> args;

@@ -23,8 +23,11 @@ BoxAnswer FakePlatform::MessageBox(StrView title, StrView text, BoxIcon icon, Bo
                                                                       : BoxAnswer::Yes;
 }
 
-Str FakePlatform::OpenFileDialog(StrView, StrView, StrView, int) {
+Str FakePlatform::OpenFileDialog(StrView title, StrView proposedFile, StrView filter,
+                                 int filterIndex) {
   ++dialogCalls;
+  dialogRequest = Str(title) + u"|" + Str(proposedFile) + u"|" + Str(filter) + u"|" +
+                  NumberText(filterIndex);
   return dialogAnswer;
 }
 
@@ -41,7 +44,9 @@ bool FakePlatform::CopyFile(StrView from, StrView to) { return system_->CopyFile
 bool FakePlatform::DeleteFile(StrView path) { return system_->DeleteFile(path); }
 Str FakePlatform::FullPathName(StrView path) { return system_->FullPathName(path); }
 std::optional<Str> FakePlatform::StoredName(StrView path) { return system_->StoredName(path); }
-Str FakePlatform::TempFolder() { return system_->TempFolder(); }
+Str FakePlatform::TempFolder() {
+  return tempFolder.empty() ? system_->TempFolder() : tempFolder;
+}
 bool FakePlatform::SetCurrentFolder(StrView path) { return system_->SetCurrentFolder(path); }
 bool FakePlatform::OpenDocument(StrView path) {
   openedDocuments.emplace_back(path);
@@ -72,7 +77,10 @@ uint32_t FakePlatform::FindProcessId(StrView name, bool) {
   return it == processes.end() ? 0 : it->second;
 }
 
-void FakePlatform::SleepMs(int milliseconds) { clockMs += milliseconds; }
+void FakePlatform::SleepMs(int milliseconds) {
+  clockMs += milliseconds;
+  if (onSleep) onSleep();
+}
 int64_t FakePlatform::NowMs() { return clockMs; }
 bool FakePlatform::IsKeyDown(int virtualKey) { return virtualKey == kVkControl && ctrlDown; }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -29,11 +30,14 @@ class FakePlatform : public Platform {
   std::deque<BoxAnswer> answers;  // next answers; the default button when empty
   Str dialogAnswer;               // what the open-file dialog returns
   int dialogCalls = 0;
+  Str dialogRequest;              // the last dialog's "title|proposed file|filter|index"
   bool ctrlDown = false;
   std::map<Str, Str> environment;
   std::map<Str, RegistryData> registry;  // key: root number + "|" + key path + "|" + value
   std::map<Str, uint32_t> processes;     // lower-cased program name or path -> id
   int64_t clockMs = 0;                   // advanced by SleepMs
+  std::function<void()> onSleep;         // called after each SleepMs, the clock advanced
+  Str tempFolder;                        // TempFolder() when not empty, else the system's
   std::vector<Str> openedDocuments;
 
   // "Title: text" per box, one per line, for compact assertions.

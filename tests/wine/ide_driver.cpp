@@ -278,11 +278,18 @@ ProgramRun::~ProgramRun() {
 bool ProgramRun::Start(const std::wstring& program, const std::vector<std::wstring>& arguments,
                        const std::vector<std::pair<std::wstring, std::wstring>>& environment) {
   std::wstring line;
-  AppendQuoted(line, program);
   for (const auto& argument : arguments) {
-    line += L' ';
+    if (!line.empty()) line += L' ';
     AppendQuoted(line, argument);
   }
+  return StartWithLine(program, line, environment);
+}
+
+bool ProgramRun::StartWithLine(const std::wstring& program, const std::wstring& argumentLine,
+                               const std::vector<std::pair<std::wstring, std::wstring>>& environment) {
+  std::wstring line;
+  AppendQuoted(line, program);
+  if (!argumentLine.empty()) line += L' ' + argumentLine;
   std::wstring block = EnvironmentBlock(environment);
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;

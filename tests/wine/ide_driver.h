@@ -53,6 +53,10 @@ class ProgramRun {
   // driver's environment, the variables in `environment`.
   bool Start(const std::wstring& program, const std::vector<std::wstring>& arguments,
              const std::vector<std::pair<std::wstring, std::wstring>>& environment = {});
+  // The same with the arguments written as one line, passed on unchanged
+  // after the quoted program name, the way the IDE starts its tools.
+  bool StartWithLine(const std::wstring& program, const std::wstring& argumentLine,
+                     const std::vector<std::pair<std::wstring, std::wstring>>& environment = {});
 
   // The next visible message box of the program that was not answered yet;
   // nothing when the program ended first or the deadline passed.

@@ -53,8 +53,14 @@ TEST(Preprocessor, UnreadableSourceShowsOneErrorBox) {
   EXPECT_EQ(outcome.exitCode, 0u);
 }
 
+// What the translation of a top file puts in front of its first line.
+constexpr char16_t kPrelude[] =
+    u"CompilerIf Defined(ClearStructure, #PB_Function) = #False : Macro ClearStructure(a, b) : "
+    u"EndMacro : CompilerEndIf : CompilerIf Defined(InitializeStructure, #PB_Function) = #False : "
+    u"Macro InitializeStructure(a, b) : EndMacro : CompilerEndIf : ";
+
 // Lines with their original line ends, and the file expected back: the same
-// bytes, every line ending in CR LF.
+// bytes behind the prelude, every line ending in CR LF.
 struct LineFile {
   std::string written;
   std::string expected;
@@ -71,7 +77,7 @@ LineFile Utf16File() {
     }
     return bytes;
   };
-  LineFile file{"\xFF\xFE", "\xFF\xFE"};
+  LineFile file{"\xFF\xFE", "\xFF\xFE" + encode(kPrelude)};
   for (size_t i = 0; i < std::size(lines); ++i) {
     file.written += encode(lines[i]);
     for (const char* p = ends[i]; *p; ++p) file.written += encode(std::u16string(1, char16_t(*p)));
@@ -86,6 +92,7 @@ LineFile AnsiFile() {
   const std::string lines[] = {"x = 2 ; first", high, "", "y = x"};
   const char* ends[] = {"\n", "\r\n", "\r", "\r\n"};
   LineFile file;
+  for (const char16_t* p = kPrelude; *p; ++p) file.expected += char(*p);
   for (size_t i = 0; i < std::size(lines); ++i) {
     file.written += lines[i] + ends[i];
     file.expected += lines[i] + "\r\n";
@@ -112,8 +119,8 @@ TEST(Preprocessor, StandaloneRunKeepsTheBytesOfEachEncoding) {
     const auto outcome = run.RunToEnd(kDeadlineMs);
 
     EXPECT_EQ(outcome.exitCode, 0u);
-    // At most the closing note that names the folder.
-    ASSERT_LE(outcome.boxes.size(), 1u);
+    // Only the closing note that names the folder.
+    ASSERT_EQ(outcome.boxes.size(), 1u);
     for (const auto& box : outcome.boxes) {
       EXPECT_EQ(box.title, L"Quorbelix - Preprocessor");
       EXPECT_EQ(box.text, L"Files were created in: \"" + folder + L"\"");
