@@ -101,6 +101,10 @@ void ChooseStandaloneSource(Platform& platform, Str& source, Str& destination) {
                                      u"PureBasic (*.pb, *.pbi)|*.pb;*.pbi|Alle Dateien (*.*)|*.*",
                                      0);
   if (source.empty()) throw ProgramExit{};
+  // The current directory moves to the source's folder before the
+  // translation, so a relative name must be made full first.
+  const Str full = platform.FullPathName(source);
+  if (!full.empty()) source = full;
   destination = StandaloneDestination(source);
 }
 

@@ -191,6 +191,18 @@ TEST_F(IdeEvents, StandaloneWithAnExistingFile) {
                                    ToUtf8(ProjectFolder()) + "\"\n");
 }
 
+TEST_F(IdeEvents, StandaloneWithARelativeName) {
+  // The program moves into the source's folder before translating, which
+  // must not lose a name given relative to where it was started.
+  std::filesystem::current_path(project.path().parent_path());
+  const std::string relative = (project.path().filename() / "Game.pb").string();
+  Run({U(relative)});
+  EXPECT_TRUE(project.Exists("Game_QBLX.pb")) << platform.BoxLog();
+  EXPECT_TRUE(CopiesExist());
+  EXPECT_EQ(platform.BoxLog(), "Quorbelix - Preprocessor: Files were created in: \"" +
+                                   ToUtf8(ProjectFolder()) + "\"\n");
+}
+
 TEST_F(IdeEvents, StandaloneAsksForTheSource) {
   Run({});  // dialog cancelled
   EXPECT_EQ(platform.dialogCalls, 1);
