@@ -10,11 +10,13 @@ targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(tokenizer line_store translate prefs)
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz >/dev/null
+# Absolute folders: the translate target works in a folder of its own.
+root=$PWD
 mkdir -p build/fuzz/artifacts
 for t in "${targets[@]}"; do
   mkdir -p "build/fuzz/corpus/$t"
   echo "== fuzz_$t for ${seconds}s"
   "build/fuzz/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=1 -max_len=65536 \
-    -print_final_stats=1 -artifact_prefix="build/fuzz/artifacts/$t-" \
-    "build/fuzz/corpus/$t" "fuzz/corpus/$t" 2>&1 | grep -E "stat::|ERROR|SUMMARY|oracle|Done" || true
+    -print_final_stats=1 -artifact_prefix="$root/build/fuzz/artifacts/$t-" \
+    "$root/build/fuzz/corpus/$t" "$root/fuzz/corpus/$t" 2>&1 | grep -E "stat::|ERROR|SUMMARY|oracle|Done" || true
 done
