@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "foundation/contracts.h"
+#include "foundation/line_filter.h"
 #include "foundation/run_context.h"
 #include "foundation/scanner.h"
 
@@ -318,6 +319,24 @@ void ParseToken(RunContext& ctx, ParseState& state, const ClassParseOptions& opt
   CountDepth(token, state);
 }
 
+// The words that can make a rule fire on a line in a method body with no
+// declaration open: Class, EndClass, Method, EndMethod, Prototype, Abstract
+// and a name after one of the last three.
+constexpr NeedleSet kParserNeedles{"class", "method", "prototype", "abstract"};
+constexpr uint32_t kClassNeedle = 1;
+
+// False for a line on which no rule can fire in the parser's present state:
+// outside a class only the word Class does anything (a stray EndClass changes
+// nothing), and in a method body only the words above. Elsewhere inside a
+// class every line may declare members.
+bool MayConcernParser(const ParseState& state, StrView text) {
+  if (state.className.empty()) return kParserNeedles.Any(text, kClassNeedle);
+  if (state.inMethod && state.prototypeDepth == 0 && state.abstractDepth == 0 &&
+      state.listDepth == 0)
+    return kParserNeedles.Any(text, kParserNeedles.All());
+  return true;
+}
+
 bool IsMethodRecord(const MemberEntry& record) { return record.Kind == kMethod; }
 bool CanBeOverridden(const MemberEntry& record) {
   return record.Kind == kMethod || record.Kind == kAbstract;
@@ -328,8 +347,10 @@ bool CanBeOverridden(const MemberEntry& record) {
 void ParseClasses(RunContext& ctx, const ClassParseOptions& options) {
   ParseState state;
   for (size_t line = 0; line < ctx.SourceLines.size(); ++line) {
-    if (ctx.SourceLines[line].Kind == 1) continue;
-    if (!TokenizeLine(ctx, ctx.SourceLines[line].Text)) continue;
+    const SourceLine& source = ctx.SourceLines[line];
+    if (source.Kind == 1) continue;
+    if (ctx.skipIrrelevantLines && !MayConcernParser(state, source.Text)) continue;
+    if (!TokenizeLine(ctx, source.Text)) continue;
     if (options.viewer) state.lineRef = options.lineRef != -1 ? options.lineRef : int64_t(line);
     TokenList& tokens = ctx.LineTokens;
     for (size_t i = 0; i < tokens.size(); ++i) {

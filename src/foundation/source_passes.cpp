@@ -2,6 +2,7 @@
 
 #include <unordered_set>
 
+#include "foundation/line_filter.h"
 #include "foundation/line_store.h"
 #include "foundation/run_context.h"
 #include "foundation/scanner.h"
@@ -72,48 +73,20 @@ bool InsertLowered(std::unordered_set<Str>& set, StrView text) {
   return set.insert(Lower(text)).second;
 }
 
-// What the plain-line test needs to know of a line's text, found in one pass
-// over its characters without copying it: the words are compared ignoring
-// case, "=" and "*" anywhere count, and a word may stand inside another one.
-struct LineWords {
-  bool classWord = false;  // "class"
-  bool withWord = false;   // "with"
-  bool other = false;      // "=", "*", "newobject", "freeobject", "include" or "procedure"
-};
+// What the plain-line test looks for in a line's text: the block words
+// "class" and "with", and the texts that make any line a candidate ("=" and
+// "*" anywhere, a word inside another one).
+constexpr NeedleSet kPlainLineNeedles{"class", "with", "=", "*", "newobject", "freeobject",
+                                      "include", "procedure"};
+constexpr uint32_t kClassText = 1 << 0;
+constexpr uint32_t kWithText = 1 << 1;
+constexpr uint32_t kCandidateTexts = ~(kClassText | kWithText);
 
-LineWords FindLineWords(StrView text) {
-  LineWords found;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const StrView rest = text.substr(i);
-    switch (LowerChar(text[i])) {
-      case u'=':
-      case u'*':
-        found.other = true;
-        break;
-      case u'c':
-        if (StartsWithNoCase(rest, u"class")) found.classWord = true;
-        break;
-      case u'w':
-        if (StartsWithNoCase(rest, u"with")) found.withWord = true;
-        break;
-      case u'n':
-        if (StartsWithNoCase(rest, u"newobject")) found.other = true;
-        break;
-      case u'f':
-        if (StartsWithNoCase(rest, u"freeobject")) found.other = true;
-        break;
-      case u'i':
-        if (StartsWithNoCase(rest, u"include")) found.other = true;
-        break;
-      case u'p':
-        if (StartsWithNoCase(rest, u"procedure")) found.other = true;
-        break;
-      default:
-        break;
-    }
-  }
-  return found;
-}
+// The words CollectObjectVariables reacts to: a pointer word, or one that
+// moves its state (Class, EndClass, Procedure, EndProcedure, Method,
+// EndMethod). A declaring keyword matters only on a line that also holds a
+// pointer word.
+constexpr NeedleSet kObjectVariableNeedles{"*", "class", "procedure", "method"};
 
 }  // namespace
 
@@ -123,16 +96,18 @@ void MarkPlainLines(RunContext& ctx) {
   TokenList& tokens = ctx.LineTokens;
   for (size_t lineIndex = 0; lineIndex < ctx.SourceLines.size(); ++lineIndex) {
     SourceLine& line = ctx.SourceLines[lineIndex];
-    const LineWords words = FindLineWords(line.Text);
+    const uint32_t found = kPlainLineNeedles.Find(line.Text, kPlainLineNeedles.All());
+    const bool classText = (found & kClassText) != 0;
+    const bool withText = (found & kWithText) != 0;
     // A line with a block word is a candidate; the blocks stay open across
     // lines.
-    bool candidate = words.other;
-    if ((words.classWord || words.withWord) && TokenizeLine(ctx, line.Text)) {
+    bool candidate = (found & kCandidateTexts) != 0;
+    if ((classText || withText) && TokenizeLine(ctx, line.Text)) {
       for (size_t i = 0; i < tokens.size(); ++i) {
         tokens.current = ptrdiff_t(i);
         const Token& token = tokens[i];
         if (token.Type != kPbscTypeIdentifier) continue;
-        if (words.classWord) {
+        if (classText) {
           if (SameText(token.Text, u"Class")) {
             candidate = true;
             inClass = true;
@@ -141,7 +116,7 @@ void MarkPlainLines(RunContext& ctx) {
             inClass = false;
           }
         }
-        if (words.withWord) {
+        if (withText) {
           if (SameText(token.Text, u"With")) {
             candidate = true;
             inWith = true;
@@ -258,6 +233,7 @@ void CollectObjectVariables(RunContext& ctx, int64_t depth) {
   for (size_t lineIndex = 0; lineIndex < ctx.SourceLines.size(); ++lineIndex) {
     const SourceLine& line = ctx.SourceLines[lineIndex];
     if (line.Kind == 1) continue;
+    if (ctx.skipIrrelevantLines && !kObjectVariableNeedles.Any(line.Text)) continue;
     Str keyword;
     if (!TokenizeLine(ctx, line.Text)) continue;
     for (size_t i = 0; i < tokens.size(); ++i) {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "foundation/line_filter.h"
 #include "foundation/run_context.h"
 #include "foundation/scanner.h"
 
@@ -155,14 +156,18 @@ bool PutBeforeFirstMethod(TokenList& tokens, const Str& code) {
   return false;
 }
 
+constexpr NeedleSet kClassText{"class"};
+
 class FirstWalk {
  public:
   explicit FirstWalk(RunContext& ctx) : ctx_(ctx) {}
 
   void Run() {
     for (size_t line = 0; line < ctx_.SourceLines.size(); ++line) {
-      if (ctx_.SourceLines[line].Kind == 1) continue;
-      if (!TokenizeLine(ctx_, ctx_.SourceLines[line].Text)) continue;
+      const SourceLine& source = ctx_.SourceLines[line];
+      if (source.Kind == 1) continue;
+      if (ctx_.skipIrrelevantLines && !MayConcern(source.Text)) continue;
+      if (!TokenizeLine(ctx_, source.Text)) continue;
       bool changed = false;
       for (size_t i = 0; i < ctx_.LineTokens.size(); ++i) {
         ctx_.LineTokens.current = ptrdiff_t(i);
@@ -173,6 +178,18 @@ class FirstWalk {
   }
 
  private:
+  // False for a line on which no rule can fire in the walk's present state:
+  // outside a class only the word Class does anything; in a method body only
+  // Class, EndClass, Method, EndMethod and a name after Method, Prototype or
+  // Abstract (Extends needs Class before it). Elsewhere in a class every line
+  // may declare members.
+  bool MayConcern(StrView text) const {
+    static constexpr NeedleSet kMethodBodyTexts{"class", "method", "prototype", "abstract"};
+    if (className_.empty()) return kClassText.Any(text);
+    if (insideMethod_) return kMethodBodyTexts.Any(text);
+    return true;
+  }
+
   // Applies the first rule that fits token `i`; true when the line changed.
   bool Visit(size_t line, size_t i) {
     TokenList& tokens = ctx_.LineTokens;
@@ -304,10 +321,17 @@ class FirstWalk {
 };
 
 void SecondWalk(RunContext& ctx) {
+  // Outside a class only Class (also after Singleton) does anything; inside,
+  // the class words, Method, MethodReturn, EndMethod and the visibility words.
+  static constexpr NeedleSet kClassBodyTexts{"class", "method", "private", "protect", "public"};
   Str className;
   for (size_t line = 0; line < ctx.SourceLines.size(); ++line) {
-    if (ctx.SourceLines[line].Kind == 1) continue;
-    if (!TokenizeLine(ctx, ctx.SourceLines[line].Text)) continue;
+    const SourceLine& source = ctx.SourceLines[line];
+    if (source.Kind == 1) continue;
+    if (ctx.skipIrrelevantLines &&
+        !(className.empty() ? kClassText.Any(source.Text) : kClassBodyTexts.Any(source.Text)))
+      continue;
+    if (!TokenizeLine(ctx, source.Text)) continue;
     TokenList& tokens = ctx.LineTokens;
     bool changed = false;
     for (size_t i = 0; i < tokens.size(); ++i) {
@@ -358,7 +382,7 @@ void InjectReleaseMethods(RunContext& ctx) {
   bool singleton = false;
   for (size_t line = 0; line < ctx.SourceLines.size(); ++line) {
     const SourceLine& source = ctx.SourceLines[line];
-    if (source.Kind == 1 || Lower(source.Text).find(u"class") == Str::npos) continue;
+    if (source.Kind == 1 || !kClassText.Any(source.Text)) continue;
     if (!TokenizeLine(ctx, source.Text)) continue;
     TokenList& tokens = ctx.LineTokens;
     bool changed = false;

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "foundation/contracts.h"
+#include "foundation/line_filter.h"
 #include "foundation/run_context.h"
 #include "foundation/scanner.h"
 
@@ -25,12 +26,10 @@ bool IsWord(const Token& token, StrView word) {
   return token.Type == kPbscTypeIdentifier && SameText(token.Text, word);
 }
 
-// A line none of whose texts occur in it can neither change nor move the
-// state of a pass, so it is not tokenized.
-bool MayConcern(StrView line, std::initializer_list<StrView> texts) {
-  for (StrView text : texts)
-    if (FindNoCase(line, text) != StrView::npos) return true;
-  return false;
+// A line that holds none of the words a pass can react to in its present
+// state can neither change nor move that state, so it is not tokenized.
+bool MayConcern(const RunContext& ctx, const NeedleSet& needles, StrView line, uint32_t wanted) {
+  return !ctx.skipIrrelevantLines || needles.Any(line, wanted);
 }
 
 // The n-th non-blank token before (step -1) or after (step +1) token i.
@@ -99,11 +98,16 @@ bool Before(SourcePosition a, SourcePosition b) {
 // This as a pointer
 
 void WriteThisAsPointer(RunContext& ctx) {
+  // Method and EndMethod move the flag; This matters only inside a method.
+  static constexpr NeedleSet kNeedles{"method", "this"};
+  constexpr uint32_t kMethodText = 1;
   bool inMethod = false;
   TokenList& tokens = ctx.LineTokens;
   for (size_t line = 0; line < ctx.SourceLines.size(); ++line) {
     const SourceLine& source = ctx.SourceLines[line];
-    if (source.Kind == 1 || !MayConcern(source.Text, {u"this"sv, u"method"sv})) continue;
+    if (source.Kind == 1 ||
+        !MayConcern(ctx, kNeedles, source.Text, inMethod ? kNeedles.All() : kMethodText))
+      continue;
     if (!TokenizeLine(ctx, source.Text)) continue;
     bool changed = false;
     for (size_t i = 0; i < tokens.size(); ++i) {
@@ -150,10 +154,13 @@ void RenameHiddenMembers(RunContext& ctx) {
   for (size_t line = 0; line < ctx.SourceLines.size(); ++line) {
     const SourceLine& source = ctx.SourceLines[line];
     if (source.Kind == 1) continue;
-    // A backslash matters only inside a method of a class.
+    // Class, EndClass, Method, EndMethod, With and EndWith move the state; a
+    // backslash matters only inside a method of a class.
+    static constexpr NeedleSet kNeedles{"class", "method", "with", "\\"};
+    constexpr uint32_t kBackslashText = 1 << 3;
     const bool backslashMatters = inMethod && currentClass.entry();
-    if (!MayConcern(source.Text, {u"class"sv, u"method"sv, u"with"sv}) &&
-        !(backslashMatters && source.Text.find(u'\\') != Str::npos))
+    if (!MayConcern(ctx, kNeedles, source.Text,
+                    backslashMatters ? kNeedles.All() : kNeedles.All() & ~kBackslashText))
       continue;
     if (!TokenizeLine(ctx, source.Text)) continue;
     bool changed = false;
@@ -357,9 +364,9 @@ struct ObjectArgumentPass {
     TokenList& tokens = ctx.LineTokens;
     for (size_t line = 0; line < ctx.SourceLines.size(); ++line) {
       const SourceLine& source = ctx.SourceLines[line];
-      if (source.Kind == 1 ||
-          !MayConcern(source.Text, {kBackslash, u"class"sv, u"procedure"sv, u"method"sv, u"with"sv}))
-        continue;
+      // Calls need a backslash; the words move the state.
+      static constexpr NeedleSet kNeedles{"\\", "class", "procedure", "method", "with"};
+      if (source.Kind == 1 || !MayConcern(ctx, kNeedles, source.Text, kNeedles.All())) continue;
       if (!TokenizeLine(ctx, source.Text)) continue;
       bool changed = false;
       for (size_t i = 0; i < tokens.size(); ++i) {
@@ -408,7 +415,15 @@ void TranslateParentCalls(RunContext& ctx) {
   TokenList& tokens = ctx.LineTokens;
   for (size_t line = 0; line < ctx.SourceLines.size(); ++line) {
     const SourceLine& source = ctx.SourceLines[line];
-    if (source.Kind == 1 || !MayConcern(source.Text, {u"parent"sv, u"class"sv, u"method"sv})) continue;
+    // Class, EndClass, Method and EndMethod move the state; a Parent call
+    // counts only inside a method of a class.
+    static constexpr NeedleSet kNeedles{"class", "method", "parent"};
+    constexpr uint32_t kParentText = 1 << 2;
+    const bool parentMatters = inMethod && !currentClass.name().empty();
+    if (source.Kind == 1 ||
+        !MayConcern(ctx, kNeedles, source.Text,
+                    parentMatters ? kNeedles.All() : kNeedles.All() & ~kParentText))
+      continue;
     if (!TokenizeLine(ctx, source.Text)) continue;
     bool changed = false;
     for (size_t i = 0; i < tokens.size(); ++i) {
