@@ -2,49 +2,79 @@
 
 #include <bit>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace qblx {
 
-bool NeedleSet::Matches(uint32_t bit, StrView text, size_t at) const {
-  const Needle& needle = needles_[std::countr_zero(bit)];
-  if (text.size() - at < needle.length) return false;
-  for (size_t k = 1; k < needle.length; ++k)
-    if (Fold(text[at + k]) != needle.text[k]) return false;
-  return true;
-}
-
-uint32_t NeedleSet::Find(StrView text, uint32_t wanted) const {
-  wanted &= all_;
+uint32_t NeedleSet::Matching(uint32_t candidates, StrView text, size_t at) const {
   uint32_t found = 0;
-  const size_t size = text.size();
-  for (size_t i = 0; i < size && found != wanted; ++i) {
-    const char16_t c = text[i];
-    if (c >= 128) continue;
-    // The needles starting with this character that are still looked for;
-    // usually none.
-    uint32_t candidates = first_[c] & wanted & ~found;
-    while (candidates != 0) {
-      const uint32_t bit = candidates & (~candidates + 1);
-      candidates &= candidates - 1;
-      if (Matches(bit, text, i)) found |= bit;
-    }
+  while (candidates != 0) {
+    const uint32_t bit = candidates & (~candidates + 1);
+    candidates &= candidates - 1;
+    const Needle& needle = needles_[std::countr_zero(bit)];
+    if (text.size() - at < needle.length) continue;
+    size_t k = 2;
+    while (k < needle.length && Fold(text[at + k]) == needle.text[k]) ++k;
+    if (k >= needle.length) found |= bit;
   }
   return found;
 }
 
-bool NeedleSet::Any(StrView text, uint32_t wanted) const {
+uint32_t NeedleSet::Scan(StrView text, uint32_t wanted, bool anyIsEnough) const {
   wanted &= all_;
+  uint32_t found = 0;
+  if (text.empty() || wanted == 0) return 0;
+  const char16_t* const data = text.data();
   const size_t size = text.size();
-  for (size_t i = 0; i < size; ++i) {
-    const char16_t c = text[i];
-    if (c >= 128) continue;
-    uint32_t candidates = first_[c] & wanted;
-    while (candidates != 0) {
-      const uint32_t bit = candidates & (~candidates + 1);
-      candidates &= candidates - 1;
-      if (Matches(bit, text, i)) return true;
+  auto done = [&] { return found != 0 && (anyIsEnough || found == wanted); };
+  // A position is a candidate when its character and the next one are a
+  // needle's first two; candidates are rare and are then compared in full.
+  auto lookAt = [&](size_t at) {
+    const uint32_t candidates =
+        first_[Slot(data[at])] & second_[Slot(data[at + 1])] & wanted & ~found;
+    if (candidates != 0) found |= Matching(candidates, text, at);
+  };
+#if defined(__SSE2__)
+  if (size >= 9) {
+    // Eight positions at a time, the last eight overlapping the ones before.
+    const __m128i caseBit = _mm_set1_epi16(0x20);
+    for (size_t i = 0; i + 1 < size; i += 8) {
+      if (i + 9 > size) i = size - 9;
+      const __m128i here =
+          _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i)), caseBit);
+      const __m128i next =
+          _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + 1)), caseBit);
+      __m128i hits = _mm_setzero_si128();
+      for (uint32_t rest = wanted & ~found; rest != 0; rest &= rest - 1) {
+        const Needle& needle = needles_[std::countr_zero(rest)];
+        __m128i match = _mm_cmpeq_epi16(
+            here, _mm_load_si128(reinterpret_cast<const __m128i*>(needle.lanes[0])));
+        if (needle.length > 1)
+          match = _mm_and_si128(
+              match, _mm_cmpeq_epi16(
+                         next, _mm_load_si128(reinterpret_cast<const __m128i*>(needle.lanes[1]))));
+        hits = _mm_or_si128(hits, match);
+      }
+      // Two mask bits per position; the even ones suffice.
+      for (uint32_t lanes = uint32_t(_mm_movemask_epi8(hits)) & 0x5555u; lanes != 0;
+           lanes &= lanes - 1)
+        lookAt(i + size_t(std::countr_zero(lanes)) / 2);
+      if (done()) return found;
     }
+    return found | (first_[Slot(data[size - 1])] & single_ & wanted);
   }
-  return false;
+#endif
+  for (size_t i = 0; i + 1 < size; ++i) {
+    lookAt(i);
+    if (done()) return found;
+  }
+  return found | (first_[Slot(data[size - 1])] & single_ & wanted);
 }
+
+uint32_t NeedleSet::Find(StrView text, uint32_t wanted) const { return Scan(text, wanted, false); }
+
+bool NeedleSet::Any(StrView text, uint32_t wanted) const { return Scan(text, wanted, true) != 0; }
 
 }  // namespace qblx

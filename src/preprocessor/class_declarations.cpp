@@ -29,24 +29,32 @@ ptrdiff_t Near(const TokenList& tokens, size_t i, int step, int64_t n) {
   return tokens.FindNonBlank(ptrdiff_t(i), step, kPbscTypeAny, n);
 }
 
-Str TextAt(const TokenList& tokens, ptrdiff_t index) {
-  return index < 0 ? Str() : tokens[size_t(index)].Text;
+// The text of token `index`, "" for none (-1).
+StrView TextAt(const TokenList& tokens, ptrdiff_t index) {
+  return index < 0 ? StrView() : StrView(tokens[size_t(index)].Text);
 }
 
-// The class of that name; a missing name (Class without a name) names none.
+// The class whose name is given; a missing name (Class without a name) names none.
 ClassEntry* LookupClass(RunContext& ctx, StrView name) {
   return name.empty() ? nullptr : FindClass(ctx, name);
 }
 
-// Index of the keyword that makes token `i` a member name: the keyword right
+// The first three non-blank tokens before a token, nearest first (-1: none).
+struct TokensBefore {
+  TokensBefore(const TokenList& tokens, size_t i)
+      : p1(Near(tokens, i, -1, 1)),
+        p2(p1 < 0 ? -1 : Near(tokens, size_t(p1), -1, 1)),
+        p3(p2 < 0 ? -1 : Near(tokens, size_t(p2), -1, 1)) {}
+  ptrdiff_t p1, p2, p3;
+};
+
+// Index of the keyword that makes the token a member name: the keyword right
 // before it, or the one before "." and a return type (Method.l Name).
-ptrdiff_t MemberKeyword(const TokenList& tokens, size_t i, StrView keyword) {
-  const ptrdiff_t p1 = Near(tokens, i, -1, 1);
-  if (p1 >= 0 && SameText(tokens[size_t(p1)].Text, keyword)) return p1;
-  const ptrdiff_t p2 = Near(tokens, i, -1, 2);
-  const ptrdiff_t p3 = Near(tokens, i, -1, 3);
-  if (TextAt(tokens, p2) == u"." && p3 >= 0 && SameText(tokens[size_t(p3)].Text, keyword))
-    return p3;
+ptrdiff_t MemberKeyword(const TokenList& tokens, const TokensBefore& before, StrView keyword) {
+  if (before.p1 >= 0 && SameText(tokens[size_t(before.p1)].Text, keyword)) return before.p1;
+  if (TextAt(tokens, before.p2) == u"." && before.p3 >= 0 &&
+      SameText(tokens[size_t(before.p3)].Text, keyword))
+    return before.p3;
   return -1;
 }
 
@@ -220,19 +228,20 @@ class FirstWalk {
       insideMethod_ = true;
       return false;
     }
-    if (MemberKeyword(tokens, i, u"Method") >= 0) {
+    const TokensBefore before(tokens, i);
+    if (MemberKeyword(tokens, before, u"Method") >= 0) {
       MethodHeader(line, i);
       return true;
     }
     for (const StrView keyword : {StrView(u"Prototype"), StrView(u"Abstract")}) {
-      const ptrdiff_t at = MemberKeyword(tokens, i, keyword);
+      const ptrdiff_t at = MemberKeyword(tokens, before, keyword);
       if (at >= 0) {
         BlankDeclaration(tokens, i, at);
         return true;
       }
     }
     if (!insideMethod_) {
-      const ptrdiff_t p1 = Near(tokens, i, -1, 1);
+      const ptrdiff_t p1 = before.p1;
       for (const StrView keyword : {StrView(u"List"), StrView(u"Map"), StrView(u"Array")}) {
         if (p1 >= 0 && SameText(tokens[size_t(p1)].Text, keyword)) {
           BlankDeclaration(tokens, i, p1);
@@ -305,7 +314,7 @@ class FirstWalk {
     if (!entry || firstMethodLine_ < 0) return false;
     const Str code = ClassCode(*entry, className_);
     if (size_t(firstMethodLine_) == line) return PutBeforeFirstMethod(ctx_.LineTokens, code);
-    TokenList saved = ctx_.LineTokens;
+    TokenList saved = std::move(ctx_.LineTokens);
     const size_t target = size_t(firstMethodLine_);
     if (TokenizeLine(ctx_, ctx_.SourceLines[target].Text) &&
         PutBeforeFirstMethod(ctx_.LineTokens, code))
@@ -319,6 +328,48 @@ class FirstWalk {
   ptrdiff_t firstMethodLine_ = -1;
   bool insideMethod_ = false;
 };
+
+// The words the second walk rewrites.
+enum class ClassWord {
+  kNone,
+  kSingleton,
+  kClass,
+  kEndClass,
+  kMethod,
+  kMethodReturn,
+  kEndMethod,
+  kVisibility,
+};
+
+// Classifies a word ignoring case; a word of another length than the
+// keywords' is no keyword without any comparison.
+ClassWord ClassifyWord(StrView word) {
+  struct Keyword {
+    StrView text;
+    ClassWord kind;
+  };
+  static constexpr Keyword kKeywords[] = {
+      {u"Singleton", ClassWord::kSingleton},     {u"Class", ClassWord::kClass},
+      {u"EndClass", ClassWord::kEndClass},       {u"Method", ClassWord::kMethod},
+      {u"MethodReturn", ClassWord::kMethodReturn}, {u"EndMethod", ClassWord::kEndMethod},
+      {u"BeginPrivate", ClassWord::kVisibility}, {u"EndPrivate", ClassWord::kVisibility},
+      {u"BeginProtect", ClassWord::kVisibility}, {u"EndProtect", ClassWord::kVisibility},
+      {u"BeginPublic", ClassWord::kVisibility},  {u"EndPublic", ClassWord::kVisibility},
+      {u"Private", ClassWord::kVisibility},      {u"Protect", ClassWord::kVisibility},
+      {u"Public", ClassWord::kVisibility},
+  };
+  if (word.size() < 5 || word.size() > 12) return ClassWord::kNone;
+  for (const Keyword& keyword : kKeywords)
+    if (keyword.text.size() == word.size() && SameText(word, keyword.text)) return keyword.kind;
+  return ClassWord::kNone;
+}
+
+// The name is exactly the class name followed by "_QBLX_FreeObject".
+bool IsReleaseMethodName(StrView name, StrView className) {
+  constexpr StrView kSuffix = u"_QBLX_FreeObject";
+  return name.size() == className.size() + kSuffix.size() && name.starts_with(className) &&
+         name.ends_with(kSuffix);
+}
 
 void SecondWalk(RunContext& ctx) {
   // Outside a class only Class (also after Singleton) does anything; inside,
@@ -338,32 +389,30 @@ void SecondWalk(RunContext& ctx) {
       tokens.current = ptrdiff_t(i);
       Token& token = tokens[i];
       if (token.Type != kPbscTypeIdentifier) continue;
+      const ClassWord kind = ClassifyWord(token.Text);
+      if (kind == ClassWord::kNone) continue;
       Str replacement;
-      if (IsWord(token, u"Singleton") &&
+      if (kind == ClassWord::kSingleton &&
           SameText(tokens.NextTokenText(kPbscTypeIdentifier, 1), u"Class")) {
         replacement = Str();
-      } else if (IsWord(token, u"Class")) {
+      } else if (kind == ClassWord::kClass) {
         className = tokens.NextTokenText(kPbscTypeIdentifier, 1);
         replacement = BuildMethodDeclarations(ctx, className) + u"Structure";
       } else if (className.empty()) {
         continue;
-      } else if (IsWord(token, u"EndClass")) {
+      } else if (kind == ClassWord::kEndClass) {
         className.clear();
         replacement = Str();
-      } else if (IsWord(token, u"Method")) {
-        replacement = tokens.NextTokenText(kPbscTypeAny, 1) == className + u"_QBLX_FreeObject"
+      } else if (kind == ClassWord::kMethod) {
+        replacement = IsReleaseMethodName(TextAt(tokens, Near(tokens, i, +1, 1)), className)
                           ? u"DisableDebugger : Procedure"
                           : u"Procedure";
-      } else if (IsWord(token, u"MethodReturn")) {
+      } else if (kind == ClassWord::kMethodReturn) {
         replacement = u"ProcedureReturn";
-      } else if (IsWord(token, u"EndMethod")) {
+      } else if (kind == ClassWord::kEndMethod) {
         replacement = u"EndProcedure";
-      } else {
-        bool visibility = false;
-        for (const StrView word : {u"BeginPrivate", u"EndPrivate", u"BeginProtect", u"EndProtect",
-                                   u"BeginPublic", u"EndPublic", u"Private", u"Protect", u"Public"})
-          if (IsWord(token, word)) visibility = true;
-        if (!visibility) continue;
+      } else if (kind != ClassWord::kVisibility) {
+        continue;
       }
       if (replacement.empty())
         Blank(token);
