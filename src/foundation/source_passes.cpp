@@ -82,11 +82,31 @@ constexpr uint32_t kClassText = 1 << 0;
 constexpr uint32_t kWithText = 1 << 1;
 constexpr uint32_t kCandidateTexts = ~(kClassText | kWithText);
 
-// The words CollectObjectVariables reacts to: a pointer word, or one that
-// moves its state (Class, EndClass, Procedure, EndProcedure, Method,
-// EndMethod). A declaring keyword matters only on a line that also holds a
-// pointer word.
-constexpr NeedleSet kObjectVariableNeedles{"*", "class", "procedure", "method"};
+// The texts CollectObjectVariables looks for: the words that move its state
+// (Class, EndClass, Procedure, EndProcedure, Method, EndMethod), and a
+// pointer word ("*") with a type, which always takes a "." (*p.Shape, or
+// Define.Shape before the pointer).
+constexpr NeedleSet kObjectVariableNeedles{"class", "procedure", "method", "*", "."};
+constexpr uint32_t kStateWords = 0x7;
+constexpr uint32_t kTypedPointerTexts = 0x18;
+
+bool MayDeclareObjectVariable(StrView text) {
+  const uint32_t found = kObjectVariableNeedles.Find(text, kObjectVariableNeedles.All());
+  return (found & kStateWords) != 0 || (found & kTypedPointerTexts) == kTypedPointerTexts;
+}
+
+// A continuation marker is a word that is exactly "_", so the "_" is not
+// followed by a character that would continue the word.
+bool MayHoldMarker(StrView text) {
+  for (size_t at = text.find(u'_'); at != StrView::npos; at = text.find(u'_', at + 1)) {
+    if (at + 1 == text.size()) return true;
+    const char16_t next = text[at + 1];
+    const bool wordChar = (next >= u'a' && next <= u'z') || (next >= u'A' && next <= u'Z') ||
+                          (next >= u'0' && next <= u'9') || next == u'_' || next == u'$';
+    if (!wordChar) return true;
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -175,7 +195,9 @@ void JoinContinuationLines(RunContext& ctx) {
   TokenList& tokens = ctx.LineTokens;
   auto hasMarker = [&](size_t lineIndex) {
     const Str& text = ctx.SourceLines[lineIndex].Text;
-    if (text.find(u'_') == Str::npos || !TokenizeLine(ctx, text)) return false;
+    if (text.find(u'_') == Str::npos) return false;
+    if (ctx.skipIrrelevantLines && !MayHoldMarker(text)) return false;
+    if (!TokenizeLine(ctx, text)) return false;
     for (const Token& token : tokens.items)
       if (IsMarker(token)) return true;
     return false;
@@ -233,7 +255,7 @@ void CollectObjectVariables(RunContext& ctx, int64_t depth) {
   for (size_t lineIndex = 0; lineIndex < ctx.SourceLines.size(); ++lineIndex) {
     const SourceLine& line = ctx.SourceLines[lineIndex];
     if (line.Kind == 1) continue;
-    if (ctx.skipIrrelevantLines && !kObjectVariableNeedles.Any(line.Text)) continue;
+    if (ctx.skipIrrelevantLines && !MayDeclareObjectVariable(line.Text)) continue;
     Str keyword;
     if (!TokenizeLine(ctx, line.Text)) continue;
     for (size_t i = 0; i < tokens.size(); ++i) {

@@ -154,14 +154,20 @@ void RenameHiddenMembers(RunContext& ctx) {
   for (size_t line = 0; line < ctx.SourceLines.size(); ++line) {
     const SourceLine& source = ctx.SourceLines[line];
     if (source.Kind == 1) continue;
-    // Class, EndClass, Method, EndMethod, With and EndWith move the state; a
-    // backslash matters only inside a method of a class.
-    static constexpr NeedleSet kNeedles{"class", "method", "with", "\\"};
-    constexpr uint32_t kBackslashText = 1 << 3;
-    const bool backslashMatters = inMethod && currentClass.entry();
-    if (!MayConcern(ctx, kNeedles, source.Text,
-                    backslashMatters ? kNeedles.All() : kNeedles.All() & ~kBackslashText))
-      continue;
+    // Class, EndClass, Method, EndMethod, With and EndWith move the state. A
+    // member after a backslash matters only inside a method of a class, and
+    // then only after *This or in a With *This block.
+    static constexpr NeedleSet kNeedles{"class", "method", "with", "\\", "this"};
+    constexpr uint32_t kStateWords = 0x7, kBackslashText = 0x8, kThisText = 0x10;
+    if (ctx.skipIrrelevantLines) {
+      const bool backslashMatters = inMethod && currentClass.entry();
+      const uint32_t found = kNeedles.Find(
+          source.Text,
+          backslashMatters ? kNeedles.All() : kNeedles.All() & ~(kBackslashText | kThisText));
+      if ((found & kStateWords) == 0 &&
+          !((found & kBackslashText) != 0 && ((found & kThisText) != 0 || withWord == u"*This"sv)))
+        continue;
+    }
     if (!TokenizeLine(ctx, source.Text)) continue;
     bool changed = false;
     for (size_t i = 0; i < tokens.size(); ++i) {
@@ -364,9 +370,14 @@ struct ObjectArgumentPass {
     TokenList& tokens = ctx.LineTokens;
     for (size_t line = 0; line < ctx.SourceLines.size(); ++line) {
       const SourceLine& source = ctx.SourceLines[line];
-      // Calls need a backslash; the words move the state.
-      static constexpr NeedleSet kNeedles{"\\", "class", "procedure", "method", "with"};
-      if (source.Kind == 1 || !MayConcern(ctx, kNeedles, source.Text, kNeedles.All())) continue;
+      // The words move the state; a call needs a backslash and a "(".
+      static constexpr NeedleSet kNeedles{"class", "procedure", "method", "with", "\\", "("};
+      constexpr uint32_t kStateWords = 0xF, kCallTexts = 0x30;
+      if (source.Kind == 1) continue;
+      if (ctx.skipIrrelevantLines) {
+        const uint32_t found = kNeedles.Find(source.Text, kNeedles.All());
+        if ((found & kStateWords) == 0 && (found & kCallTexts) != kCallTexts) continue;
+      }
       if (!TokenizeLine(ctx, source.Text)) continue;
       bool changed = false;
       for (size_t i = 0; i < tokens.size(); ++i) {
