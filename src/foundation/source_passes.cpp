@@ -95,6 +95,16 @@ bool MayDeclareObjectVariable(StrView text) {
   return (found & kStateWords) != 0 || (found & kTypedPointerTexts) == kTypedPointerTexts;
 }
 
+// A constant is declared by a comment starting with kDeclaration or defined
+// by a word starting with "#" followed by "=".
+constexpr StrView kDeclaration = u"; Constant = ";
+
+bool MayDefineConstant(StrView text) {
+  const size_t hash = text.find(u'#');
+  return (hash != StrView::npos && text.find(u'=', hash) != StrView::npos) ||
+         text.find(kDeclaration) != StrView::npos;
+}
+
 // A continuation marker is a word that is exactly "_", so the "_" is not
 // followed by a character that would continue the word.
 bool MayHoldMarker(StrView text) {
@@ -159,11 +169,11 @@ void CollectConstants(RunContext& ctx) {
       ctx.SourceConstants.push_back({std::move(name), std::move(value)});
   };
 
-  static constexpr StrView kDeclaration = u"; Constant = ";
   TokenList& tokens = ctx.LineTokens;
   for (size_t lineIndex = 0; lineIndex < ctx.SourceLines.size(); ++lineIndex) {
     const SourceLine& line = ctx.SourceLines[lineIndex];
     if (line.Kind == 1 || line.Text.find(u'#') == Str::npos) continue;
+    if (ctx.skipIrrelevantLines && !MayDefineConstant(line.Text)) continue;
     if (!TokenizeLine(ctx, line.Text)) continue;
     for (size_t i = 0; i < tokens.size(); ++i) {
       tokens.current = ptrdiff_t(i);

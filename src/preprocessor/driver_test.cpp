@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "foundation/class_model.h"
+#include "foundation/source_passes.h"
 
 #include "preprocessor/file_names.h"
 #include "support/test_util.h"
@@ -193,6 +194,7 @@ class SourceGrammar {
       "Debug x", "With @V", "EndWith", "\\@M()", "IncludeFile \"lib\\a.pbi\"",
       "; Constant = #Root = C:\\x", "*p.Point = 0", "EndMethod", "EndClass", "Method @M()",
       "Shared *@V", "This\\@A = 1", "x = 2 : Parent\\@M()", "Debug \"Class\" ; EndWith",
+      "; Constant = Base = #Root", "x = #K : #J= 2", "#A$ = \"s\"", "Debug #K ; = 1", "#Z=1",
   };
 
   int Below(int n) { return int(random_() % uint32_t(n)); }
@@ -267,8 +269,19 @@ std::string Outcome(const TestRun& run) {
     out << "variable " << ToUtf8(v.VarName) << " " << ToUtf8(v.ClassName) << " " << v.LineIndex
         << " " << v.TokenIndex << " " << v.InRoutine << " " << ToUtf8(v.EnclosingClass) << " "
         << v.IsGlobal << " " << v.Depth << "\n";
+  for (const ConstantEntry& constant : run.ctx.SourceConstants)
+    out << "constant " << ToUtf8(constant.Name) << " " << ToUtf8(constant.Value) << "\n";
   out << run.platform.BoxLog();
   return out.str();
+}
+
+// Reads the constants of a file and translates it, as the driver does.
+void Translate(TestRun& run, const std::vector<std::string>& lines, int64_t level) {
+  run.SetLines(lines);
+  MarkPlainLines(run.ctx);
+  CollectConstants(run.ctx);
+  run.SetLines(lines);
+  TranslateLines(run.ctx, level);
 }
 
 // The passes leave out lines by a quick look at their text; translating an
@@ -283,11 +296,9 @@ TEST(Driver, SkippingLinesChangesNoTranslation) {
     for (const bool skip : {true, false}) {
       TestRun run;
       run.ctx.skipIrrelevantLines = skip;
-      run.SetLines(included);
-      TranslateLines(run.ctx, 2);
+      Translate(run, included, 2);
       std::string text = Outcome(run);
-      run.SetLines(top);
-      TranslateLines(run.ctx, 1);
+      Translate(run, top, 1);
       outcomes[skip] = text + "----\n" + Outcome(run);
     }
     if (outcomes[0] == outcomes[1]) continue;
