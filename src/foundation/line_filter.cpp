@@ -22,6 +22,36 @@ uint32_t NeedleSet::Matching(uint32_t candidates, StrView text, size_t at) const
   return found;
 }
 
+#if defined(__SSE2__)
+uint32_t NeedleSet::CandidateBits(const char16_t* data, size_t at, bool wide,
+                                  uint32_t pending) const {
+  // The characters packed into bytes (anything beyond a byte becomes 0 or
+  // 255, which no needle character is), with bit 0x20 set.
+  auto load = [&](size_t from) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from));
+  };
+  const __m128i caseBit = _mm_set1_epi8(0x20);
+  const __m128i first = load(at);
+  const __m128i second = load(at + 1);
+  const __m128i here = _mm_or_si128(_mm_packus_epi16(first, wide ? load(at + 8) : first), caseBit);
+  const __m128i next =
+      _mm_or_si128(_mm_packus_epi16(second, wide ? load(at + 9) : second), caseBit);
+  __m128i hits = _mm_setzero_si128();
+  for (; pending != 0; pending &= pending - 1) {
+    const Needle& needle = needles_[std::countr_zero(pending)];
+    __m128i match =
+        _mm_cmpeq_epi8(here, _mm_load_si128(reinterpret_cast<const __m128i*>(needle.lanes[0])));
+    if (needle.length > 1)
+      match = _mm_and_si128(
+          match,
+          _mm_cmpeq_epi8(next, _mm_load_si128(reinterpret_cast<const __m128i*>(needle.lanes[1]))));
+    hits = _mm_or_si128(hits, match);
+  }
+  const uint32_t bits = uint32_t(_mm_movemask_epi8(hits));
+  return wide ? bits : bits & 0xFFu;
+}
+#endif
+
 uint32_t NeedleSet::Scan(StrView text, uint32_t wanted, bool anyIsEnough) const {
   wanted &= all_;
   uint32_t found = 0;
@@ -38,29 +68,15 @@ uint32_t NeedleSet::Scan(StrView text, uint32_t wanted, bool anyIsEnough) const 
   };
 #if defined(__SSE2__)
   if (size >= 9) {
-    // Eight positions at a time, the last eight overlapping the ones before.
-    const __m128i caseBit = _mm_set1_epi16(0x20);
-    for (size_t i = 0; i + 1 < size; i += 8) {
-      if (i + 9 > size) i = size - 9;
-      const __m128i here =
-          _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i)), caseBit);
-      const __m128i next =
-          _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + 1)), caseBit);
-      __m128i hits = _mm_setzero_si128();
-      for (uint32_t rest = wanted & ~found; rest != 0; rest &= rest - 1) {
-        const Needle& needle = needles_[std::countr_zero(rest)];
-        __m128i match = _mm_cmpeq_epi16(
-            here, _mm_load_si128(reinterpret_cast<const __m128i*>(needle.lanes[0])));
-        if (needle.length > 1)
-          match = _mm_and_si128(
-              match, _mm_cmpeq_epi16(
-                         next, _mm_load_si128(reinterpret_cast<const __m128i*>(needle.lanes[1]))));
-        hits = _mm_or_si128(hits, match);
-      }
-      // Two mask bits per position; the even ones suffice.
-      for (uint32_t lanes = uint32_t(_mm_movemask_epi8(hits)) & 0x5555u; lanes != 0;
-           lanes &= lanes - 1)
-        lookAt(i + size_t(std::countr_zero(lanes)) / 2);
+    // Sixteen or eight positions at a time, the last block overlapping the
+    // one before.
+    const bool wide = size >= 17;
+    const size_t width = wide ? 16 : 8;
+    for (size_t i = 0; i + 1 < size; i += width) {
+      if (i + width + 1 > size) i = size - width - 1;
+      for (uint32_t bits = CandidateBits(data, i, wide, wanted & ~found); bits != 0;
+           bits &= bits - 1)
+        lookAt(i + size_t(std::countr_zero(bits)));
       if (done()) return found;
     }
     return found | (first_[Slot(data[size - 1])] & single_ & wanted);

@@ -48,9 +48,9 @@ class NeedleSet {
       } else {
         Mark(second_, n.text[1], bit);
       }
-      for (size_t lane = 0; lane < 8; ++lane) {
-        n.lanes[0][lane] = uint16_t(n.text[0] | 0x20);
-        n.lanes[1][lane] = uint16_t(n.text[n.length > 1 ? 1 : 0] | 0x20);
+      for (size_t lane = 0; lane < 16; ++lane) {
+        n.lanes[0][lane] = uint8_t(n.text[0] | 0x20);
+        n.lanes[1][lane] = uint8_t(n.text[n.length > 1 ? 1 : 0] | 0x20);
       }
       all_ |= bit;
       ++count_;
@@ -68,11 +68,11 @@ class NeedleSet {
 
  private:
   struct Needle {
-    // Its first and second characters with bit 0x20 set, eight times each:
+    // Its first and second characters with bit 0x20 set, sixteen times each:
     // the vector scan compares the text so (letters then match in either
     // case; other characters may give a false candidate, which the full
     // comparison drops).
-    alignas(16) uint16_t lanes[2][8] = {};
+    alignas(16) uint8_t lanes[2][16] = {};
     char16_t text[kMaxLength] = {};
     uint8_t length = 0;
   };
@@ -93,6 +93,10 @@ class NeedleSet {
   // The needles among `wanted` found in `text`; with `anyIsEnough` the scan
   // stops at the first one found.
   uint32_t Scan(StrView text, uint32_t wanted, bool anyIsEnough) const;
+  // Bit k set when position `at` + k of `data` may start one of the needles
+  // in `pending`, for 16 positions (`wide`) or 8; the text must hold one
+  // character more than the positions.
+  uint32_t CandidateBits(const char16_t* data, size_t at, bool wide, uint32_t pending) const;
 
   Needle needles_[kMaxNeedles] = {};
   // Needles by their first and by their second character (a one-character

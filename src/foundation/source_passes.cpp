@@ -126,12 +126,12 @@ void MarkPlainLines(RunContext& ctx) {
   TokenList& tokens = ctx.LineTokens;
   for (size_t lineIndex = 0; lineIndex < ctx.SourceLines.size(); ++lineIndex) {
     SourceLine& line = ctx.SourceLines[lineIndex];
-    const uint32_t found = kPlainLineNeedles.Find(line.Text, kPlainLineNeedles.All());
+    const uint32_t found = kPlainLineNeedles.Find(line.Text, kClassText | kWithText);
     const bool classText = (found & kClassText) != 0;
     const bool withText = (found & kWithText) != 0;
     // A line with a block word is a candidate; the blocks stay open across
     // lines.
-    bool candidate = (found & kCandidateTexts) != 0;
+    bool candidate = false;
     if ((classText || withText) && TokenizeLine(ctx, line.Text)) {
       for (size_t i = 0; i < tokens.size(); ++i) {
         tokens.current = ptrdiff_t(i);
@@ -157,7 +157,9 @@ void MarkPlainLines(RunContext& ctx) {
         }
       }
     }
-    if (!candidate && !inClass && !inWith) line.Kind = 1;
+    // The other texts matter only where no block is open.
+    if (!candidate && !inClass && !inWith && !kPlainLineNeedles.Any(line.Text, kCandidateTexts))
+      line.Kind = 1;
   }
 }
 
