@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "support/test_util.h"
 
 namespace qblx {
@@ -49,6 +51,28 @@ TEST(NeedleSet, NeedlesSharingTheirFirstLetter) {
   EXPECT_EQ(needles.Find(u"ProtectedProcedure", needles.All()), 1u | 2u | 8u);
   EXPECT_EQ(needles.Find(u"PRIVATE", needles.All() & ~8u), 4u);
   EXPECT_EQ(needles.Find(u"pro", needles.All()), 8u);
+}
+
+// Random texts of every length up to a few blocks of the vector scan, from
+// an alphabet of needle letters in both cases, look-alikes and characters
+// beyond ASCII, against a search needle by needle.
+TEST(NeedleSet, AgreesWithASearchPerNeedle) {
+  const std::string_view needles[] = {"class", "method", "*", "\\", "this", "mm", "ss"};
+  constexpr NeedleSet set{"class", "method", "*", "\\", "this", "mm", "ss"};
+  const char16_t alphabet[] = {u'c', u'L', u'a', u'S', u's', u'm', u'E', u't', u'h', u'o', u'd',
+                               u'T', u'i', u'*', u'\\', u'|', u' ', u'\n', u'\x0A', u'\x53',
+                               u'\x00E0', u'\x0153', u'\x8073', u'\xFF53', u'\x7F'};
+  std::mt19937 random(7);
+  for (int round = 0; round < 4000; ++round) {
+    Str text(random() % 70, u' ');
+    for (char16_t& c : text) c = alphabet[random() % std::size(alphabet)];
+    uint32_t expected = 0;
+    for (size_t k = 0; k < std::size(needles); ++k)
+      if (FindNoCase(text, U(needles[k])) != StrView::npos) expected |= 1u << k;
+    const uint32_t wanted = random() % 2 ? set.All() : uint32_t(random()) & set.All();
+    ASSERT_EQ(set.Find(text, wanted), expected & wanted) << ToUtf8(text);
+    ASSERT_EQ(set.Any(text, wanted), (expected & wanted) != 0) << ToUtf8(text);
+  }
 }
 
 }  // namespace
