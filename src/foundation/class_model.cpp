@@ -93,9 +93,9 @@ MemberEntry NewRecord(const ParseState& state, StrView kind, StrView name) {
 MemberEntry MethodLikeRecord(TokenList& tokens, const ParseState& state) {
   KeepCurrent keep(tokens);
   const ptrdiff_t at = tokens.current;
-  const Str prev1 = tokens.PrevTokenText(kPbscTypeAny, 1);
-  const Str prev2 = tokens.PrevTokenText(kPbscTypeAny, 2);
-  const Str prev3 = tokens.PrevTokenText(kPbscTypeAny, 3);
+  const StrView prev1 = tokens.PrevTokenView(kPbscTypeAny, 1);
+  const StrView prev2 = tokens.PrevTokenView(kPbscTypeAny, 2);
+  const StrView prev3 = tokens.PrevTokenView(kPbscTypeAny, 3);
   const bool suffixed = prev2 == u".";
 
   Str kind(kMethod);
@@ -106,7 +106,7 @@ MemberEntry MethodLikeRecord(TokenList& tokens, const ParseState& state) {
   MemberEntry record = NewRecord(state, kind, tokens[size_t(at)].Text);
   record.Prefix =
       VisibilityPrefix(tokens.PrevTokenText(kPbscTypeIdentifier, suffixed ? 3 : 2), state);
-  if (suffixed) record.TypeText = u"." + prev1;
+  if (suffixed) record.TypeText = u"." + Str(prev1);
 
   // The parameter list between the outer parentheses. A pointer parameter
   // loses its structure type (‘*p.Point’ gives ‘*p’) unless it is an array,
@@ -233,7 +233,9 @@ void ParseToken(RunContext& ctx, ParseState& state, const ClassParseOptions& opt
   TokenList& tokens = ctx.LineTokens;
   const Token& token = tokens[size_t(tokens.current)];
   const bool word = token.Type == kPbscTypeIdentifier;
-  auto isWord = [&](StrView text) { return word && SameText(token.Text, text); };
+  auto isWord = [&](StrView text) {
+    return word && token.Text.size() == text.size() && SameText(token.Text, text);
+  };
 
   if (isWord(u"Class")) {
     ClassEntry entry;
@@ -284,19 +286,19 @@ void ParseToken(RunContext& ctx, ParseState& state, const ClassParseOptions& opt
   }
   if (word) {
     ClassEntry& entry = ctx.ClassEntries.back();
-    if (IsMethodLikeKeyword(tokens.PrevTokenText(kPbscTypeAny, 1)) ||
-        (tokens.PrevTokenText(kPbscTypeAny, 2) == u"." &&
-         IsMethodLikeKeyword(tokens.PrevTokenText(kPbscTypeAny, 3)))) {
+    if (IsMethodLikeKeyword(tokens.PrevTokenView(kPbscTypeAny, 1)) ||
+        (tokens.PrevTokenView(kPbscTypeAny, 2) == u"." &&
+         IsMethodLikeKeyword(tokens.PrevTokenView(kPbscTypeAny, 3)))) {
       entry.Members.push_back(MethodLikeRecord(tokens, state));
       return;
     }
-    if (state.listDepth == 1 && IsCollectionKeyword(tokens.PrevTokenText(kPbscTypeAny, 1))) {
+    if (state.listDepth == 1 && IsCollectionKeyword(tokens.PrevTokenView(kPbscTypeAny, 1))) {
       entry.Members.push_back(CollectionRecord(tokens, state));
       return;
     }
     if (!state.inMethod && state.prototypeDepth == 0 && state.abstractDepth == 0 &&
         state.listDepth == 0 &&
-        (tokens.NextTokenText(kPbscTypeAny, 1) == u"." ||
+        (tokens.NextTokenView(kPbscTypeAny, 1) == u"." ||
          (!token.Text.empty() && (token.Text.front() == u'*' || token.Text.back() == u'$')))) {
       entry.Members.push_back(PlainAttributeRecord(tokens, state));
       return;
@@ -337,6 +339,21 @@ bool MayConcernParser(const ParseState& state, StrView text) {
   return true;
 }
 
+// Prefix followed by name of one member equals that of the other, ignoring
+// case, compared without joining them.
+bool SamePrefixedName(const MemberEntry& a, const MemberEntry& b) {
+  const size_t size = a.Prefix.size() + a.Name.size();
+  if (size != b.Prefix.size() + b.Name.size()) return false;
+  auto at = [](const MemberEntry& m, size_t k) {
+    return k < m.Prefix.size() ? m.Prefix[k] : m.Name[k - m.Prefix.size()];
+  };
+  for (size_t k = 0; k < size; ++k) {
+    const char16_t x = at(a, k), y = at(b, k);
+    if (x != y && LowerChar(x) != LowerChar(y)) return false;
+  }
+  return true;
+}
+
 bool IsMethodRecord(const MemberEntry& record) { return record.Kind == kMethod; }
 bool CanBeOverridden(const MemberEntry& record) {
   return record.Kind == kMethod || record.Kind == kAbstract;
@@ -369,12 +386,16 @@ void MergeClassMembers(RunContext& ctx, StrView className, StrView parentName,
                                              u"\"!");
   };
 
-  // A copy: a class may name itself as its parent.
-  std::vector<MemberEntry> inherited;
-  if (!parentName.empty())
-    if (const ClassEntry* parent = FindClass(ctx, parentName)) inherited = parent->AllMembers;
+  const ClassEntry* parent = parentName.empty() ? nullptr : FindClass(ctx, parentName);
   ClassEntry* entry = FindClass(ctx, className);
   if (!entry) return;
+  // The parent's members, copied only when a class names itself as its
+  // parent (its list grows while it is read).
+  const std::vector<MemberEntry> none;
+  std::vector<MemberEntry> ownCopy;
+  if (parent == entry) ownCopy = parent->AllMembers;
+  const std::vector<MemberEntry>& inherited =
+      !parent ? none : parent == entry ? ownCopy : parent->AllMembers;
 
   // Own members declared twice: each pair is reported once, and the earlier
   // member takes the later one's prefix.
@@ -398,9 +419,8 @@ void MergeClassMembers(RunContext& ctx, StrView className, StrView parentName,
   for (const MemberEntry& base : inherited) {
     const MemberEntry* chosen = &base;
     if (CanBeOverridden(base)) {
-      const Str baseName = base.Prefix + base.Name;
       for (const MemberEntry& member : own) {
-        if (IsMethodRecord(member) && SameText(member.Prefix + member.Name, baseName)) {
+        if (IsMethodRecord(member) && SamePrefixedName(member, base)) {
           chosen = &member;
           break;
         }

@@ -10,7 +10,8 @@ namespace qblx {
 namespace {
 
 bool IsWord(const Token& token, StrView word) {
-  return token.Type == kPbscTypeIdentifier && SameText(token.Text, word);
+  return token.Type == kPbscTypeIdentifier && token.Text.size() == word.size() &&
+         SameText(token.Text, word);
 }
 
 bool IsOther(const Token& token, StrView text) {
@@ -34,7 +35,14 @@ StrView TextAt(const TokenList& tokens, ptrdiff_t index) {
   return index < 0 ? StrView() : StrView(tokens[size_t(index)].Text);
 }
 
-// The class whose name is given; a missing name (Class without a name) names none.
+// `first` followed by `second` equals `text`, ignoring case.
+bool SameJoinedText(StrView first, StrView second, StrView text) {
+  return text.size() == first.size() + second.size() &&
+         SameText(text.substr(0, first.size()), first) &&
+         SameText(text.substr(first.size()), second);
+}
+
+// The class of that name; a missing name (Class without a name) names none.
 ClassEntry* LookupClass(RunContext& ctx, StrView name) {
   return name.empty() ? nullptr : FindClass(ctx, name);
 }
@@ -264,7 +272,8 @@ class FirstWalk {
     const ClassEntry* entry = LookupClass(ctx_, className_);
     if (!entry) return false;
     for (const MemberEntry& member : entry->Members) {
-      if (member.Kind != u"Attribute" || !SameText(member.Extra + member.Name, tokens[i].Text))
+      if (member.Kind != u"Attribute" ||
+          !SameJoinedText(member.Extra, member.Name, tokens[i].Text))
         continue;
       BlankStatementRest(tokens, i);
       Blank(tokens[i]);

@@ -23,7 +23,8 @@ const ClassEntry* LookUpClass(RunContext& ctx, StrView name) {
 }
 
 bool IsWord(const Token& token, StrView word) {
-  return token.Type == kPbscTypeIdentifier && SameText(token.Text, word);
+  return token.Type == kPbscTypeIdentifier && token.Text.size() == word.size() &&
+         SameText(token.Text, word);
 }
 
 // A line that holds none of the words a pass can react to in its present
@@ -38,9 +39,9 @@ const Token* Neighbour(const TokenList& tokens, size_t i, int step, int64_t n) {
   return j < 0 ? nullptr : &tokens.items[size_t(j)];
 }
 
-Str NeighbourText(const TokenList& tokens, size_t i, int step, int64_t n) {
+StrView NeighbourText(const TokenList& tokens, size_t i, int step, int64_t n) {
   const Token* token = Neighbour(tokens, i, step, n);
-  return token ? token->Text : Str();
+  return token ? StrView(token->Text) : StrView();
 }
 
 // The next word after token i, or "".
@@ -451,7 +452,7 @@ void TranslateParentCalls(RunContext& ctx) {
       if (!IsWord(tokens.items[i], u"Parent"sv) || !inMethod || currentClass.name().empty() ||
           NeighbourText(tokens, i, +1, 1) != kBackslash || NeighbourText(tokens, i, +1, 3) != u"("sv)
         continue;
-      const Str method = NeighbourText(tokens, i, +1, 2);
+      const Str method(NeighbourText(tokens, i, +1, 2));
 
       // Blank the call up to the parenthesis that closes the arguments; a
       // comment ends the walk and stays.

@@ -12,7 +12,8 @@ namespace qblx {
 namespace {
 
 bool IsWord(const Token& token, StrView word) {
-  return token.Type == kPbscTypeIdentifier && SameText(token.Text, word);
+  return token.Type == kPbscTypeIdentifier && token.Text.size() == word.size() &&
+         SameText(token.Text, word);
 }
 
 bool IsOther(const Token& token, StrView text) {
