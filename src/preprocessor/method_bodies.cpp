@@ -199,12 +199,18 @@ void RenameHiddenMembers(RunContext& ctx) {
 // ---------------------------------------------------------------------------
 // Object arguments
 
+size_t ObjectVariableIndex::NoCaseHash::operator()(StrView text) const {
+  size_t hash = 14695981039346656037u;
+  for (const char16_t c : text) hash = (hash ^ LowerChar(c)) * 1099511628211u;
+  return hash;
+}
+
 ObjectVariableIndex::ObjectVariableIndex(const std::vector<ObjectVariable>& records,
                                          int64_t level) {
   for (size_t k = 0; k < records.size(); ++k) {
     const ObjectVariable& record = records[k];
     if (record.Depth < level) continue;  // declared in a file that includes this one
-    Name& name = names_[Lower(record.VarName)];
+    Name& name = names_[record.VarName];
     const ptrdiff_t index = ptrdiff_t(k);
     const bool global = record.IsGlobal != 0;
     const bool routine = record.InRoutine != 0;
@@ -233,7 +239,7 @@ ObjectVariableIndex::ObjectVariableIndex(const std::vector<ObjectVariable>& reco
 
 ptrdiff_t ObjectVariableIndex::Find(StrView root, SourcePosition at, bool inProcedure,
                                     SourcePosition procedureStart) const {
-  const auto found = names_.find(Lower(root));
+  const auto found = names_.find(root);
   if (found == names_.end()) return -1;
   const Name& name = found->second;
   ptrdiff_t best = inProcedure ? name.deeperInside : name.deeperOutside;
