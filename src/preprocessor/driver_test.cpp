@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <random>
 #include <sstream>
@@ -135,7 +136,6 @@ TEST_F(IncludeWalks, MissingIncludeEndsTheRunBeforeTheTopFileIsWritten) {
   EXPECT_EQ(ToUtf8(run.platform.boxes[0].text).rfind("Couldn't read source file! (", 0), 0u);
 }
 
-
 // Random small sources built from the lines the passes react to: class
 // blocks with members, visibility words, declarations whose parentheses span
 // lines, methods with This, Parent, With and object calls, procedures,
@@ -198,7 +198,9 @@ class SourceGrammar {
   };
 
   int Below(int n) { return int(random_() % uint32_t(n)); }
-  std::string Pick(const std::vector<std::string>& pool) { return pool[size_t(Below(int(pool.size())))]; }
+  std::string Pick(const std::vector<std::string>& pool) {
+    return pool[size_t(Below(int(pool.size())))];
+  }
 
   void ClassBlock(std::vector<std::string>& out) {
     Add(out, Pick({"Class @C", "Singleton Class @C", "Class @C Extends @C", "class @C extends Base",
@@ -263,7 +265,8 @@ std::string Outcome(const TestRun& run) {
     out << "class " << ToUtf8(entry.Name) << " " << ToUtf8(entry.Parent) << " "
         << entry.Singleton << "\n";
     for (const auto* members : {&entry.Members, &entry.AllMembers})
-      for (const MemberEntry& member : *members) out << "  " << ToUtf8(PackMember(member, 7)) << "\n";
+      for (const MemberEntry& member : *members)
+        out << "  " << ToUtf8(PackMember(member, 7)) << "\n";
   }
   for (const ObjectVariable& v : run.ctx.ObjectVariables)
     out << "variable " << ToUtf8(v.VarName) << " " << ToUtf8(v.ClassName) << " " << v.LineIndex
