@@ -25,8 +25,9 @@ uint32_t NeedleSet::Matching(uint32_t candidates, StrView text, size_t at) const
 #if defined(__SSE2__)
 uint32_t NeedleSet::CandidateBits(const char16_t* data, size_t at, bool wide,
                                   uint32_t pending) const {
-  // The characters packed into bytes (anything beyond a byte becomes 0 or
-  // 255, which no needle character is), with bit 0x20 set.
+  // The characters packed into bytes, with bit 0x20 set. A character beyond
+  // a byte becomes 0 or 255: at worst a false candidate, which the full
+  // comparison drops.
   auto load = [&](size_t from) {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from));
   };
