@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "foundation/contracts.h"
+#include "foundation/line_filter.h"
 #include "foundation/run_context.h"
 #include "foundation/scanner.h"
 
@@ -92,9 +93,9 @@ MemberEntry NewRecord(const ParseState& state, StrView kind, StrView name) {
 MemberEntry MethodLikeRecord(TokenList& tokens, const ParseState& state) {
   KeepCurrent keep(tokens);
   const ptrdiff_t at = tokens.current;
-  const Str prev1 = tokens.PrevTokenText(kPbscTypeAny, 1);
-  const Str prev2 = tokens.PrevTokenText(kPbscTypeAny, 2);
-  const Str prev3 = tokens.PrevTokenText(kPbscTypeAny, 3);
+  const StrView prev1 = tokens.PrevTokenView(kPbscTypeAny, 1);
+  const StrView prev2 = tokens.PrevTokenView(kPbscTypeAny, 2);
+  const StrView prev3 = tokens.PrevTokenView(kPbscTypeAny, 3);
   const bool suffixed = prev2 == u".";
 
   Str kind(kMethod);
@@ -105,7 +106,7 @@ MemberEntry MethodLikeRecord(TokenList& tokens, const ParseState& state) {
   MemberEntry record = NewRecord(state, kind, tokens[size_t(at)].Text);
   record.Prefix =
       VisibilityPrefix(tokens.PrevTokenText(kPbscTypeIdentifier, suffixed ? 3 : 2), state);
-  if (suffixed) record.TypeText = u"." + prev1;
+  if (suffixed) record.TypeText = u"." + Str(prev1);
 
   // The parameter list between the outer parentheses. A pointer parameter
   // loses its structure type (‘*p.Point’ gives ‘*p’) unless it is an array,
@@ -232,7 +233,9 @@ void ParseToken(RunContext& ctx, ParseState& state, const ClassParseOptions& opt
   TokenList& tokens = ctx.LineTokens;
   const Token& token = tokens[size_t(tokens.current)];
   const bool word = token.Type == kPbscTypeIdentifier;
-  auto isWord = [&](StrView text) { return word && SameText(token.Text, text); };
+  auto isWord = [&](StrView text) {
+    return word && token.Text.size() == text.size() && SameText(token.Text, text);
+  };
 
   if (isWord(u"Class")) {
     ClassEntry entry;
@@ -283,19 +286,19 @@ void ParseToken(RunContext& ctx, ParseState& state, const ClassParseOptions& opt
   }
   if (word) {
     ClassEntry& entry = ctx.ClassEntries.back();
-    if (IsMethodLikeKeyword(tokens.PrevTokenText(kPbscTypeAny, 1)) ||
-        (tokens.PrevTokenText(kPbscTypeAny, 2) == u"." &&
-         IsMethodLikeKeyword(tokens.PrevTokenText(kPbscTypeAny, 3)))) {
+    if (IsMethodLikeKeyword(tokens.PrevTokenView(kPbscTypeAny, 1)) ||
+        (tokens.PrevTokenView(kPbscTypeAny, 2) == u"." &&
+         IsMethodLikeKeyword(tokens.PrevTokenView(kPbscTypeAny, 3)))) {
       entry.Members.push_back(MethodLikeRecord(tokens, state));
       return;
     }
-    if (state.listDepth == 1 && IsCollectionKeyword(tokens.PrevTokenText(kPbscTypeAny, 1))) {
+    if (state.listDepth == 1 && IsCollectionKeyword(tokens.PrevTokenView(kPbscTypeAny, 1))) {
       entry.Members.push_back(CollectionRecord(tokens, state));
       return;
     }
     if (!state.inMethod && state.prototypeDepth == 0 && state.abstractDepth == 0 &&
         state.listDepth == 0 &&
-        (tokens.NextTokenText(kPbscTypeAny, 1) == u"." ||
+        (tokens.NextTokenView(kPbscTypeAny, 1) == u"." ||
          (!token.Text.empty() && (token.Text.front() == u'*' || token.Text.back() == u'$')))) {
       entry.Members.push_back(PlainAttributeRecord(tokens, state));
       return;
@@ -318,6 +321,39 @@ void ParseToken(RunContext& ctx, ParseState& state, const ClassParseOptions& opt
   CountDepth(token, state);
 }
 
+// The words that can make a rule fire on a line in a method body with no
+// declaration open: Class, EndClass, Method, EndMethod, Prototype, Abstract
+// and a name after one of the last three.
+constexpr NeedleSet kParserNeedles{"class", "method", "prototype", "abstract"};
+constexpr uint32_t kClassNeedle = 1;
+
+// False for a line on which no rule can fire in the parser's present state:
+// outside a class only the word Class does anything (a stray EndClass changes
+// nothing), and in a method body only the words above. Elsewhere inside a
+// class every line may declare members.
+bool MayConcernParser(const ParseState& state, StrView text) {
+  if (state.className.empty()) return kParserNeedles.Any(text, kClassNeedle);
+  if (state.inMethod && state.prototypeDepth == 0 && state.abstractDepth == 0 &&
+      state.listDepth == 0)
+    return kParserNeedles.Any(text, kParserNeedles.All());
+  return true;
+}
+
+// Prefix followed by name of one member equals that of the other, ignoring
+// case, compared without joining them.
+bool SamePrefixedName(const MemberEntry& a, const MemberEntry& b) {
+  const size_t size = a.Prefix.size() + a.Name.size();
+  if (size != b.Prefix.size() + b.Name.size()) return false;
+  auto at = [](const MemberEntry& m, size_t k) {
+    return k < m.Prefix.size() ? m.Prefix[k] : m.Name[k - m.Prefix.size()];
+  };
+  for (size_t k = 0; k < size; ++k) {
+    const char16_t x = at(a, k), y = at(b, k);
+    if (x != y && LowerChar(x) != LowerChar(y)) return false;
+  }
+  return true;
+}
+
 bool IsMethodRecord(const MemberEntry& record) { return record.Kind == kMethod; }
 bool CanBeOverridden(const MemberEntry& record) {
   return record.Kind == kMethod || record.Kind == kAbstract;
@@ -328,8 +364,10 @@ bool CanBeOverridden(const MemberEntry& record) {
 void ParseClasses(RunContext& ctx, const ClassParseOptions& options) {
   ParseState state;
   for (size_t line = 0; line < ctx.SourceLines.size(); ++line) {
-    if (ctx.SourceLines[line].Kind == 1) continue;
-    if (!TokenizeLine(ctx, ctx.SourceLines[line].Text)) continue;
+    const SourceLine& source = ctx.SourceLines[line];
+    if (source.Kind == 1) continue;
+    if (ctx.skipIrrelevantLines && !MayConcernParser(state, source.Text)) continue;
+    if (!TokenizeLine(ctx, source.Text)) continue;
     if (options.viewer) state.lineRef = options.lineRef != -1 ? options.lineRef : int64_t(line);
     TokenList& tokens = ctx.LineTokens;
     for (size_t i = 0; i < tokens.size(); ++i) {
@@ -348,12 +386,16 @@ void MergeClassMembers(RunContext& ctx, StrView className, StrView parentName,
                                              u"\"!");
   };
 
-  // A copy: a class may name itself as its parent.
-  std::vector<MemberEntry> inherited;
-  if (!parentName.empty())
-    if (const ClassEntry* parent = FindClass(ctx, parentName)) inherited = parent->AllMembers;
+  const ClassEntry* parent = parentName.empty() ? nullptr : FindClass(ctx, parentName);
   ClassEntry* entry = FindClass(ctx, className);
   if (!entry) return;
+  // The parent's members, copied only when a class names itself as its
+  // parent (its list grows while it is read).
+  const std::vector<MemberEntry> none;
+  std::vector<MemberEntry> ownCopy;
+  if (parent == entry) ownCopy = parent->AllMembers;
+  const std::vector<MemberEntry>& inherited =
+      !parent ? none : parent == entry ? ownCopy : parent->AllMembers;
 
   // Own members declared twice: each pair is reported once, and the earlier
   // member takes the later one's prefix.
@@ -377,9 +419,8 @@ void MergeClassMembers(RunContext& ctx, StrView className, StrView parentName,
   for (const MemberEntry& base : inherited) {
     const MemberEntry* chosen = &base;
     if (CanBeOverridden(base)) {
-      const Str baseName = base.Prefix + base.Name;
       for (const MemberEntry& member : own) {
-        if (IsMethodRecord(member) && SameText(member.Prefix + member.Name, baseName)) {
+        if (IsMethodRecord(member) && SamePrefixedName(member, base)) {
           chosen = &member;
           break;
         }

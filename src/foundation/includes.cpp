@@ -1,5 +1,6 @@
 #include "foundation/includes.h"
 
+#include "foundation/line_filter.h"
 #include "foundation/line_store.h"
 #include "foundation/lookups.h"
 #include "foundation/run_context.h"
@@ -34,7 +35,8 @@ void CollectIncludes(RunContext& ctx, StrView includePath, std::vector<PendingIn
   Str path(includePath);
   for (size_t lineIndex = 0; lineIndex < ctx.SourceLines.size(); ++lineIndex) {
     const SourceLine& line = ctx.SourceLines[lineIndex];
-    if (line.Kind == 1 || FindNoCase(line.Text, u"include") == StrView::npos) continue;
+    static constexpr NeedleSet kIncludeText{"include"};
+    if (line.Kind == 1 || !kIncludeText.Any(line.Text)) continue;
     const Str text = line.Text;
     if (!TokenizeLine(ctx, text)) continue;
     TokenList& tokens = ctx.LineTokens;

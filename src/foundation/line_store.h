@@ -48,6 +48,15 @@ class TokenList {
   // is `type` (kPbscTypeAny: any); "" when there is none.
   Str NextTokenText(int64_t type, int64_t n) const;
   Str PrevTokenText(int64_t type, int64_t n) const;
+  // The same texts without a copy, valid while the tokens stay unchanged.
+  StrView NextTokenView(int64_t type, int64_t n) const {
+    const ptrdiff_t i = FindNonBlank(current, +1, type, n);
+    return i < 0 ? StrView() : StrView(items[size_t(i)].Text);
+  }
+  StrView PrevTokenView(int64_t type, int64_t n) const {
+    const ptrdiff_t i = current < 0 ? -1 : FindNonBlank(current, -1, type, n);
+    return i < 0 ? StrView() : StrView(items[size_t(i)].Text);
+  }
   // Type of the n-th non-blank token after / before the current one; 0 if none.
   int64_t NextTokenType(int64_t n) const;
   int64_t PrevTokenType(int64_t n) const;

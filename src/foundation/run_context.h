@@ -35,6 +35,11 @@ struct RunContext {
   std::vector<ConstantEntry> SourceConstants;
   std::vector<Str> IncludeFiles;  // full paths of the include files met
 
+  // The passes leave out the lines that a quick look at their text shows
+  // cannot concern them (see line_filter.h). Tests switch it off to show that
+  // this changes nothing.
+  bool skipIrrelevantLines = true;
+
   // Lookup of ClassEntries by lower-cased name (the first entry of a name),
   // brought up to date with the entries appended since the last lookup.
   struct ClassIndex {

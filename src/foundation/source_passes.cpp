@@ -2,6 +2,7 @@
 
 #include <unordered_set>
 
+#include "foundation/line_filter.h"
 #include "foundation/line_store.h"
 #include "foundation/run_context.h"
 #include "foundation/scanner.h"
@@ -72,47 +73,49 @@ bool InsertLowered(std::unordered_set<Str>& set, StrView text) {
   return set.insert(Lower(text)).second;
 }
 
-// What the plain-line test needs to know of a line's text, found in one pass
-// over its characters without copying it: the words are compared ignoring
-// case, "=" and "*" anywhere count, and a word may stand inside another one.
-struct LineWords {
-  bool classWord = false;  // "class"
-  bool withWord = false;   // "with"
-  bool other = false;      // "=", "*", "newobject", "freeobject", "include" or "procedure"
-};
+// What the plain-line test looks for in a line's text: the block words
+// "class" and "with", and the texts that make any line a candidate ("=" and
+// "*" anywhere, a word inside another one).
+constexpr NeedleSet kPlainLineNeedles{"class", "with", "=", "*", "newobject", "freeobject",
+                                      "include", "procedure"};
+constexpr uint32_t kClassText = 1 << 0;
+constexpr uint32_t kWithText = 1 << 1;
+constexpr uint32_t kCandidateTexts = ~(kClassText | kWithText);
 
-LineWords FindLineWords(StrView text) {
-  LineWords found;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const StrView rest = text.substr(i);
-    switch (LowerChar(text[i])) {
-      case u'=':
-      case u'*':
-        found.other = true;
-        break;
-      case u'c':
-        if (StartsWithNoCase(rest, u"class")) found.classWord = true;
-        break;
-      case u'w':
-        if (StartsWithNoCase(rest, u"with")) found.withWord = true;
-        break;
-      case u'n':
-        if (StartsWithNoCase(rest, u"newobject")) found.other = true;
-        break;
-      case u'f':
-        if (StartsWithNoCase(rest, u"freeobject")) found.other = true;
-        break;
-      case u'i':
-        if (StartsWithNoCase(rest, u"include")) found.other = true;
-        break;
-      case u'p':
-        if (StartsWithNoCase(rest, u"procedure")) found.other = true;
-        break;
-      default:
-        break;
-    }
+// The texts CollectObjectVariables looks for: the words that move its state
+// (Class, EndClass, Procedure, EndProcedure, Method, EndMethod), and a
+// pointer word ("*") with a type, which always takes a "." (*p.Shape, or
+// Define.Shape before the pointer).
+constexpr NeedleSet kObjectVariableNeedles{"class", "procedure", "method", "*", "."};
+constexpr uint32_t kStateWords = 0x7;
+constexpr uint32_t kTypedPointerTexts = 0x18;
+
+bool MayDeclareObjectVariable(StrView text) {
+  const uint32_t found = kObjectVariableNeedles.Find(text, kObjectVariableNeedles.All());
+  return (found & kStateWords) != 0 || (found & kTypedPointerTexts) == kTypedPointerTexts;
+}
+
+// A constant is declared by a comment starting with kDeclaration or defined
+// by a word starting with "#" followed by "=".
+constexpr StrView kDeclaration = u"; Constant = ";
+
+bool MayDefineConstant(StrView text) {
+  const size_t hash = text.find(u'#');
+  return (hash != StrView::npos && text.find(u'=', hash) != StrView::npos) ||
+         text.find(kDeclaration) != StrView::npos;
+}
+
+// A continuation marker is a word that is exactly "_", so the "_" is not
+// followed by a character that would continue the word.
+bool MayHoldMarker(StrView text) {
+  for (size_t at = text.find(u'_'); at != StrView::npos; at = text.find(u'_', at + 1)) {
+    if (at + 1 == text.size()) return true;
+    const char16_t next = text[at + 1];
+    const bool wordChar = (next >= u'a' && next <= u'z') || (next >= u'A' && next <= u'Z') ||
+                          (next >= u'0' && next <= u'9') || next == u'_' || next == u'$';
+    if (!wordChar) return true;
   }
-  return found;
+  return false;
 }
 
 }  // namespace
@@ -123,16 +126,18 @@ void MarkPlainLines(RunContext& ctx) {
   TokenList& tokens = ctx.LineTokens;
   for (size_t lineIndex = 0; lineIndex < ctx.SourceLines.size(); ++lineIndex) {
     SourceLine& line = ctx.SourceLines[lineIndex];
-    const LineWords words = FindLineWords(line.Text);
+    const uint32_t found = kPlainLineNeedles.Find(line.Text, kClassText | kWithText);
+    const bool classText = (found & kClassText) != 0;
+    const bool withText = (found & kWithText) != 0;
     // A line with a block word is a candidate; the blocks stay open across
     // lines.
-    bool candidate = words.other;
-    if ((words.classWord || words.withWord) && TokenizeLine(ctx, line.Text)) {
+    bool candidate = false;
+    if ((classText || withText) && TokenizeLine(ctx, line.Text)) {
       for (size_t i = 0; i < tokens.size(); ++i) {
         tokens.current = ptrdiff_t(i);
         const Token& token = tokens[i];
         if (token.Type != kPbscTypeIdentifier) continue;
-        if (words.classWord) {
+        if (classText) {
           if (SameText(token.Text, u"Class")) {
             candidate = true;
             inClass = true;
@@ -141,7 +146,7 @@ void MarkPlainLines(RunContext& ctx) {
             inClass = false;
           }
         }
-        if (words.withWord) {
+        if (withText) {
           if (SameText(token.Text, u"With")) {
             candidate = true;
             inWith = true;
@@ -152,7 +157,9 @@ void MarkPlainLines(RunContext& ctx) {
         }
       }
     }
-    if (!candidate && !inClass && !inWith) line.Kind = 1;
+    // The other texts matter only where no block is open.
+    if (!candidate && !inClass && !inWith && !kPlainLineNeedles.Any(line.Text, kCandidateTexts))
+      line.Kind = 1;
   }
 }
 
@@ -164,11 +171,11 @@ void CollectConstants(RunContext& ctx) {
       ctx.SourceConstants.push_back({std::move(name), std::move(value)});
   };
 
-  static constexpr StrView kDeclaration = u"; Constant = ";
   TokenList& tokens = ctx.LineTokens;
   for (size_t lineIndex = 0; lineIndex < ctx.SourceLines.size(); ++lineIndex) {
     const SourceLine& line = ctx.SourceLines[lineIndex];
     if (line.Kind == 1 || line.Text.find(u'#') == Str::npos) continue;
+    if (ctx.skipIrrelevantLines && !MayDefineConstant(line.Text)) continue;
     if (!TokenizeLine(ctx, line.Text)) continue;
     for (size_t i = 0; i < tokens.size(); ++i) {
       tokens.current = ptrdiff_t(i);
@@ -200,7 +207,9 @@ void JoinContinuationLines(RunContext& ctx) {
   TokenList& tokens = ctx.LineTokens;
   auto hasMarker = [&](size_t lineIndex) {
     const Str& text = ctx.SourceLines[lineIndex].Text;
-    if (text.find(u'_') == Str::npos || !TokenizeLine(ctx, text)) return false;
+    if (text.find(u'_') == Str::npos) return false;
+    if (ctx.skipIrrelevantLines && !MayHoldMarker(text)) return false;
+    if (!TokenizeLine(ctx, text)) return false;
     for (const Token& token : tokens.items)
       if (IsMarker(token)) return true;
     return false;
@@ -258,6 +267,7 @@ void CollectObjectVariables(RunContext& ctx, int64_t depth) {
   for (size_t lineIndex = 0; lineIndex < ctx.SourceLines.size(); ++lineIndex) {
     const SourceLine& line = ctx.SourceLines[lineIndex];
     if (line.Kind == 1) continue;
+    if (ctx.skipIrrelevantLines && !MayDeclareObjectVariable(line.Text)) continue;
     Str keyword;
     if (!TokenizeLine(ctx, line.Text)) continue;
     for (size_t i = 0; i < tokens.size(); ++i) {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "foundation/line_filter.h"
 #include "foundation/run_context.h"
 #include "foundation/scanner.h"
 
@@ -9,7 +10,8 @@ namespace qblx {
 namespace {
 
 bool IsWord(const Token& token, StrView word) {
-  return token.Type == kPbscTypeIdentifier && SameText(token.Text, word);
+  return token.Type == kPbscTypeIdentifier && token.Text.size() == word.size() &&
+         SameText(token.Text, word);
 }
 
 bool IsOther(const Token& token, StrView text) {
@@ -28,8 +30,16 @@ ptrdiff_t Near(const TokenList& tokens, size_t i, int step, int64_t n) {
   return tokens.FindNonBlank(ptrdiff_t(i), step, kPbscTypeAny, n);
 }
 
-Str TextAt(const TokenList& tokens, ptrdiff_t index) {
-  return index < 0 ? Str() : tokens[size_t(index)].Text;
+// The text of token `index`, "" for none (-1).
+StrView TextAt(const TokenList& tokens, ptrdiff_t index) {
+  return index < 0 ? StrView() : StrView(tokens[size_t(index)].Text);
+}
+
+// `first` followed by `second` equals `text`, ignoring case.
+bool SameJoinedText(StrView first, StrView second, StrView text) {
+  return text.size() == first.size() + second.size() &&
+         SameText(text.substr(0, first.size()), first) &&
+         SameText(text.substr(first.size()), second);
 }
 
 // The class of that name; a missing name (Class without a name) names none.
@@ -37,15 +47,22 @@ ClassEntry* LookupClass(RunContext& ctx, StrView name) {
   return name.empty() ? nullptr : FindClass(ctx, name);
 }
 
-// Index of the keyword that makes token `i` a member name: the keyword right
+// The first three non-blank tokens before a token, nearest first (-1: none).
+struct TokensBefore {
+  TokensBefore(const TokenList& tokens, size_t i)
+      : p1(Near(tokens, i, -1, 1)),
+        p2(p1 < 0 ? -1 : Near(tokens, size_t(p1), -1, 1)),
+        p3(p2 < 0 ? -1 : Near(tokens, size_t(p2), -1, 1)) {}
+  ptrdiff_t p1, p2, p3;
+};
+
+// Index of the keyword that makes the token a member name: the keyword right
 // before it, or the one before "." and a return type (Method.l Name).
-ptrdiff_t MemberKeyword(const TokenList& tokens, size_t i, StrView keyword) {
-  const ptrdiff_t p1 = Near(tokens, i, -1, 1);
-  if (p1 >= 0 && SameText(tokens[size_t(p1)].Text, keyword)) return p1;
-  const ptrdiff_t p2 = Near(tokens, i, -1, 2);
-  const ptrdiff_t p3 = Near(tokens, i, -1, 3);
-  if (TextAt(tokens, p2) == u"." && p3 >= 0 && SameText(tokens[size_t(p3)].Text, keyword))
-    return p3;
+ptrdiff_t MemberKeyword(const TokenList& tokens, const TokensBefore& before, StrView keyword) {
+  if (before.p1 >= 0 && SameText(tokens[size_t(before.p1)].Text, keyword)) return before.p1;
+  if (TextAt(tokens, before.p2) == u"." && before.p3 >= 0 &&
+      SameText(tokens[size_t(before.p3)].Text, keyword))
+    return before.p3;
   return -1;
 }
 
@@ -155,14 +172,18 @@ bool PutBeforeFirstMethod(TokenList& tokens, const Str& code) {
   return false;
 }
 
+constexpr NeedleSet kClassText{"class"};
+
 class FirstWalk {
  public:
   explicit FirstWalk(RunContext& ctx) : ctx_(ctx) {}
 
   void Run() {
     for (size_t line = 0; line < ctx_.SourceLines.size(); ++line) {
-      if (ctx_.SourceLines[line].Kind == 1) continue;
-      if (!TokenizeLine(ctx_, ctx_.SourceLines[line].Text)) continue;
+      const SourceLine& source = ctx_.SourceLines[line];
+      if (source.Kind == 1) continue;
+      if (ctx_.skipIrrelevantLines && !MayConcern(source.Text)) continue;
+      if (!TokenizeLine(ctx_, source.Text)) continue;
       bool changed = false;
       for (size_t i = 0; i < ctx_.LineTokens.size(); ++i) {
         ctx_.LineTokens.current = ptrdiff_t(i);
@@ -173,6 +194,18 @@ class FirstWalk {
   }
 
  private:
+  // False for a line on which no rule can fire in the walk's present state:
+  // outside a class only the word Class does anything; in a method body only
+  // Class, EndClass, Method, EndMethod and a name after Method, Prototype or
+  // Abstract (Extends needs Class before it). Elsewhere in a class every line
+  // may declare members.
+  bool MayConcern(StrView text) const {
+    static constexpr NeedleSet kMethodBodyTexts{"class", "method", "prototype", "abstract"};
+    if (className_.empty()) return kClassText.Any(text);
+    if (insideMethod_) return kMethodBodyTexts.Any(text);
+    return true;
+  }
+
   // Applies the first rule that fits token `i`; true when the line changed.
   bool Visit(size_t line, size_t i) {
     TokenList& tokens = ctx_.LineTokens;
@@ -203,19 +236,20 @@ class FirstWalk {
       insideMethod_ = true;
       return false;
     }
-    if (MemberKeyword(tokens, i, u"Method") >= 0) {
+    const TokensBefore before(tokens, i);
+    if (MemberKeyword(tokens, before, u"Method") >= 0) {
       MethodHeader(line, i);
       return true;
     }
     for (const StrView keyword : {StrView(u"Prototype"), StrView(u"Abstract")}) {
-      const ptrdiff_t at = MemberKeyword(tokens, i, keyword);
+      const ptrdiff_t at = MemberKeyword(tokens, before, keyword);
       if (at >= 0) {
         BlankDeclaration(tokens, i, at);
         return true;
       }
     }
     if (!insideMethod_) {
-      const ptrdiff_t p1 = Near(tokens, i, -1, 1);
+      const ptrdiff_t p1 = before.p1;
       for (const StrView keyword : {StrView(u"List"), StrView(u"Map"), StrView(u"Array")}) {
         if (p1 >= 0 && SameText(tokens[size_t(p1)].Text, keyword)) {
           BlankDeclaration(tokens, i, p1);
@@ -238,7 +272,8 @@ class FirstWalk {
     const ClassEntry* entry = LookupClass(ctx_, className_);
     if (!entry) return false;
     for (const MemberEntry& member : entry->Members) {
-      if (member.Kind != u"Attribute" || !SameText(member.Extra + member.Name, tokens[i].Text))
+      if (member.Kind != u"Attribute" ||
+          !SameJoinedText(member.Extra, member.Name, tokens[i].Text))
         continue;
       BlankStatementRest(tokens, i);
       Blank(tokens[i]);
@@ -288,7 +323,7 @@ class FirstWalk {
     if (!entry || firstMethodLine_ < 0) return false;
     const Str code = ClassCode(*entry, className_);
     if (size_t(firstMethodLine_) == line) return PutBeforeFirstMethod(ctx_.LineTokens, code);
-    TokenList saved = ctx_.LineTokens;
+    TokenList saved = std::move(ctx_.LineTokens);
     const size_t target = size_t(firstMethodLine_);
     if (TokenizeLine(ctx_, ctx_.SourceLines[target].Text) &&
         PutBeforeFirstMethod(ctx_.LineTokens, code))
@@ -303,43 +338,90 @@ class FirstWalk {
   bool insideMethod_ = false;
 };
 
+// The words the second walk rewrites.
+enum class ClassWord {
+  kNone,
+  kSingleton,
+  kClass,
+  kEndClass,
+  kMethod,
+  kMethodReturn,
+  kEndMethod,
+  kVisibility,
+};
+
+// Classifies a word ignoring case; a word of another length than the
+// keywords' is no keyword without any comparison.
+ClassWord ClassifyWord(StrView word) {
+  struct Keyword {
+    StrView text;
+    ClassWord kind;
+  };
+  static constexpr Keyword kKeywords[] = {
+      {u"Singleton", ClassWord::kSingleton},     {u"Class", ClassWord::kClass},
+      {u"EndClass", ClassWord::kEndClass},       {u"Method", ClassWord::kMethod},
+      {u"MethodReturn", ClassWord::kMethodReturn}, {u"EndMethod", ClassWord::kEndMethod},
+      {u"BeginPrivate", ClassWord::kVisibility}, {u"EndPrivate", ClassWord::kVisibility},
+      {u"BeginProtect", ClassWord::kVisibility}, {u"EndProtect", ClassWord::kVisibility},
+      {u"BeginPublic", ClassWord::kVisibility},  {u"EndPublic", ClassWord::kVisibility},
+      {u"Private", ClassWord::kVisibility},      {u"Protect", ClassWord::kVisibility},
+      {u"Public", ClassWord::kVisibility},
+  };
+  if (word.size() < 5 || word.size() > 12) return ClassWord::kNone;
+  for (const Keyword& keyword : kKeywords)
+    if (keyword.text.size() == word.size() && SameText(word, keyword.text)) return keyword.kind;
+  return ClassWord::kNone;
+}
+
+// The name is exactly the class name followed by "_QBLX_FreeObject".
+bool IsReleaseMethodName(StrView name, StrView className) {
+  constexpr StrView kSuffix = u"_QBLX_FreeObject";
+  return name.size() == className.size() + kSuffix.size() && name.starts_with(className) &&
+         name.ends_with(kSuffix);
+}
+
 void SecondWalk(RunContext& ctx) {
+  // Outside a class only Class (also after Singleton) does anything; inside,
+  // the class words, Method, MethodReturn, EndMethod and the visibility words.
+  static constexpr NeedleSet kClassBodyTexts{"class", "method", "private", "protect", "public"};
   Str className;
   for (size_t line = 0; line < ctx.SourceLines.size(); ++line) {
-    if (ctx.SourceLines[line].Kind == 1) continue;
-    if (!TokenizeLine(ctx, ctx.SourceLines[line].Text)) continue;
+    const SourceLine& source = ctx.SourceLines[line];
+    if (source.Kind == 1) continue;
+    if (ctx.skipIrrelevantLines &&
+        !(className.empty() ? kClassText.Any(source.Text) : kClassBodyTexts.Any(source.Text)))
+      continue;
+    if (!TokenizeLine(ctx, source.Text)) continue;
     TokenList& tokens = ctx.LineTokens;
     bool changed = false;
     for (size_t i = 0; i < tokens.size(); ++i) {
       tokens.current = ptrdiff_t(i);
       Token& token = tokens[i];
       if (token.Type != kPbscTypeIdentifier) continue;
+      const ClassWord kind = ClassifyWord(token.Text);
+      if (kind == ClassWord::kNone) continue;
       Str replacement;
-      if (IsWord(token, u"Singleton") &&
+      if (kind == ClassWord::kSingleton &&
           SameText(tokens.NextTokenText(kPbscTypeIdentifier, 1), u"Class")) {
         replacement = Str();
-      } else if (IsWord(token, u"Class")) {
+      } else if (kind == ClassWord::kClass) {
         className = tokens.NextTokenText(kPbscTypeIdentifier, 1);
         replacement = BuildMethodDeclarations(ctx, className) + u"Structure";
       } else if (className.empty()) {
         continue;
-      } else if (IsWord(token, u"EndClass")) {
+      } else if (kind == ClassWord::kEndClass) {
         className.clear();
         replacement = Str();
-      } else if (IsWord(token, u"Method")) {
-        replacement = tokens.NextTokenText(kPbscTypeAny, 1) == className + u"_QBLX_FreeObject"
+      } else if (kind == ClassWord::kMethod) {
+        replacement = IsReleaseMethodName(TextAt(tokens, Near(tokens, i, +1, 1)), className)
                           ? u"DisableDebugger : Procedure"
                           : u"Procedure";
-      } else if (IsWord(token, u"MethodReturn")) {
+      } else if (kind == ClassWord::kMethodReturn) {
         replacement = u"ProcedureReturn";
-      } else if (IsWord(token, u"EndMethod")) {
+      } else if (kind == ClassWord::kEndMethod) {
         replacement = u"EndProcedure";
-      } else {
-        bool visibility = false;
-        for (const StrView word : {u"BeginPrivate", u"EndPrivate", u"BeginProtect", u"EndProtect",
-                                   u"BeginPublic", u"EndPublic", u"Private", u"Protect", u"Public"})
-          if (IsWord(token, word)) visibility = true;
-        if (!visibility) continue;
+      } else if (kind != ClassWord::kVisibility) {
+        continue;
       }
       if (replacement.empty())
         Blank(token);
@@ -358,7 +440,7 @@ void InjectReleaseMethods(RunContext& ctx) {
   bool singleton = false;
   for (size_t line = 0; line < ctx.SourceLines.size(); ++line) {
     const SourceLine& source = ctx.SourceLines[line];
-    if (source.Kind == 1 || Lower(source.Text).find(u"class") == Str::npos) continue;
+    if (source.Kind == 1 || !kClassText.Any(source.Text)) continue;
     if (!TokenizeLine(ctx, source.Text)) continue;
     TokenList& tokens = ctx.LineTokens;
     bool changed = false;

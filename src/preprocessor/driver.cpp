@@ -4,6 +4,7 @@
 
 #include "foundation/class_model.h"
 #include "foundation/includes.h"
+#include "foundation/line_filter.h"
 #include "foundation/line_store.h"
 #include "foundation/run_context.h"
 #include "foundation/scanner.h"
@@ -33,7 +34,8 @@ bool IsFile(Platform& platform, StrView path) { return platform.FileSize(path) >
 
 // The lines an include-statement pass looks at.
 bool MayHoldInclude(const SourceLine& line) {
-  return line.Kind != 1 && FindNoCase(line.Text, u"include") != StrView::npos;
+  static constexpr NeedleSet kIncludeText{"include"};
+  return line.Kind != 1 && kIncludeText.Any(line.Text);
 }
 
 }  // namespace
@@ -48,6 +50,11 @@ void TranslateFile(RunContext& ctx, StrView source, StrView destination, int64_t
 
   ctx.SourceLines.clear();
   LoadSourceLines(ctx, source);
+  TranslateLines(ctx, level);
+  SaveSourceLines(ctx, destination, format);
+}
+
+void TranslateLines(RunContext& ctx, int64_t level) {
   JoinContinuationLines(ctx);
   MarkPlainLines(ctx);
   RewriteIncludeStatements(ctx);
@@ -62,7 +69,6 @@ void TranslateFile(RunContext& ctx, StrView source, StrView destination, int64_t
   TranslateParentCalls(ctx);
   GenerateClassDeclarations(ctx);
   if (level == 1) AddPrelude(ctx);
-  SaveSourceLines(ctx, destination, format);
 }
 
 void RewriteIncludeStatements(RunContext& ctx) {

@@ -14,6 +14,9 @@ struct RunContext;
 // Translates `source` (level 0 for the top file) and writes `destination`.
 void TranslateFile(RunContext& ctx, StrView source, StrView destination, int64_t level,
                    StrView includePath);
+// Runs the translation passes, in their fixed order, over the file in
+// ctx.SourceLines, which is translated at `level` (1 for the top file).
+void TranslateLines(RunContext& ctx, int64_t level);
 // Makes the include statements of ctx.SourceLines name the marker copies.
 void RewriteIncludeStatements(RunContext& ctx);
 void RestoreIncludeSources(RunContext& ctx, StrView file, StrView includePath);

@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
+#include <random>
+#include <sstream>
+
+#include "foundation/class_model.h"
+#include "foundation/source_passes.h"
 
 #include "preprocessor/file_names.h"
 #include "support/test_util.h"
@@ -128,6 +134,184 @@ TEST_F(IncludeWalks, MissingIncludeEndsTheRunBeforeTheTopFileIsWritten) {
   EXPECT_EQ(folder.Read("main.pb"), before);
   ASSERT_EQ(run.platform.boxes.size(), 1u);
   EXPECT_EQ(ToUtf8(run.platform.boxes[0].text).rfind("Couldn't read source file! (", 0), 0u);
+}
+
+// Random small sources built from the lines the passes react to: class
+// blocks with members, visibility words, declarations whose parentheses span
+// lines, methods with This, Parent, With and object calls, procedures,
+// NewObject and FreeObject, continuations, and the same words inside
+// comments and strings, in any letter case, with blocks left open now and
+// then.
+class SourceGrammar {
+ public:
+  explicit SourceGrammar(uint32_t seed) : random_(seed) {}
+
+  std::vector<std::string> Source(size_t lines) {
+    std::vector<std::string> out;
+    while (out.size() < lines) {
+      const int block = Below(10);
+      if (block < 6) {
+        ClassBlock(out);
+      } else if (block < 8) {
+        Add(out, Pick({"Procedure Use()", "Procedure.i Work(*p.@C)", "procedure Run(x = 1)"}));
+        for (int n = Below(5); n > 0; --n) Add(out, Pick(kBody));
+        if (Below(20) != 0) Add(out, "EndProcedure");
+      } else {
+        for (int n = 1 + Below(3); n > 0; --n) Add(out, Pick(kTopLevel));
+      }
+    }
+    return out;
+  }
+
+ private:
+  static inline const std::vector<std::string> kMembers = {
+      "  @A.i = 5", "  Protect @A.l", "  Private *@A.@C", "  Public @A$ = \"Class x\"",
+      "  List @A.s()", "  Array *@A.@C(10)", "  Map @A.i()", "  BeginPrivate", "  EndPrivate",
+      "  BeginProtect", "  EndProtect", "  BeginPublic", "  EndPublic",
+      "  Prototype.i @M(a.i, List l.s())", "  Abstract @M()", "  Public Abstract.d @M(x.d,",
+      "    y.d)", "  Prototype @M(", "  )", "  Protect Prototype @M(*p.@C)", "  *@A.@C : @A.l",
+      "  ; Method @M() in a comment", "  Debug 1", "  x64$[0]", "  Public List *@A.@C()",
+      "  List @A.i", "  Array @A",
+  };
+  static inline const std::vector<std::string> kHeaders = {
+      "  Method @M()", "  Public Method.i @M(a.i, b.i = 2)",
+      "  Protect Method @M(*p.@C, Array arr.i(1))", "  Private Method.s @M(List l.@C())",
+      "  Public Method Init(v.i, List q.s())", "  Public Method Release()", "  Method Run(",
+  };
+  static inline const std::vector<std::string> kBody = {
+      "    This\\@A = this\\@A + 1", "    *This\\@M()", "    MethodReturn This\\@A",
+      "    MethodReturn", "    Parent\\@M(1, (2))", "    Parent\\@M()", "    parent \\ @M ( )",
+      "    Protected *@V.@C = NewObject.@C(1)", "    Protected *@V.@C", "    @V\\@M(1)",
+      "    Debug @V\\@A\\@M()", "    @V = FreeObject", "    With *This", "    With @V\\@A",
+      "    \\@M(2)", "    \\@A = 1", "    EndWith", "    Prototype.l Cb(a.i,", "    b.i)",
+      "    List l.s()", "    If a = b : x$ = \"EndMethod\" : EndIf", "    Debug \"This\\@A\"",
+      "    x = 1 ; This EndClass Method", "    Define.@C *@V, *w", "    @V.@C = NewObject.@C",
+      "    NewObject", "    FreeObject", "    #K = 3", "    y = F(1, _", "      2)",
+      "    Static *@V.@C : *@V\\@M()", "    Debug 2", "    total + i * 2", "    )",
+  };
+  static inline const std::vector<std::string> kTopLevel = {
+      "Global *@V.@C = NewObject.@C()", "@V\\@M(3)", "@V = FreeObject", "Define.@C *@V",
+      "Debug x", "With @V", "EndWith", "\\@M()", "IncludeFile \"lib\\a.pbi\"",
+      "; Constant = #Root = C:\\x", "*p.Point = 0", "EndMethod", "EndClass", "Method @M()",
+      "Shared *@V", "This\\@A = 1", "x = 2 : Parent\\@M()", "Debug \"Class\" ; EndWith",
+      "; Constant = Base = #Root", "x = #K : #J= 2", "#A$ = \"s\"", "Debug #K ; = 1", "#Z=1",
+  };
+
+  int Below(int n) { return int(random_() % uint32_t(n)); }
+  std::string Pick(const std::vector<std::string>& pool) {
+    return pool[size_t(Below(int(pool.size())))];
+  }
+
+  void ClassBlock(std::vector<std::string>& out) {
+    Add(out, Pick({"Class @C", "Singleton Class @C", "Class @C Extends @C", "class @C extends Base",
+                   "Class"}));
+    for (int n = Below(4); n > 0; --n) Add(out, Pick(kMembers));
+    for (int m = 1 + Below(3); m > 0; --m) {
+      Add(out, Pick(kHeaders));
+      for (int n = Below(6); n > 0; --n) Add(out, Pick(kBody));
+      if (Below(20) != 0) Add(out, "  EndMethod");
+      for (int n = Below(2); n > 0; --n) Add(out, Pick(kMembers));
+    }
+    if (Below(20) != 0) Add(out, "EndClass");
+  }
+
+  // Fills in the names, then now and then changes the letter case, adds a
+  // comment full of keywords, puts a random line instead or joins two lines.
+  void Add(std::vector<std::string>& out, std::string line) {
+    if (Below(12) == 0) line = Pick(Below(2) ? kBody : kMembers);
+    std::string filled;
+    for (size_t i = 0; i < line.size(); ++i) {
+      if (line[i] != '@' || i + 1 == line.size()) {
+        filled += line[i];
+        continue;
+      }
+      switch (line[++i]) {
+        case 'C': filled += Pick({"Shape", "Circle", "Node", "Base"}); break;
+        case 'M': filled += Pick({"Draw", "Init", "Release", "Run", "QBLX_FreeObject"}); break;
+        case 'A': filled += Pick({"count", "Size", "next", "items"}); break;
+        default: filled += Pick({"*a", "*b", "*obj", "*This"}); break;
+      }
+    }
+    switch (Below(16)) {
+      case 0:
+        for (char& c : filled) c = char(std::toupper(static_cast<unsigned char>(c)));
+        break;
+      case 1:
+        for (char& c : filled) c = char(std::tolower(static_cast<unsigned char>(c)));
+        break;
+      case 2:
+        filled += " ; Class EndClass Method This Parent With \\ * NewObject";
+        break;
+      case 3:
+        if (!out.empty()) {
+          out.back() += " : " + filled;
+          return;
+        }
+        break;
+      default:
+        break;
+    }
+    out.push_back(filled);
+  }
+
+  std::mt19937 random_;
+};
+
+// Everything a translation leaves behind, as text.
+std::string Outcome(const TestRun& run) {
+  std::ostringstream out;
+  for (const std::string& line : run.Lines()) out << line << "\n";
+  for (const ClassEntry& entry : run.ctx.ClassEntries) {
+    out << "class " << ToUtf8(entry.Name) << " " << ToUtf8(entry.Parent) << " "
+        << entry.Singleton << "\n";
+    for (const auto* members : {&entry.Members, &entry.AllMembers})
+      for (const MemberEntry& member : *members)
+        out << "  " << ToUtf8(PackMember(member, 7)) << "\n";
+  }
+  for (const ObjectVariable& v : run.ctx.ObjectVariables)
+    out << "variable " << ToUtf8(v.VarName) << " " << ToUtf8(v.ClassName) << " " << v.LineIndex
+        << " " << v.TokenIndex << " " << v.InRoutine << " " << ToUtf8(v.EnclosingClass) << " "
+        << v.IsGlobal << " " << v.Depth << "\n";
+  for (const ConstantEntry& constant : run.ctx.SourceConstants)
+    out << "constant " << ToUtf8(constant.Name) << " " << ToUtf8(constant.Value) << "\n";
+  out << run.platform.BoxLog();
+  return out.str();
+}
+
+// Reads the constants of a file and translates it, as the driver does.
+void Translate(TestRun& run, const std::vector<std::string>& lines, int64_t level) {
+  run.SetLines(lines);
+  MarkPlainLines(run.ctx);
+  CollectConstants(run.ctx);
+  run.SetLines(lines);
+  TranslateLines(run.ctx, level);
+}
+
+// The passes leave out lines by a quick look at their text; translating an
+// included file and then the file including it must come out the same with
+// every line looked at.
+TEST(Driver, SkippingLinesChangesNoTranslation) {
+  for (uint32_t seed = 1; seed <= 100; ++seed) {
+    SourceGrammar grammar(seed);
+    const std::vector<std::string> included = grammar.Source(30);
+    const std::vector<std::string> top = grammar.Source(30);
+    std::string outcomes[2];
+    for (const bool skip : {true, false}) {
+      TestRun run;
+      run.ctx.skipIrrelevantLines = skip;
+      Translate(run, included, 2);
+      std::string text = Outcome(run);
+      Translate(run, top, 1);
+      outcomes[skip] = text + "----\n" + Outcome(run);
+    }
+    if (outcomes[0] == outcomes[1]) continue;
+    std::string sources;
+    for (const auto* lines : {&included, &top})
+      for (const std::string& line : *lines) sources += line + "\n";
+    ADD_FAILURE() << "seed " << seed << "\n" << sources << "\nwithout skipping:\n"
+                  << outcomes[0] << "\nwith skipping:\n" << outcomes[1];
+    break;
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "foundation/contracts.h"
+#include "foundation/line_filter.h"
 #include "foundation/run_context.h"
 #include "foundation/scanner.h"
 
@@ -22,15 +23,14 @@ const ClassEntry* LookUpClass(RunContext& ctx, StrView name) {
 }
 
 bool IsWord(const Token& token, StrView word) {
-  return token.Type == kPbscTypeIdentifier && SameText(token.Text, word);
+  return token.Type == kPbscTypeIdentifier && token.Text.size() == word.size() &&
+         SameText(token.Text, word);
 }
 
-// A line none of whose texts occur in it can neither change nor move the
-// state of a pass, so it is not tokenized.
-bool MayConcern(StrView line, std::initializer_list<StrView> texts) {
-  for (StrView text : texts)
-    if (FindNoCase(line, text) != StrView::npos) return true;
-  return false;
+// A line that holds none of the words a pass can react to in its present
+// state can neither change nor move that state, so it is not tokenized.
+bool MayConcern(const RunContext& ctx, const NeedleSet& needles, StrView line, uint32_t wanted) {
+  return !ctx.skipIrrelevantLines || needles.Any(line, wanted);
 }
 
 // The n-th non-blank token before (step -1) or after (step +1) token i.
@@ -39,9 +39,9 @@ const Token* Neighbour(const TokenList& tokens, size_t i, int step, int64_t n) {
   return j < 0 ? nullptr : &tokens.items[size_t(j)];
 }
 
-Str NeighbourText(const TokenList& tokens, size_t i, int step, int64_t n) {
+StrView NeighbourText(const TokenList& tokens, size_t i, int step, int64_t n) {
   const Token* token = Neighbour(tokens, i, step, n);
-  return token ? token->Text : Str();
+  return token ? StrView(token->Text) : StrView();
 }
 
 // The next word after token i, or "".
@@ -99,11 +99,16 @@ bool Before(SourcePosition a, SourcePosition b) {
 // This as a pointer
 
 void WriteThisAsPointer(RunContext& ctx) {
+  // Method and EndMethod move the flag; This matters only inside a method.
+  static constexpr NeedleSet kNeedles{"method", "this"};
+  constexpr uint32_t kMethodText = 1;
   bool inMethod = false;
   TokenList& tokens = ctx.LineTokens;
   for (size_t line = 0; line < ctx.SourceLines.size(); ++line) {
     const SourceLine& source = ctx.SourceLines[line];
-    if (source.Kind == 1 || !MayConcern(source.Text, {u"this"sv, u"method"sv})) continue;
+    if (source.Kind == 1 ||
+        !MayConcern(ctx, kNeedles, source.Text, inMethod ? kNeedles.All() : kMethodText))
+      continue;
     if (!TokenizeLine(ctx, source.Text)) continue;
     bool changed = false;
     for (size_t i = 0; i < tokens.size(); ++i) {
@@ -150,11 +155,20 @@ void RenameHiddenMembers(RunContext& ctx) {
   for (size_t line = 0; line < ctx.SourceLines.size(); ++line) {
     const SourceLine& source = ctx.SourceLines[line];
     if (source.Kind == 1) continue;
-    // A backslash matters only inside a method of a class.
-    const bool backslashMatters = inMethod && currentClass.entry();
-    if (!MayConcern(source.Text, {u"class"sv, u"method"sv, u"with"sv}) &&
-        !(backslashMatters && source.Text.find(u'\\') != Str::npos))
-      continue;
+    // Class, EndClass, Method, EndMethod, With and EndWith move the state. A
+    // member after a backslash matters only inside a method of a class, and
+    // then only after *This or in a With *This block.
+    static constexpr NeedleSet kNeedles{"class", "method", "with", "\\", "this"};
+    constexpr uint32_t kStateWords = 0x7, kBackslashText = 0x8, kThisText = 0x10;
+    if (ctx.skipIrrelevantLines) {
+      const bool backslashMatters = inMethod && currentClass.entry();
+      const uint32_t found = kNeedles.Find(
+          source.Text,
+          backslashMatters ? kNeedles.All() : kNeedles.All() & ~(kBackslashText | kThisText));
+      if ((found & kStateWords) == 0 &&
+          !((found & kBackslashText) != 0 && ((found & kThisText) != 0 || withWord == u"*This"sv)))
+        continue;
+    }
     if (!TokenizeLine(ctx, source.Text)) continue;
     bool changed = false;
     for (size_t i = 0; i < tokens.size(); ++i) {
@@ -185,12 +199,18 @@ void RenameHiddenMembers(RunContext& ctx) {
 // ---------------------------------------------------------------------------
 // Object arguments
 
+size_t ObjectVariableIndex::NoCaseHash::operator()(StrView text) const {
+  size_t hash = 14695981039346656037u;
+  for (const char16_t c : text) hash = (hash ^ LowerChar(c)) * 1099511628211u;
+  return hash;
+}
+
 ObjectVariableIndex::ObjectVariableIndex(const std::vector<ObjectVariable>& records,
                                          int64_t level) {
   for (size_t k = 0; k < records.size(); ++k) {
     const ObjectVariable& record = records[k];
     if (record.Depth < level) continue;  // declared in a file that includes this one
-    Name& name = names_[Lower(record.VarName)];
+    Name& name = names_[record.VarName];
     const ptrdiff_t index = ptrdiff_t(k);
     const bool global = record.IsGlobal != 0;
     const bool routine = record.InRoutine != 0;
@@ -219,7 +239,7 @@ ObjectVariableIndex::ObjectVariableIndex(const std::vector<ObjectVariable>& reco
 
 ptrdiff_t ObjectVariableIndex::Find(StrView root, SourcePosition at, bool inProcedure,
                                     SourcePosition procedureStart) const {
-  const auto found = names_.find(Lower(root));
+  const auto found = names_.find(root);
   if (found == names_.end()) return -1;
   const Name& name = found->second;
   ptrdiff_t best = inProcedure ? name.deeperInside : name.deeperOutside;
@@ -357,9 +377,14 @@ struct ObjectArgumentPass {
     TokenList& tokens = ctx.LineTokens;
     for (size_t line = 0; line < ctx.SourceLines.size(); ++line) {
       const SourceLine& source = ctx.SourceLines[line];
-      if (source.Kind == 1 ||
-          !MayConcern(source.Text, {kBackslash, u"class"sv, u"procedure"sv, u"method"sv, u"with"sv}))
-        continue;
+      // The words move the state; a call needs a backslash and a "(".
+      static constexpr NeedleSet kNeedles{"class", "procedure", "method", "with", "\\", "("};
+      constexpr uint32_t kStateWords = 0xF, kCallTexts = 0x30;
+      if (source.Kind == 1) continue;
+      if (ctx.skipIrrelevantLines) {
+        const uint32_t found = kNeedles.Find(source.Text, kNeedles.All());
+        if ((found & kStateWords) == 0 && (found & kCallTexts) != kCallTexts) continue;
+      }
       if (!TokenizeLine(ctx, source.Text)) continue;
       bool changed = false;
       for (size_t i = 0; i < tokens.size(); ++i) {
@@ -408,7 +433,15 @@ void TranslateParentCalls(RunContext& ctx) {
   TokenList& tokens = ctx.LineTokens;
   for (size_t line = 0; line < ctx.SourceLines.size(); ++line) {
     const SourceLine& source = ctx.SourceLines[line];
-    if (source.Kind == 1 || !MayConcern(source.Text, {u"parent"sv, u"class"sv, u"method"sv})) continue;
+    // Class, EndClass, Method and EndMethod move the state; a Parent call
+    // counts only inside a method of a class.
+    static constexpr NeedleSet kNeedles{"class", "method", "parent"};
+    constexpr uint32_t kParentText = 1 << 2;
+    const bool parentMatters = inMethod && !currentClass.name().empty();
+    if (source.Kind == 1 ||
+        !MayConcern(ctx, kNeedles, source.Text,
+                    parentMatters ? kNeedles.All() : kNeedles.All() & ~kParentText))
+      continue;
     if (!TokenizeLine(ctx, source.Text)) continue;
     bool changed = false;
     for (size_t i = 0; i < tokens.size(); ++i) {
@@ -425,7 +458,7 @@ void TranslateParentCalls(RunContext& ctx) {
       if (!IsWord(tokens.items[i], u"Parent"sv) || !inMethod || currentClass.name().empty() ||
           NeighbourText(tokens, i, +1, 1) != kBackslash || NeighbourText(tokens, i, +1, 3) != u"("sv)
         continue;
-      const Str method = NeighbourText(tokens, i, +1, 2);
+      const Str method(NeighbourText(tokens, i, +1, 2));
 
       // Blank the call up to the parenthesis that closes the arguments; a
       // comment ends the walk and stays.

@@ -35,6 +35,8 @@ struct SourcePosition {
 // last fitting record up to each element precomputed.
 class ObjectVariableIndex {
  public:
+  // Keeps views of the records' names: `records` must stay unchanged while
+  // the index is used.
   ObjectVariableIndex(const std::vector<ObjectVariable>& records, int64_t level);
 
   // Index in `records` of the last record that types `root` (compared without
@@ -59,7 +61,14 @@ class ObjectVariableIndex {
     ptrdiff_t deeperInside = -1;   // fits inside procedures
     std::vector<Run> runs;         // same-depth records, positions ascending in each
   };
-  std::unordered_map<Str, Name> names_;
+  // Names compared without letter case.
+  struct NoCaseHash {
+    size_t operator()(StrView text) const;
+  };
+  struct NoCaseEqual {
+    bool operator()(StrView a, StrView b) const { return SameText(a, b); }
+  };
+  std::unordered_map<StrView, Name, NoCaseHash, NoCaseEqual> names_;
 };
 
 }  // namespace qblx

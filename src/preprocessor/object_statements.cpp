@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "foundation/contracts.h"
+#include "foundation/line_filter.h"
 #include "foundation/run_context.h"
 #include "foundation/scanner.h"
 
@@ -11,7 +12,8 @@ namespace qblx {
 namespace {
 
 bool IsWord(const Token& token, StrView word) {
-  return token.Type == kPbscTypeIdentifier && SameText(token.Text, word);
+  return token.Type == kPbscTypeIdentifier && token.Text.size() == word.size() &&
+         SameText(token.Text, word);
 }
 
 bool IsOther(const Token& token, StrView text) {
@@ -97,7 +99,8 @@ void TranslateNewObject(RunContext& ctx, int64_t /*level*/) {
     if (ctx.SourceLines[line].Kind == 1) continue;
     // A NewObject inside the arguments of another is translated in a further
     // round over the rewritten line; every round removes the outer ones.
-    while (Lower(ctx.SourceLines[line].Text).find(u"newobject") != Str::npos &&
+    static constexpr NeedleSet kNewObjectText{"newobject"};
+    while (kNewObjectText.Any(ctx.SourceLines[line].Text) &&
            TokenizeLine(ctx, ctx.SourceLines[line].Text) && TranslateNewObjectsOnLine(ctx, line)) {
     }
   }
@@ -106,7 +109,9 @@ void TranslateNewObject(RunContext& ctx, int64_t /*level*/) {
 void TranslateFreeObject(RunContext& ctx) {
   for (size_t line = 0; line < ctx.SourceLines.size(); ++line) {
     const SourceLine& source = ctx.SourceLines[line];
-    if (source.Kind == 1 || Lower(source.Text).find(u"freeobject") == Str::npos) continue;
+    static constexpr NeedleSet kFreeObjectText{"freeobject"};
+    if (source.Kind == 1 || (ctx.skipIrrelevantLines && !kFreeObjectText.Any(source.Text)))
+      continue;
     if (!TokenizeLine(ctx, source.Text)) continue;
     TokenList& tokens = ctx.LineTokens;
     bool changed = false;
