@@ -25,10 +25,6 @@ bool IsOneOf(StrView text, std::initializer_list<StrView> words) {
 bool IsMethodLikeKeyword(StrView text) { return IsOneOf(text, {kMethod, kPrototype, kAbstract}); }
 bool IsCollectionKeyword(StrView text) { return IsOneOf(text, {u"List", u"Array", u"Map"}); }
 
-bool IsPunct(const Token& token, StrView text) {
-  return token.Type == kPbscTypeOther && token.Text == text;
-}
-
 // The n-th non-blank token (any type) before / after token `at`, or nullptr.
 const Token* TokenBefore(const TokenList& tokens, ptrdiff_t at, int64_t n) {
   const ptrdiff_t i = tokens.FindNonBlank(at, -1, kPbscTypeAny, n);
@@ -117,31 +113,31 @@ MemberEntry MethodLikeRecord(TokenList& tokens, const ParseState& state) {
   for (size_t j = size_t(at) + 1; j < tokens.size(); ++j) {
     const Token& token = tokens[j];
     const ptrdiff_t here = ptrdiff_t(j);
-    if (IsPunct(token, u")")) {
+    if (IsOther(token, u")")) {
       if (depth == 0) break;  // stray ")": there is no parameter list
       --depth;
     }
     if (depth != 0) {
       bool keepToken = true;
-      if (IsPunct(token, u".") && IsPointerWord(TokenBefore(tokens, here, 1))) {
+      if (IsOther(token, u".") && IsPointerWord(TokenBefore(tokens, here, 1))) {
         const Token* before = TokenBefore(tokens, here, 2);
         keepToken = before && IsCollectionKeyword(before->Text);
       } else if (token.Type == kPbscTypeIdentifier) {
         const Token* dot = TokenBefore(tokens, here, 1);
-        if (dot && IsPunct(*dot, u".") && IsPointerWord(TokenBefore(tokens, here, 2))) {
+        if (dot && IsOther(*dot, u".") && IsPointerWord(TokenBefore(tokens, here, 2))) {
           const Token* before = TokenBefore(tokens, here, 3);
           keepToken = before && IsCollectionKeyword(before->Text);
         }
       }
       if (keepToken) params += token.Text;
     }
-    if (IsPunct(token, u"(")) {
+    if (IsOther(token, u"(")) {
       ++depth;
       if (depth == 1 && takesThis) {
         const Token* next = TokenAfter(tokens, here, 1);
         params += next && next->Text == u")" ? u"*This" : u"*This, ";
       }
-    } else if (depth == 0 && IsPunct(token, u")")) {
+    } else if (depth == 0 && IsOther(token, u")")) {
       break;
     }
   }
@@ -168,10 +164,10 @@ MemberEntry CollectionRecord(TokenList& tokens, const ParseState& state) {
   int64_t depth = 0;
   for (size_t j = size_t(at) + 1; j < tokens.size(); ++j) {
     const Token& token = tokens[j];
-    const bool closing = IsPunct(token, u")");
+    const bool closing = IsOther(token, u")");
     if (closing && depth > 0) --depth;
     record.TypeText += token.Text;
-    if (IsPunct(token, u"("))
+    if (IsOther(token, u"("))
       ++depth;
     else if (closing && depth == 0)
       break;
@@ -189,8 +185,8 @@ MemberEntry PlainAttributeRecord(TokenList& tokens, const ParseState& state) {
   bool afterEquals = false;
   for (size_t j = size_t(at) + 1; j < tokens.size(); ++j) {
     const Token& token = tokens[j];
-    if (IsPunct(token, u":") || token.Type == kPbscTypeComment) break;
-    if (!afterEquals && IsPunct(token, u"=")) {
+    if (IsOther(token, u":") || token.Type == kPbscTypeComment) break;
+    if (!afterEquals && IsOther(token, u"=")) {
       afterEquals = true;
       continue;
     }
@@ -213,8 +209,8 @@ MemberEntry PlainAttributeRecord(TokenList& tokens, const ParseState& state) {
 // Counts a parenthesis into the first open declaration; a declaration whose
 // outer parentheses close is left (its counter goes back to 0).
 void CountDepth(const Token& token, ParseState& state) {
-  const bool opening = IsPunct(token, u"(");
-  const bool closing = IsPunct(token, u")");
+  const bool opening = IsOther(token, u"(");
+  const bool closing = IsOther(token, u")");
   if (!opening && !closing) return;
   for (int64_t* depth : {&state.prototypeDepth, &state.abstractDepth, &state.listDepth}) {
     if (*depth == 0) continue;

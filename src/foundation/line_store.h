@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "foundation/scanner.h"
 #include "foundation/text.h"
 #include "foundation/text_file.h"
 
@@ -68,6 +69,20 @@ class TokenList {
 
 // A blank token: TrimBlanks of its text is empty.
 bool IsBlankToken(const Token& token);
+
+// A word (type 1) equal to `word` ignoring letter case.
+inline bool IsWord(const Token& token, StrView word) {
+  return token.Type == kPbscTypeIdentifier && SameText(token.Text, word);
+}
+// A type-0 token of exactly `text` (an operator, bracket or separator).
+inline bool IsOther(const Token& token, StrView text) {
+  return token.Type == kPbscTypeOther && token.Text == text;
+}
+// Empties a token: no text, and type -1 so that no later test matches it.
+inline void Blank(Token& token) {
+  token.Text.clear();
+  token.Type = -1;
+}
 
 // Reads a file into ctx.SourceLines (appended after what is there, in file order).
 // An unreadable file shows "Couldn't read source file! (" + name + ")" under

@@ -16,11 +16,6 @@ bool IsMarker(const Token& token) {
   return token.Type == kPbscTypeIdentifier && token.Text == u"_";
 }
 
-void EmptyToken(Token& token) {
-  token.Text.clear();
-  token.Type = -1;
-}
-
 bool ClassExists(const RunContext& ctx, StrView name) { return FindClass(ctx, name) != nullptr; }
 
 // After the current token: the word of a following "." and word, or "".
@@ -241,7 +236,7 @@ void JoinContinuationLines(RunContext& ctx) {
           continued = true;
         else
           collected += token.Text;
-        EmptyToken(token);
+        Blank(token);
       }
       JoinTokens(ctx, last);
     }

@@ -9,21 +9,6 @@
 namespace qblx {
 namespace {
 
-bool IsWord(const Token& token, StrView word) {
-  return token.Type == kPbscTypeIdentifier && token.Text.size() == word.size() &&
-         SameText(token.Text, word);
-}
-
-bool IsOther(const Token& token, StrView text) {
-  return token.Type == kPbscTypeOther && token.Text == text;
-}
-
-// Emptied tokens keep no text and match no later test.
-void Blank(Token& token) {
-  token.Text.clear();
-  token.Type = -1;
-}
-
 // Index of the n-th non-blank token before (step -1) or after (step +1)
 // token `i`, any type; -1 when there is none.
 ptrdiff_t Near(const TokenList& tokens, size_t i, int step, int64_t n) {

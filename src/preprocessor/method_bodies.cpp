@@ -22,11 +22,6 @@ const ClassEntry* LookUpClass(RunContext& ctx, StrView name) {
   return name.empty() ? nullptr : FindClass(ctx, name);
 }
 
-bool IsWord(const Token& token, StrView word) {
-  return token.Type == kPbscTypeIdentifier && token.Text.size() == word.size() &&
-         SameText(token.Text, word);
-}
-
 // A line that holds none of the words a pass can react to in its present
 // state can neither change nor move that state, so it is not tokenized.
 bool MayConcern(const RunContext& ctx, const NeedleSet& needles, StrView line, uint32_t wanted) {

@@ -11,20 +11,6 @@
 namespace qblx {
 namespace {
 
-bool IsWord(const Token& token, StrView word) {
-  return token.Type == kPbscTypeIdentifier && token.Text.size() == word.size() &&
-         SameText(token.Text, word);
-}
-
-bool IsOther(const Token& token, StrView text) {
-  return token.Type == kPbscTypeOther && token.Text == text;
-}
-
-void Blank(Token& token) {
-  token.Text.clear();
-  token.Type = -1;
-}
-
 // Translates the NewObject expressions of the tokens of line `line`. Returns
 // true when an argument list taken over as written held another NewObject,
 // which then still has to be translated.
