@@ -79,26 +79,7 @@ ClassEntry Circle() {
   return circle;
 }
 
-// A base class with an abstract and a private method, and a class derived
-// from it that overrides the abstract method.
-Lines ShapeAndCircle() {
-  return {"Class Shape",
-          "  Public Abstract.d Area()",
-          "  Method Describe()",
-          "    Debug 1",
-          "  EndMethod",
-          "EndClass",
-          "Class Circle Extends Shape",
-          "  radius.d = 1.5",
-          "  Public Method.d Area()",
-          R"(    MethodReturn 3.14 * This\radius * This\radius)",
-          "  EndMethod",
-          "  Public Method Grow(f.d)",
-          R"(    This\radius = This\radius * f)",
-          R"(    Parent\Describe())",
-          "  EndMethod",
-          "EndClass"};
-}
+Lines ShapeAndCircle() { return ShapeAndCircleSource(); }
 
 // Their translation. This inside the bodies and Parent calls are left to the
 // method body passes.

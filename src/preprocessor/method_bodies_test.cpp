@@ -326,27 +326,13 @@ void TranslateBodies(TestRun& run, int64_t level) {
 
 TEST(MethodBodyPasses, TranslateShapeAndCircle) {
   TestRun run;
-  run.SetLines({
-      "Class Shape",
-      "  Public Abstract.d Area()",
-      "  Method Describe()",
-      "    Debug 1",
-      "  EndMethod",
-      "EndClass",
-      "Class Circle Extends Shape",
-      "  radius.d = 1.5",
-      "  Public Method.d Area()",
-      "    MethodReturn 3.14 * This\\radius * This\\radius",
-      "  EndMethod",
-      "  Public Method Grow(f.d)",
-      "    This\\radius = This\\radius * f",
-      "    Parent\\Describe()",
-      "  EndMethod",
-      "EndClass",
+  Lines source = ShapeAndCircleSource();
+  source.insert(source.end(), {
       "*c.Circle = NewObject.Circle()",
       "Debug *c\\Area()",
       "*c\\Grow(2)",
   });
+  run.SetLines(source);
   Lines expected = run.Lines();
   expected[9] = "    MethodReturn 3.14 * *This\\Privat_Circle_radius * *This\\Privat_Circle_radius";
   expected[12] = "    *This\\Privat_Circle_radius = *This\\Privat_Circle_radius * f";

@@ -25,6 +25,25 @@ std::vector<std::string> TestRun::Tokens(const std::string& line) {
   return out;
 }
 
+std::vector<std::string> ShapeAndCircleSource() {
+  return {"Class Shape",
+          "  Public Abstract.d Area()",
+          "  Method Describe()",
+          "    Debug 1",
+          "  EndMethod",
+          "EndClass",
+          "Class Circle Extends Shape",
+          "  radius.d = 1.5",
+          "  Public Method.d Area()",
+          R"(    MethodReturn 3.14 * This\radius * This\radius)",
+          "  EndMethod",
+          "  Public Method Grow(f.d)",
+          R"(    This\radius = This\radius * f)",
+          R"(    Parent\Describe())",
+          "  EndMethod",
+          "EndClass"};
+}
+
 TempFolder::TempFolder() {
   static std::atomic<int> counter{0};
   std::random_device rd;

@@ -27,6 +27,11 @@ struct TestRun {
   std::vector<std::string> Tokens(const std::string& line);
 };
 
+// The class Shape (an abstract and a private method) and the class Circle
+// derived from it, which overrides the abstract method, uses This and calls
+// Parent: sixteen source lines.
+std::vector<std::string> ShapeAndCircleSource();
+
 // A temporary folder removed at the end of the test.
 class TempFolder {
  public:
