@@ -17,6 +17,7 @@
 #undef MessageBox
 #undef CopyFile
 #undef DeleteFile
+#undef CreateFolder
 #undef ReplaceFile
 #endif
 
@@ -89,6 +90,10 @@ class Platform {
   virtual int64_t FileSize(StrView path) = 0;
   virtual bool CopyFile(StrView from, StrView to) = 0;
   virtual bool DeleteFile(StrView path) = 0;
+  // Gives a file a new name; fails when a file of the new name exists.
+  virtual bool RenameFile(StrView from, StrView to) = 0;
+  // Creates one folder (its parent must exist); false when it could not.
+  virtual bool CreateFolder(StrView path) = 0;
   // The absolute form of a path, relative names taken against the current
   // directory ("" on failure or when longer than 259 characters).
   virtual Str FullPathName(StrView path) = 0;

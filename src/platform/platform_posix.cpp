@@ -157,6 +157,16 @@ class PosixPlatform final : public Platform {
 
   bool DeleteFile(StrView path) override { return ::unlink(Native(path).c_str()) == 0; }
 
+  bool RenameFile(StrView from, StrView to) override {
+    // link + unlink refuses an existing target, as the Windows rename does.
+    const std::string source = Native(from), target = Native(to);
+    if (::link(source.c_str(), target.c_str()) != 0) return false;
+    ::unlink(source.c_str());
+    return true;
+  }
+
+  bool CreateFolder(StrView path) override { return ::mkdir(Native(path).c_str(), 0755) == 0; }
+
   Str FullPathName(StrView path) override {
     if (path.empty()) return Str();
     char cwd[4096];

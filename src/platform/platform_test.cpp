@@ -68,6 +68,19 @@ TEST(SystemPlatform, FileSizeReadAndCopy) {
   ASSERT_TRUE(platform->DeleteFile(folder.File("b.pb")));
   EXPECT_FALSE(folder.Exists("b.pb"));
   EXPECT_FALSE(platform->DeleteFile(folder.File("b.pb")));
+
+  // A rename never replaces an existing file.
+  folder.Write("c.pb", "c");
+  EXPECT_FALSE(platform->RenameFile(folder.File("a.pb"), folder.File("c.pb")));
+  EXPECT_EQ(folder.Read("c.pb"), "c");
+  ASSERT_TRUE(platform->RenameFile(folder.File("a.pb"), folder.File("d.pb")));
+  EXPECT_FALSE(folder.Exists("a.pb"));
+  EXPECT_EQ(folder.Read("d.pb"), std::string("x\0y\r\n", 5));
+
+  ASSERT_TRUE(platform->CreateFolder(folder.File("sub")));
+  EXPECT_EQ(platform->FileSize(folder.File("sub")), -2);
+  EXPECT_FALSE(platform->CreateFolder(folder.File("sub")));
+  EXPECT_FALSE(platform->CreateFolder(folder.File("none/sub")));
 }
 
 TEST(SystemPlatform, PathsAndFolders) {

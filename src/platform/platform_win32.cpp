@@ -239,6 +239,14 @@ class Win32Platform final : public Platform {
 
   bool DeleteFile(StrView path) override { return ::DeleteFileW(Wide(path).c_str()) != 0; }
 
+  bool RenameFile(StrView from, StrView to) override {
+    return ::MoveFileW(Wide(from).c_str(), Wide(to).c_str()) != 0;
+  }
+
+  bool CreateFolder(StrView path) override {
+    return ::CreateDirectoryW(Wide(path).c_str(), nullptr) != 0;
+  }
+
   Str FullPathName(StrView path) override {
     if (path.empty()) return Str();
     wchar_t buffer[MAX_PATH];

@@ -42,6 +42,8 @@ bool FakePlatform::ReplaceFile(StrView path, std::string_view bytes) {
 int64_t FakePlatform::FileSize(StrView path) { return system_->FileSize(path); }
 bool FakePlatform::CopyFile(StrView from, StrView to) { return system_->CopyFile(from, to); }
 bool FakePlatform::DeleteFile(StrView path) { return system_->DeleteFile(path); }
+bool FakePlatform::RenameFile(StrView from, StrView to) { return system_->RenameFile(from, to); }
+bool FakePlatform::CreateFolder(StrView path) { return system_->CreateFolder(path); }
 Str FakePlatform::FullPathName(StrView path) { return system_->FullPathName(path); }
 std::optional<Str> FakePlatform::StoredName(StrView path) { return system_->StoredName(path); }
 Str FakePlatform::TempFolder() {

@@ -52,6 +52,8 @@ class FakePlatform : public Platform {
   int64_t FileSize(StrView path) override;
   bool CopyFile(StrView from, StrView to) override;
   bool DeleteFile(StrView path) override;
+  bool RenameFile(StrView from, StrView to) override;
+  bool CreateFolder(StrView path) override;
   Str FullPathName(StrView path) override;
   std::optional<Str> StoredName(StrView path) override;
   Str TempFolder() override;

@@ -1,0 +1,52 @@
+// The installer's steps and its two sequences, free of any window: each step
+// checks, copies, renames and deletes files and rewrites settings files
+// through the platform, shows its own message boxes (title
+// "Quorbelix Installer") and returns success or failure. The window and the
+// unattended mode both run these.
+#pragma once
+
+#include "foundation/text.h"
+
+namespace qblx {
+
+class Platform;
+
+inline constexpr char16_t kInstallerTitle[] = u"Quorbelix Installer";
+
+enum class IdeKind { PureBasic = 0, Japbe = 1 };
+enum class ToolMenuVariant { PureBasic, Japbe };
+
+// Folders end in a backslash; file names without a folder are relative to
+// the current directory, the installer's own folder.
+bool InstallPureBasicFiles(Platform& platform, StrView pbFolder, StrView prefsFolder);
+bool UninstallPureBasicFiles(Platform& platform, StrView pbFolder);
+bool UpdateToolMenuFile(Platform& platform, StrView file, ToolMenuVariant variant, bool uninstall);
+bool UpdatePureBasicPrefs(Platform& platform, StrView file, StrView pbFolder, bool uninstall);
+bool InstallJapbeFiles(Platform& platform, StrView japbeFolder);
+bool UninstallJapbeFiles(Platform& platform, StrView japbeFolder);
+bool UpdateJapbeSyntaxFiles(Platform& platform, StrView japbeFolder, bool uninstall);
+
+// True to go on; asks again while one of the IDE's programs runs.
+bool ConfirmNoIdeRunning(Platform& platform);
+
+// The whole sequences with their completion message; true when they completed.
+// Nothing happens (false) when ConfirmNoIdeRunning says to abort.
+bool RunInstall(Platform& platform, IdeKind ide, StrView installFolder, StrView prefsFolder);
+bool RunUninstall(Platform& platform, IdeKind ide, StrView installFolder, StrView prefsFolder);
+
+// What ApplyIdeDefaults puts into the two folder fields.
+struct FolderDefaults {
+  Str installFolder;
+  Str prefsFolder;
+  bool prefsEnabled = true;
+};
+FolderDefaults IdeDefaults(Platform& platform, IdeKind ide);
+
+// UpdateButtonStates while the drop-down list has no focus.
+struct ButtonStates {
+  bool install = false;
+  bool uninstall = false;
+};
+ButtonStates ButtonStatesFor(Platform& platform, StrView installFolder);
+
+}  // namespace qblx
