@@ -49,6 +49,7 @@ TEST(ClassModelParse, RecordsOfEachDeclarationForm) {
        {"Method^Get^T^Privat_T_^.l^*This, *p, x.l^"}},
       {{"Public Prototype Cb(a.s)"}, {"Prototype^Cb^T^^^a.s^"}},
       {{"Protect Method Run()", "EndMethod"}, {"Method^Run^T^Protect_^^*This^"}},
+      {{"Public\tMethod\tDraw\t(a.l)", "EndMethod"}, {"Method^Draw^T^^^*This, a.l^"}},
       // A "*" after a blank is a multiplication, so the "." stays.
       {{"Method M(f.d = 2 * .5)", "EndMethod"}, {"Method^M^T^Privat_T_^^*This, f.d = 2 * .5^"}},
       // Collections keep the structure type of a pointer parameter and are
@@ -88,11 +89,12 @@ TEST(ClassModelParse, RecordsOfEachDeclarationForm) {
 TEST(ClassModelParse, HeaderAndSkippedLines) {
   TestRun run;
   run.SetLines({"Singleton Class Logger", "a.l", "EndClass", "Class Child Extends Base",
-                "b.l", "c.l", "EndClass", "x.l"});
+                "b.l", "c.l", "EndClass", "x.l", "singleton class Quiet", "EndClass"});
   run.ctx.SourceLines[5].Kind = 1;
   ParseClasses(run.ctx);
-  ASSERT_EQ(run.ctx.ClassEntries.size(), 2u);
+  ASSERT_EQ(run.ctx.ClassEntries.size(), 3u);
   EXPECT_EQ(run.ctx.ClassEntries[0].Singleton, 1);
+  EXPECT_EQ(run.ctx.ClassEntries[2].Singleton, 1) << "\"singleton\" is read in any letter case";
   EXPECT_EQ(run.ctx.ClassEntries[0].Parent, u"");
   EXPECT_EQ(run.ctx.ClassEntries[1].Singleton, 0);
   EXPECT_EQ(run.ctx.ClassEntries[1].Parent, u"Base");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "foundation/scanner.h"
@@ -48,6 +49,12 @@ TEST(LineStore, LoadThenSaveEdgeFiles) {
   std::string allBytes;
   for (int b = 1; b < 256; ++b)
     if (b != '\r' && b != '\n') allBytes.push_back(char(b));
+  // Files saved in several pieces of about a megabyte: the mark comes once.
+  std::string largeUtf8 = "\xEF\xBB\xBF", largeUtf16 = "\xFF\xFE";
+  for (int i = 0; i < 300000; ++i) {
+    largeUtf8 += "Line = 1\r\n";
+    largeUtf16 += std::string("L\0=\0" "1\0\r\0\n\0", 10);
+  }
   const struct {
     const char* name;
     std::string in;
@@ -61,13 +68,22 @@ TEST(LineStore, LoadThenSaveEdgeFiles) {
       {"every ANSI byte", allBytes, allBytes + "\r\n"},
       {"invalid UTF-8", "\xEF\xBB\xBF\xC3\x28\xED\xA0\x80\xF8\xFF\xE2\x82", ""},
       {"unpaired surrogates in UTF-16", std::string("\xFF\xFE\x00\xD8x\x00\x00\xDC", 8), ""},
+      // The dangling last byte of an odd-length file is kept as a code unit.
+      {"odd-length UTF-16", std::string("\xFF\xFE" "a\0\xE9", 5),
+       std::string("\xFF\xFE" "a\0\xE9\0\r\0\n\0", 10)},
+      {"large UTF-8", largeUtf8, largeUtf8},
+      {"large UTF-16", largeUtf16, largeUtf16},
   };
   for (const auto& c : cases) {
     const std::string expected = c.out.empty() && !c.in.empty() && c.in[0] != '\r'
                                      ? c.in + (c.in[0] == '\xFF' ? std::string("\r\0\n\0", 4)
                                                                  : std::string("\r\n"))
                                      : c.out;
-    EXPECT_EQ(RoundTrip(run, folder, c.in), expected) << c.name;
+    const std::string out = RoundTrip(run, folder, c.in);
+    const auto [differs, _] = std::mismatch(out.begin(), out.end(), expected.begin(), expected.end());
+    EXPECT_TRUE(out == expected) << c.name << ": load and save changed the bytes from offset "
+                                 << (differs - out.begin()) << " (" << out.size() << " bytes, "
+                                 << expected.size() << " expected)";
   }
 }
 
@@ -82,6 +98,7 @@ TEST(LineStore, ReportsUnreadableSourceAndUncreatableDestination) {
   EXPECT_EQ(run.platform.boxes[0].title, u"Quorbelix - Preprocessor");
   EXPECT_EQ(run.platform.boxes[0].text, u"Couldn't read source file! (" + missing + u")");
   EXPECT_EQ(run.platform.boxes[0].icon, BoxIcon::Error);
+  EXPECT_EQ(run.platform.boxes[1].title, u"Quorbelix - Preprocessor");
   EXPECT_EQ(run.platform.boxes[1].text, u"Couldn't create destination file!");
   EXPECT_EQ(run.platform.boxes[1].icon, BoxIcon::Error);
 }

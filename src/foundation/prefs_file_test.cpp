@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/failing_write.h"
 #include "support/test_util.h"
 
 namespace qblx {
@@ -139,27 +140,22 @@ TEST(PrefsFile, RemovesAGroupWithItsItems) {
             (std::vector<std::string>{"G:A", "K:x=1", "G:C", "K:z=3", "G:B", "K:y=new"}));
 }
 
-// A disk that refuses every write.
-class FullDisk : public FakePlatform {
- public:
-  bool full = true;
-  bool ReplaceFile(StrView path, std::string_view bytes) override {
-    return !full && FakePlatform::ReplaceFile(path, bytes);
-  }
-};
-
 TEST(PrefsFile, FailedWriteKeepsOldFileAndReportsIt) {
   TempFolder temp;
-  FullDisk platform;
+  FakePlatform platform;
   temp.Write("k.prefs", "[G]\nK = old\n");
   auto file = PrefsFile::Open(platform, temp.File("k.prefs"));
   ASSERT_TRUE(file);
   file->SelectGroup(u"G");
   file->WriteKey(u"K", u"new");
-  EXPECT_FALSE(file->Close());
-  EXPECT_EQ(temp.Read("k.prefs"), "[G]\nK = old\n");
+  {
+    FailingWrites failing(temp.path() / "k.prefs");
+    EXPECT_FALSE(file->Close()) << "a failed write reported as success";
+  }
+  EXPECT_EQ(temp.Read("k.prefs"), "[G]\nK = old\n") << "a failed write lost the old settings";
+  EXPECT_EQ(FolderEntries(temp), std::vector<std::string>{"k.prefs"})
+      << "a temporary file was left behind";
 
-  platform.full = false;
   EXPECT_TRUE(file->Close());
   EXPECT_EQ(temp.Read("k.prefs"), kMark + "\r\n[G]\r\nK = new\r\n");
 

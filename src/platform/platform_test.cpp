@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "platform/platform.h"
+#include "support/failing_write.h"
 #include "support/test_util.h"
 
 namespace qblx {
@@ -35,15 +36,21 @@ TEST(SystemPlatform, ReplaceFileSwapsContentsAndRefusesFolders) {
   ASSERT_TRUE(platform->ReplaceFile(folder.File("fresh.pb"), ""));
   EXPECT_TRUE(folder.Exists("fresh.pb"));
 
+  // A write that fails once its temporary file exists keeps the old bytes.
+  {
+    FailingWrites failing(folder.path() / "a.pb");
+    EXPECT_FALSE(platform->ReplaceFile(folder.File("a.pb"), "longer than the limit\r\n"))
+        << "a failed write reported as success";
+  }
+  EXPECT_EQ(folder.Read("a.pb"), "new\r\n") << "a failed write lost the old bytes";
+
   // A folder in the way is left alone, and no temporary file stays behind.
   std::filesystem::create_directory(folder.path() / "dir.pb");
   EXPECT_FALSE(platform->ReplaceFile(folder.File("dir.pb"), "x"));
   EXPECT_EQ(platform->FileSize(folder.File("dir.pb")), -2);
   EXPECT_FALSE(platform->ReplaceFile(folder.File("missing/b.pb"), "x"));
-  size_t entries = 0;
-  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.path()))
-    ++entries;
-  EXPECT_EQ(entries, 3u);  // a.pb, fresh.pb, dir.pb
+  EXPECT_EQ(FolderEntries(folder), (std::vector<std::string>{"a.pb", "dir.pb", "fresh.pb"}))
+      << "a temporary file was left behind";
 }
 
 TEST(SystemPlatform, FileSizeReadAndCopy) {

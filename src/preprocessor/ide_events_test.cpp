@@ -92,6 +92,8 @@ TEST_F(IdeEvents, BackupOnlyOfTheTemporaryCompileFileNamedTwice) {
   } cases[] = {
       {"PB_EditorOutput.pb", "PB_EditorOutput.pb", u"Format", "_PB_EditorOutput.pb"},
       {"PB_EditorOutput2.pb", "PB_EditorOutput2.pb", u"Format", "_PB_EditorOutput2.pb"},
+      // The IDE may name the file in another letter case.
+      {"pb_editoroutput.PB", "pb_editoroutput.PB", u"Format", "_PB_EditorOutput.pb"},
       {"PB_EditorOutput.pb", "Other.pb", u"Format", nullptr},
       {"Work.pb", "Work.pb", u"Format", nullptr},
       {"PB_EditorOutput.pb", "PB_EditorOutput.pb", u"", nullptr},
@@ -104,7 +106,8 @@ TEST_F(IdeEvents, BackupOnlyOfTheTemporaryCompileFileNamedTwice) {
     EXPECT_TRUE(Translated(c.destination)) << c.source << " -> " << c.destination;
     for (const char* backup : {"_PB_EditorOutput.pb", "_PB_EditorOutput2.pb"}) {
       const bool expected = c.backup && std::string(c.backup) == backup;
-      EXPECT_EQ(temp.Exists(backup), expected) << c.source << " -> " << c.destination << ": " << backup;
+      EXPECT_EQ(temp.Exists(backup), expected)
+          << "backup " << backup << " of the compile file " << c.source << " -> " << c.destination;
       if (expected) {
         EXPECT_EQ(temp.Read(backup), originals[0]);
       }
@@ -125,25 +128,31 @@ TEST_F(IdeEvents, CtrlHeldAtDebugStartOpensTheTranslation) {
   EXPECT_EQ(platform.openedDocuments.size(), 1u);  // only debugstart looks at the key
 }
 
-// The compiled program shows up and ends at given times of the fake clock.
+// The compiled program shows up and ends at given times of the fake clock;
+// a program of the same name in another folder may run meanwhile.
 TEST_F(IdeEvents, DebugStopWaitsForTheProgramThenCleansUp) {
   const struct {
     const char* what;
     int64_t appearsAt;  // -1: never
     int64_t endsAt;
+    int64_t namesakeEndsAt;  // 0: no namesake
     bool debuggerRuns;
     const char16_t* mode;
     bool deleted;
     int64_t endClock;
   } cases[] = {
-      {"never starts", -1, 0, false, u"Format", false, 5100},
-      {"runs, then ends", 0, 2500, false, u"Format", true, 3000},
-      {"starts late, runs a minute", 1200, 61200, false, u"Format", true, 61200},
-      {"look at exactly the deadline", 5000, 5500, false, u"Format", true, 6000},
-      {"starts after the deadline", 5100, 9000, false, u"Format", false, 5100},
-      {"IDE's debugger running", 0, 3000, true, u"Format", false, 0},
-      {"without Format", 0, 500, false, u"", true, 1000},
+      {"never starts", -1, 0, 0, false, u"Format", false, 5100},
+      {"runs, then ends", 0, 2500, 0, false, u"Format", true, 3000},
+      {"starts late, runs a minute", 1200, 61200, 0, false, u"Format", true, 61200},
+      {"look at exactly the deadline", 5000, 5500, 0, false, u"Format", true, 6000},
+      {"starts after the deadline", 5100, 9000, 0, false, u"Format", false, 5100},
+      {"IDE's debugger running", 0, 3000, 0, true, u"Format", false, 0},
+      {"without Format", 0, 500, 0, false, u"", true, 1000},
+      // The program is told apart by its full path, not by its name.
+      {"a namesake runs on", 0, 2500, 20000, false, u"Format", true, 3000},
+      {"only a namesake runs", -1, 0, 20000, false, u"Format", false, 5100},
   };
+  const Str namesake = temp.File("Game");
   for (const auto& c : cases) {
     WriteCompileFile("PB_EditorOutput.pb");
     DebugStart();
@@ -151,14 +160,16 @@ TEST_F(IdeEvents, DebugStopWaitsForTheProgramThenCleansUp) {
 
     platform.clockMs = 0;
     platform.processes.clear();
-    const Str program = Lower(Program());
-    if (c.debuggerRuns) platform.processes[u"_pbdebugger.exe"] = 7;
+    // The IDE's debugger is known by its name wherever it is installed.
+    if (c.debuggerRuns) platform.processes[project.File("Compilers/_PBDebugger.exe")] = 7;
     bool cleanedEarly = false;
     auto schedule = [&] {
       const bool running = c.appearsAt >= 0 && platform.clockMs >= c.appearsAt &&
                            platform.clockMs < c.endsAt;
-      if (running) platform.processes[program] = 42;
-      else platform.processes.erase(program);
+      if (running) platform.processes[Program()] = 42;
+      else platform.processes.erase(Program());
+      if (platform.clockMs < c.namesakeEndsAt) platform.processes[namesake] = 43;
+      else platform.processes.erase(namesake);
       if (running && !CopiesExist()) cleanedEarly = true;
     };
     schedule();
@@ -166,12 +177,12 @@ TEST_F(IdeEvents, DebugStopWaitsForTheProgramThenCleansUp) {
     Run({u"debugstop", CompileFile(), Program(), ProjectFolder(), c.mode});
     platform.onSleep = nullptr;
 
-    EXPECT_EQ(platform.clockMs, c.endClock) << c.what;
-    EXPECT_FALSE(cleanedEarly) << c.what;
+    EXPECT_EQ(platform.clockMs, c.endClock) << c.what << ": debugstop ended at the wrong time";
+    EXPECT_FALSE(cleanedEarly) << c.what << ": the copies went while the program ran";
     if (c.deleted) {
-      EXPECT_TRUE(NoCopies()) << c.what;
+      EXPECT_TRUE(NoCopies()) << c.what << ": the copies stayed after the program ended";
     } else {
-      ASSERT_TRUE(CopiesExist()) << c.what;
+      ASSERT_TRUE(CopiesExist()) << c.what << ": the copies went";
       EXPECT_TRUE(CopiesHoldSources()) << c.what;
     }
     Run({u"compilestop", CompileFile(), u"", ProjectFolder(), u""});

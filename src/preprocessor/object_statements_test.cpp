@@ -41,6 +41,7 @@ TEST(ObjectStatements, NewObjectCallsTheConstructor) {
       {"*a = NewObject.circle(1) : *b = NewObject.Circle(f(1), 2)",
        "*a = circle_QBLX_NewObject(1) : *b = Circle_QBLX_NewObject(f(1), 2)", ""},
       {"*c = NewObject . Circle (a, \")\")", "*c = Circle_QBLX_NewObject(a, \")\")", ""},
+      {"*c = NewObject.Circle\t(1)", "*c = Circle_QBLX_NewObject(1)", ""},
       {"*c = NewObject.Circle(1", "*c = Circle_QBLX_NewObject(1", ""},
       {"*p = NewObject.Pair(NewObject.Circle(1), 2)",
        "*p = Pair_QBLX_NewObject(Circle_QBLX_NewObject(1), 2)", ""},

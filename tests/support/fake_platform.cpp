@@ -74,9 +74,15 @@ std::optional<RegistryData> FakePlatform::QueryRegistry(RegistryRoot root, StrVi
   return it->second;
 }
 
-uint32_t FakePlatform::FindProcessId(StrView name, bool) {
-  const auto it = processes.find(Lower(TrimBlanks(name)));
-  return it == processes.end() ? 0 : it->second;
+// As the system's lookup: the whole path, or only its file name, compared
+// without letter case and surrounding blanks.
+uint32_t FakePlatform::FindProcessId(StrView name, bool byFullPath) {
+  const Str wanted = Lower(TrimBlanks(name));
+  for (const auto& [program, id] : processes) {
+    const Str seen = byFullPath ? program : FilePart(program);
+    if (Lower(TrimBlanks(seen)) == wanted) return id;
+  }
+  return 0;
 }
 
 void FakePlatform::SleepMs(int milliseconds) {

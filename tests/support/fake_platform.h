@@ -34,7 +34,7 @@ class FakePlatform : public Platform {
   bool ctrlDown = false;
   std::map<Str, Str> environment;
   std::map<Str, RegistryData> registry;  // key: root number + "|" + key path + "|" + value
-  std::map<Str, uint32_t> processes;     // lower-cased program name or path -> id
+  std::map<Str, uint32_t> processes;     // full path of a running program -> id
   int64_t clockMs = 0;                   // advanced by SleepMs
   std::function<void()> onSleep;         // called after each SleepMs, the clock advanced
   Str tempFolder;                        // TempFolder() when not empty, else the system's

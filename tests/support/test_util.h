@@ -51,4 +51,7 @@ class TempFolder {
   std::filesystem::path path_;
 };
 
+// The names in a folder (not below it), sorted.
+std::vector<std::string> FolderEntries(const TempFolder& folder);
+
 }  // namespace qblx
