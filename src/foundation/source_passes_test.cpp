@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -155,11 +156,17 @@ TEST(SourcePasses, CollectObjectVariablesRecordsClassTypedPointers) {
 }
 
 TEST(SourcePasses, OddTokenSequencesNeitherCrashNorLoseLines) {
+  // Only the continuation marker "_" changes text: the first marker of a line
+  // takes the next line's code, which leaves an empty line behind.
   std::vector<std::string> lines = {
       "Class", "Class :", "EndClass", "Define.", "Define", "Define .",        "Global *",
       "*",     "_",       "#",        "#X =",    "#X",     "; Constant = ",   "; Constant = #A",
       "With",  "x = _",   ". *a.",    "*a.",     "*a .",   "\"open string _", "Procedure",
       "*This", "Method",  "EndWith",  "=",       "_ _",    "Static.",         ":",
+  };
+  const std::map<size_t, std::string> joined[2] = {
+      {{8, "#"}, {9, ""}, {15, "x = . *a."}, {16, ""}, {25, "Static. _"}, {26, ""}},
+      {{2, "= _"}, {3, ""}, {12, "x = With"}, {13, ""}, {19, "*"}, {20, ""}},
   };
   for (int pass = 0; pass < 2; ++pass) {
     TestRun run;
@@ -169,7 +176,10 @@ TEST(SourcePasses, OddTokenSequencesNeitherCrashNorLoseLines) {
     MarkPlainLines(run.ctx);
     CollectConstants(run.ctx);
     CollectObjectVariables(run.ctx, 0);
-    EXPECT_EQ(run.ctx.SourceLines.size(), lines.size());
+    std::vector<std::string> expected = lines;
+    for (const auto& [at, text] : joined[pass]) expected[at] = text;
+    EXPECT_EQ(run.Lines(), expected) << (pass ? "reversed" : "forward");
+    EXPECT_EQ(run.platform.BoxLog(), "");
     std::reverse(lines.begin(), lines.end());
   }
 }

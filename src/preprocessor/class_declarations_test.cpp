@@ -297,18 +297,46 @@ TEST(ClassDeclarations, MethodHeadersTakeThisAsFirstParameter) {
 }
 
 TEST(ClassDeclarations, BrokenClassBlocksDoNotCrash) {
-  const Lines sources[] = {
-      {"Class", "  x.l", "  Method A()", "  EndMethod", "EndClass"},
-      {"EndClass", "Method A()", "EndMethod"},
-      {"Class C", "  Method A(", "  EndMethod"},
-      {"Class C Extends", "Method", "EndClass Method"},
-      {"", "Class C : Method A() : EndMethod : EndClass", ""},
+  const std::string header =
+      "Prototype C_A(*This) : Declare C_A(*This) : Prototype C_QBLX_FreeObject(*This) : "
+      "Declare C_QBLX_FreeObject(*This) : ";
+  const std::string members =
+      "A.C_A : Privat_C_x64_Bug_QBLX_Workaround$[0] : QBLX_FreeObject.C_QBLX_FreeObject : "
+      "EndStructure : ";
+  const std::string constructor =
+      "DisableDebugger : Procedure C_QBLX_NewObject() : Protected *NewObject.C = "
+      "AllocateMemory(SizeOf(C)) : InitializeStructure(*NewObject, C) : *NewObject\\A=@C_A() : "
+      "*NewObject\\QBLX_FreeObject=@C_QBLX_FreeObject() : ProcedureReturn *NewObject : "
+      "EndProcedure : EnableDebugger : ";
+  const std::string release =
+      "DisableDebugger : Procedure C_QBLX_FreeObject(*This.C) : ClearStructure(This, C) : "
+      "FreeMemory(This) : ProcedureReturn 0 : EndProcedure : EnableDebugger : ";
+  const std::string notFixed = "?";  // a line of a block too broken for a defined result
+  const struct {
+    Lines source, expected;
+  } cases[] = {
+      {{"Class", "  x.l", "  Method A()", "  EndMethod", "EndClass"},
+       {"Structure", "  x.l", "  Method A()", "  EndMethod", "EndClass"}},
+      {{"EndClass", "Method A()", "EndMethod"}, {"EndClass", "Method A()", "EndMethod"}},
+      {{"Class C", "  Method A(", "  EndMethod"},
+       {header + "Structure C", "  Procedure C_A(*This.C, ", "  EndProcedure"}},
+      {{"Class C Extends", "Method", "EndClass Method"},
+       {header + "Structure C Extends", "Procedure", notFixed}},
+      {{"", "Class C : Method A() : EndMethod : EndClass", ""},
+       {"",
+        header + "Structure C : " + members + constructor +
+            "Procedure C_A(*This.C) : EndProcedure :   " + release,
+        ""}},
   };
-  for (const Lines& source : sources) {
+  for (const auto& c : cases) {
     TestRun run;
     run.ctx.ClassEntries = {OwnClass("C", {Method("A", "C")})};
-    Generate(run, source);
-    EXPECT_EQ(run.Lines().size(), source.size());
+    Lines out = Generate(run, c.source);
+    ASSERT_EQ(out.size(), c.source.size()) << c.source[0];
+    for (size_t i = 0; i < out.size(); ++i)
+      if (c.expected[i] == notFixed) out[i] = notFixed;
+    EXPECT_EQ(out, c.expected) << c.source[0];
+    EXPECT_EQ(run.platform.BoxLog(), "") << c.source[0];
   }
   TestRun run;
   EXPECT_EQ(Generate(run, {"Class", "EndClass"}), (Lines{"Structure", "EndClass"}));

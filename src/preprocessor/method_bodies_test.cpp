@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -256,6 +258,17 @@ TEST(MethodBodyPasses, SurviveBrokenLines) {
       "Parent\\", "Parent\\Init(", "Parent\\Init(x ; note)", "Parent\\(", "Parent", "With",
       "With :", "With *s", "\\Draw()", "EndWith", "\\\\Draw()", "*\\Draw()", deep, "",
       "This\\", "Class", "EndClass", "Method", "EndMethod"};
+  // What the passes make of the lines that are read as code; all others stay.
+  const std::map<std::string, std::string> translated{
+      {"*s\\Draw(", "*s\\Draw(*s, "},
+      {"*s\\Draw())))", "*s\\Draw(*s))))"},
+      {"\\Draw()", "\\Draw(*s)"},  // inside With *s
+      {"This\\", "*This\\"},
+  };
+  const std::map<std::string, std::string> parentCalls{
+      {"Parent\\Init(", "."},
+      {"Parent\\Init(x ; note)", ".; note)"},
+  };
   for (const char* prefix : {"", "Class Shape Extends Shape", "Method M()"}) {
     TestRun run;
     run.ctx.ClassEntries = CallModel();
@@ -268,7 +281,28 @@ TEST(MethodBodyPasses, SurviveBrokenLines) {
     RenameHiddenMembers(run.ctx);
     InsertObjectArguments(run.ctx, 1);
     TranslateParentCalls(run.ctx);
-    EXPECT_EQ(run.Lines().size(), lines.size());
+    Lines out = run.Lines();
+    ASSERT_EQ(out.size(), lines.size()) << prefix;
+    const bool inClass = std::string(prefix).rfind("Class", 0) == 0;
+    Lines expected = lines;
+    for (std::string& line : expected) {
+      if (translated.count(line)) line = translated.at(line);
+      else if (inClass && parentCalls.count(line)) line = parentCalls.at(line);
+    }
+    // The deep call gets its object argument; the call on a parenthesised
+    // expression inside it has no meaningful translation and is not fixed.
+    const size_t deepAt = size_t(std::find(lines.begin(), lines.end(), deep) - lines.begin());
+    EXPECT_EQ(out[deepAt].rfind(opens + "*s\\Draw(*s, " + opens + closes + "\\Draw(", 0), 0u)
+        << prefix << ": the deep call lost its object argument";
+    out[deepAt] = expected[deepAt];
+    EXPECT_EQ(out, expected) << prefix;
+    EXPECT_EQ(run.platform.BoxLog(),
+              inClass ? "Quorbelix - Preprocessor - Error: Parent method \"Init()\" does Not "
+                        "exist in class \"Shape\"!\n"
+                        "Quorbelix - Preprocessor - Error: Parent method \"Init(x )\" does Not "
+                        "exist in class \"Shape\"!\n"
+                      : "")
+        << prefix;
   }
 }
 
