@@ -5,8 +5,11 @@
 // program and the IDE's debugger with a stand-in program.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
+#include <initializer_list>
+#include <string>
 
 #include "foundation/text.h"
 #include "ide_driver.h"
@@ -22,6 +25,53 @@ const std::string kA =
     "XIncludeFile \"lib\\b.pbi\"\r\nClass Pet Extends Base\r\n  Public Method Run()\r\n"
     "    MethodReturn 1\r\n  EndMethod\r\nEndClass\r\n";
 const std::string kB = "Class Base\r\n  Public Name.s\r\nEndClass\r\n";
+
+// Lines joined with CR LF after each.
+std::string CrLf(std::initializer_list<const char*> lines) {
+  std::string text;
+  for (const char* line : lines) text += std::string(line) + "\r\n";
+  return text;
+}
+
+// The translations of the three files: the compile file gets the prelude in
+// front of its first line, each include file a marker copy; no line is added
+// or removed.
+const std::string kGameTranslated = CrLf({
+    "CompilerIf Defined(ClearStructure, #PB_Function) = #False : Macro ClearStructure(a, b) : "
+    "EndMacro : CompilerEndIf : CompilerIf Defined(InitializeStructure, #PB_Function) = #False : "
+    "Macro InitializeStructure(a, b) : EndMacro : CompilerEndIf : "
+    "IncludeFile \"lib\\a_QBLX_INCLUDE.pbi\"",
+    "*p.Pet = Pet_QBLX_NewObject()",
+    "*p\\Run(*p)",
+});
+const std::string kATranslated = CrLf({
+    "XIncludeFile \"lib\\b_QBLX_INCLUDE.pbi\"",
+    "Prototype Pet_Run(*This) : Declare Pet_Run(*This) : Prototype Pet_QBLX_FreeObject(*This) : "
+    "Declare Pet_QBLX_FreeObject(*This) : Structure Pet  ",
+    "   Name.s : Privat_Base_x64_Bug_QBLX_Workaround$[0] : QBLX_FreeObject.Pet_QBLX_FreeObject : "
+    "Run.Pet_Run : Privat_Pet_x64_Bug_QBLX_Workaround$[0] : EndStructure : DisableDebugger : "
+    "Procedure Pet_QBLX_NewObject() : Protected *NewObject.Pet = AllocateMemory(SizeOf(Pet)) : "
+    "InitializeStructure(*NewObject, Pet) : *NewObject\\QBLX_FreeObject=@Pet_QBLX_FreeObject() : "
+    "*NewObject\\Run=@Pet_Run() : ProcedureReturn *NewObject : EndProcedure : EnableDebugger : "
+    "Procedure Pet_Run(*This.Pet)",
+    "    ProcedureReturn 1",
+    "  EndProcedure",
+    "  DisableDebugger : Procedure Pet_QBLX_FreeObject(*This.Pet) : ClearStructure(*This, Pet) : "
+    "FreeMemory(*This) : ProcedureReturn 0 : EndProcedure : EnableDebugger : ",
+});
+const std::string kBTranslated = CrLf({
+    "Prototype Base_QBLX_FreeObject(*This) : Declare Base_QBLX_FreeObject(*This) : Structure Base",
+    "   ",
+    "  Name.s : Privat_Base_x64_Bug_QBLX_Workaround$[0] : QBLX_FreeObject.Base_QBLX_FreeObject : "
+    "EndStructure : DisableDebugger : Procedure Base_QBLX_NewObject() : Protected *NewObject.Base "
+    "= AllocateMemory(SizeOf(Base)) : InitializeStructure(*NewObject, Base) : "
+    "*NewObject\\QBLX_FreeObject=@Base_QBLX_FreeObject() : ProcedureReturn *NewObject : "
+    "EndProcedure : EnableDebugger : DisableDebugger : Procedure Base_QBLX_FreeObject(*This.Base) : "
+    "ClearStructure(*This, Base) : FreeMemory(*This) : ProcedureReturn 0 : EndProcedure : "
+    "EnableDebugger : ",
+});
+
+size_t LineCount(const std::string& text) { return size_t(std::count(text.begin(), text.end(), '\n')); }
 
 std::wstring Preprocessor() { return WindowsPath(Env(L"QBLX_PREPROCESSOR")); }
 std::wstring StandIn() { return WindowsPath(Env(L"QBLX_STAND_IN")); }
@@ -124,12 +174,24 @@ class IdeEvents : public ::testing::Test {
     return ReadFileBytes(project + L"lib\\a_QBLX_INCLUDE.pbi") == kA &&
            ReadFileBytes(project + L"lib\\b_QBLX_INCLUDE.pbi") == kB;
   }
+  // The compile file and both marker copies hold their whole translations,
+  // each with its source's line count.
   void ExpectTranslated(const std::wstring& file) {
-    const std::string text = ReadFileBytes(file);
-    EXPECT_NE(text.find("IncludeFile \"lib\\a_QBLX_INCLUDE.pbi\""), std::string::npos) << text;
-    EXPECT_NE(text.find("*p.Pet = Pet_QBLX_NewObject()"), std::string::npos) << text;
-    EXPECT_NE(ReadFileBytes(project + L"lib\\a_QBLX_INCLUDE.pbi").find("Procedure Pet_Run(*This.Pet)"),
-              std::string::npos);
+    const struct {
+      std::wstring path;
+      const std::string& source;
+      const std::string& translation;
+    } files[] = {
+        {file, kGame, kGameTranslated},
+        {project + L"lib\\a_QBLX_INCLUDE.pbi", kA, kATranslated},
+        {project + L"lib\\b_QBLX_INCLUDE.pbi", kB, kBTranslated},
+    };
+    for (const auto& f : files) {
+      const std::string text = ReadFileBytes(f.path);
+      const std::string name = ToUtf8(AsStr(f.path));
+      EXPECT_EQ(text, f.translation) << name << " is not the expected translation";
+      EXPECT_EQ(LineCount(text), LineCount(f.source)) << name << " gained or lost lines";
+    }
   }
   // A stand-in that stays up for `ms` under the name `path`.
   void Launch(ProgramRun& run, const std::wstring& path, int ms) {
@@ -171,20 +233,32 @@ TEST_F(IdeEvents, DebugStopRestoresThenDeletesTheCopiesAfterTheProgramEnds) {
   ASSERT_TRUE(CopiesExist());
 
   ProgramRun game;
-  Launch(game, program, 8000);
+  Launch(game, program, 4000);
   ProgramRun stop;
   Start(stop, DebugStop());
-  // While the program runs, the copies hold their sources' untranslated text.
-  EXPECT_TRUE(WaitUntil([&] { return CopiesExist() && CopiesHoldSources(); }, kDeadlineMs));
-  ASSERT_FALSE(game.WaitForExit(0).has_value()) << "the stand-in ended too early";
-  EXPECT_TRUE(CopiesExist());
-
-  ASSERT_EQ(game.WaitForExit(kDeadlineMs), 0u);
+  // The copies get their sources' untranslated text back at once.
+  ASSERT_TRUE(WaitUntil([&] { return CopiesHoldSources(); }, kDeadlineMs));
+  // They exist as long as the program runs: a copy missing while the program
+  // is still running afterwards went too early.
+  int64_t goneEarlyAt = -1;
+  const auto started = Clock::now();
+  for (;;) {
+    const bool exist = CopiesExist();
+    if (game.WaitForExit(0).has_value()) break;
+    if (!exist && goneEarlyAt < 0) goneEarlyAt = MsSince(started);
+    ASSERT_LT(MsSince(started), int64_t(kDeadlineMs)) << "the stand-in did not end";
+    ::Sleep(20);
+  }
   const auto ended = Clock::now();
+  EXPECT_EQ(goneEarlyAt, -1) << "the copies went while the program still ran";
+  EXPECT_EQ(game.WaitForExit(0), 0u);
+
+  // Within about a second after the program has ended they are gone, and
+  // the event is over.
+  EXPECT_TRUE(WaitUntil([&] { return NoCopies(); }, 10000)) << "the copies stayed";
+  const int64_t gone = MsSince(ended);
+  EXPECT_LT(gone, 1500) << "the copies went " << gone << " ms after the program ended";
   EXPECT_EQ(stop.WaitForExit(kDeadlineMs), 0u);
-  const int64_t after = MsSince(ended);
-  EXPECT_TRUE(NoCopies());
-  EXPECT_LT(after, 3000) << "the copies went " << after << " ms after the program ended";
 }
 
 TEST_F(IdeEvents, DebugStopKeepsTheCopiesWhileTheIdesDebuggerRuns) {
@@ -195,9 +269,15 @@ TEST_F(IdeEvents, DebugStopKeepsTheCopiesWhileTheIdesDebuggerRuns) {
   Launch(ideDebugger, debugger, 30000);
   Launch(game, program, 30000);
 
+  // The event ends as soon as it sees the program, long before the
+  // five-second give-up that would also end it without the program.
   ProgramRun stop;
+  const auto start = Clock::now();
   Start(stop, DebugStop());
   EXPECT_EQ(stop.WaitForExit(kDeadlineMs), 0u);
+  const int64_t elapsed = MsSince(start);
+  EXPECT_LT(elapsed, 3000) << "debugstop took " << elapsed
+                           << " ms: the running program was not seen";
   EXPECT_FALSE(game.WaitForExit(0).has_value()) << "ended only when the program had gone";
   EXPECT_TRUE(CopiesExist());
   EXPECT_TRUE(CopiesHoldSources());
