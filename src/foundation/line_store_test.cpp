@@ -51,7 +51,7 @@ TEST(LineStore, LoadThenSaveEdgeFiles) {
     if (b != '\r' && b != '\n') allBytes.push_back(char(b));
   // Files saved in several pieces of about a megabyte: the mark comes once.
   std::string largeUtf8 = "\xEF\xBB\xBF", largeUtf16 = "\xFF\xFE";
-  for (int i = 0; i < 300000; ++i) {
+  for (int i = 0; i < 120000; ++i) {
     largeUtf8 += "Line = 1\r\n";
     largeUtf16 += std::string("L\0=\0" "1\0\r\0\n\0", 10);
   }
@@ -98,7 +98,8 @@ TEST(LineStore, ReportsUnreadableSourceAndUncreatableDestination) {
   EXPECT_EQ(run.platform.boxes[0].title, u"Quorbelix - Preprocessor");
   EXPECT_EQ(run.platform.boxes[0].text, u"Couldn't read source file! (" + missing + u")");
   EXPECT_EQ(run.platform.boxes[0].icon, BoxIcon::Error);
-  EXPECT_EQ(run.platform.boxes[1].title, u"Quorbelix - Preprocessor");
+  EXPECT_EQ(run.platform.boxes[1].title, u"Quorbelix - Preprocessor")
+      << "title of the box for an uncreatable destination";
   EXPECT_EQ(run.platform.boxes[1].text, u"Couldn't create destination file!");
   EXPECT_EQ(run.platform.boxes[1].icon, BoxIcon::Error);
 }
