@@ -123,7 +123,8 @@ class Analysis {
       state_.onWithLine = false;
       const SourceLine& line = ctx_.SourceLines[lineIndex];
       const bool cursorLine = int64_t(lineIndex) == cursor_.line;
-      if (line.Kind == 1 || (!cursorLine && !kWalkStateWords.Any(line.Text))) continue;
+      if (line.Kind == 1) continue;
+      if (ctx_.skipIrrelevantLines && !cursorLine && !kWalkStateWords.Any(line.Text)) continue;
       if (!TokenizeLine(ctx_, line.Text)) continue;
       int64_t count = 0;
       for (size_t i = 0; i < tokens_.size(); ++i) {

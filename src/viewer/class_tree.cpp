@@ -48,7 +48,7 @@ void WalkSource(ViewerModel& model, StrView file, int level, int64_t lineRef,
   // unchanged lines, whose plain-line marks are those already made.
   const size_t length = TextLength(ctx.SourceLines);
   JoinContinuationLines(ctx);
-  if (TextLength(ctx.SourceLines) != length) {
+  if (!ctx.skipIrrelevantLines || TextLength(ctx.SourceLines) != length) {
     for (SourceLine& line : ctx.SourceLines) line.Kind = 0;
     MarkPlainLines(ctx);
   }
@@ -62,7 +62,8 @@ void CollectProcedures(ViewerModel& model, int level) {
   TokenList& tokens = ctx.LineTokens;
   for (size_t lineIndex = 0; lineIndex < ctx.SourceLines.size(); ++lineIndex) {
     const SourceLine& line = ctx.SourceLines[lineIndex];
-    if (line.Kind == 1 || !kProcedureText.Any(line.Text)) continue;
+    if (line.Kind == 1) continue;
+    if (ctx.skipIrrelevantLines && !kProcedureText.Any(line.Text)) continue;
     if (!TokenizeLine(ctx, line.Text)) continue;
     for (size_t i = 0; i < tokens.size(); ++i) {
       if (tokens[i].Type != kPbscTypeIdentifier) continue;
