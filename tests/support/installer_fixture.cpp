@@ -33,6 +33,17 @@ void InstallerWorld::AddJapbe() {
   Write("japbe/Syntax/jaPBe_Indentation.pref", "MyBlock 1 0 EndMyBlock\r\n");
 }
 
+void InstallerWorld::RegisterPureBasic(StrView folder) {
+  RegistryData data{kRegSz, {}};
+  for (char16_t c : Str(folder) + u'\0') {
+    data.bytes += char(c & 0xFF);
+    data.bytes += char(c >> 8);
+  }
+  platform.registry[FakePlatform::RegistryKey(
+      RegistryRoot::LocalMachine, u"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\PureBasic_is1",
+      u"InstallLocation")] = data;
+}
+
 void InstallerWorld::Remove(const std::string& name) const {
   std::filesystem::remove(temp.path() / name);
 }

@@ -26,6 +26,8 @@ struct InstallerWorld {
   // Adds the jaPBe folder: "jaPBe.exe", "jaPBe.pref" naming the PureBasic
   // folder, and the three syntax files.
   void AddJapbe();
+  // PureBasic's uninstall entry in the registry, "InstallLocation" as given.
+  void RegisterPureBasic(StrView folder);
 
   // Files by their path below the temporary folder ("pb/Compilers/PBDebugger.exe").
   void Write(const std::string& name, const std::string& bytes) const { temp.Write(name, bytes); }
