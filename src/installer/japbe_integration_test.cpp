@@ -88,6 +88,7 @@ TEST(UpdateJapbeSyntaxFiles, ReportsAFileItCannotOpenOrSave) {
   InstallerWorld world;
   world.AddJapbe();
   world.Remove("japbe/Syntax/jaPBe_FoldingKeywords.pref");
+  ASSERT_TRUE(world.platform.CreateFolder(world.japbe + u"Syntax\\jaPBe_FoldingKeywords.pref"));
   EXPECT_FALSE(UpdateJapbeSyntaxFiles(world.platform, world.japbe, false));
   // The keywords file was already rewritten.
   EXPECT_TRUE(world.Read("japbe/Syntax/jaPBe_Keywords.pref").starts_with("23\r\n"));

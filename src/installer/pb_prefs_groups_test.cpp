@@ -140,11 +140,14 @@ TEST(UpdatePureBasicPrefs, ReportsAFileItCannotOpenOrWrite) {
   const Str missing = world.prefs + u"Missing.prefs";
   EXPECT_FALSE(UpdatePureBasicPrefs(world.platform, missing, world.pb, false));
   EXPECT_FALSE(world.Exists("prefs/Missing.prefs"));
+  ASSERT_TRUE(world.platform.CreateFolder(missing));  // a folder of that name cannot be opened either
+  EXPECT_FALSE(UpdatePureBasicPrefs(world.platform, missing, world.pb, false));
 
   const Str file = world.prefs + u"PureBasic.prefs";
   world.platform.failReplace = [](StrView) { return true; };
   EXPECT_FALSE(UpdatePureBasicPrefs(world.platform, file, world.pb, false));
-  EXPECT_EQ(world.Boxes(), "Error! Couldn't open file: \"" + ToUtf8(missing) +
+  EXPECT_EQ(world.Boxes(), "Error! Couldn't open file: \"" + ToUtf8(missing) + "\"\n" +
+                               "Error! Couldn't open file: \"" + ToUtf8(missing) +
                                "\"\nError! Couldn't write file: \"" + ToUtf8(file) + "\"\n");
   EXPECT_EQ(world.Read("prefs/PureBasic.prefs"), IdePrefsFile());
 }
