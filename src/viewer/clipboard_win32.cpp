@@ -43,16 +43,53 @@ bool OpenClipboardPatiently(HWND owner) {
   return false;
 }
 
-bool SetClipboardText(HWND owner, const std::wstring& text) {
-  if (!OpenClipboardPatiently(owner)) return false;
+OfferedText::OfferedText(std::wstring text) : text_(std::move(text)) {
+  static constexpr wchar_t kClass[] = L"QuorbelixClipboardOffer";
+  WNDCLASSEXW info{};
+  info.cbSize = sizeof info;
+  info.lpfnWndProc = Procedure;
+  info.hInstance = ::GetModuleHandleW(nullptr);
+  info.lpszClassName = kClass;
+  if (!::RegisterClassExW(&info) && ::GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return;
+  window_ = ::CreateWindowExW(0, kClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                              ::GetModuleHandleW(nullptr), this);
+  if (!window_ || !OpenClipboardPatiently(window_)) return;
   ::EmptyClipboard();
-  const std::string bytes(reinterpret_cast<const char*>(text.c_str()),
-                          (text.size() + 1) * sizeof(wchar_t));
-  HGLOBAL memory = MemoryOf(bytes);
-  const bool ok = memory && ::SetClipboardData(CF_UNICODETEXT, memory);
-  if (memory && !ok) ::GlobalFree(memory);
-  ::CloseClipboard();
-  return ok;
+  ::SetClipboardData(CF_UNICODETEXT, nullptr);
+  offered_ = ::CloseClipboard() != 0;
+}
+
+OfferedText::~OfferedText() {
+  if (window_) ::DestroyWindow(window_);
+}
+
+bool OfferedText::WaitUntilRead(unsigned timeoutMs) {
+  const ULONGLONG deadline = ::GetTickCount64() + timeoutMs;
+  MSG message;
+  while (offered_ && !read_ && ::GetTickCount64() < deadline) {
+    while (::PeekMessageW(&message, window_, 0, 0, PM_REMOVE)) ::DispatchMessageW(&message);
+    if (!read_) ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+  }
+  return read_;
+}
+
+LRESULT CALLBACK OfferedText::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
+    ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+  }
+  auto* self = reinterpret_cast<OfferedText*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (self && message == WM_RENDERFORMAT && wParam == CF_UNICODETEXT) {
+    // Asked for while the reader has the clipboard open: hand the text over.
+    const std::string bytes(reinterpret_cast<const char*>(self->text_.c_str()),
+                            (self->text_.size() + 1) * sizeof(wchar_t));
+    if (HGLOBAL memory = MemoryOf(bytes)) {
+      if (::SetClipboardData(CF_UNICODETEXT, memory)) self->read_ = true;
+      else ::GlobalFree(memory);
+    }
+    return 0;
+  }
+  return ::DefWindowProcW(window, message, wParam, lParam);
 }
 
 ClipboardSnapshot::~ClipboardSnapshot() {

@@ -41,7 +41,29 @@ class ClipboardSnapshot {
 
 // Opens the clipboard, retrying for a moment while another program has it.
 bool OpenClipboardPatiently(HWND owner);
-// Replaces the clipboard's contents by `text` (CF_UNICODETEXT).
-bool SetClipboardText(HWND owner, const std::wstring& text);
+// Text on the clipboard that is handed over only when a program asks for it
+// (delayed rendering), so the one who put it there knows when it was read.
+class OfferedText {
+ public:
+  // Replaces the clipboard's contents by an offer of `text` (CF_UNICODETEXT).
+  explicit OfferedText(std::wstring text);
+  ~OfferedText();
+  OfferedText(const OfferedText&) = delete;
+  OfferedText& operator=(const OfferedText&) = delete;
+
+  bool offered() const { return offered_; }
+  // Answers requests for the text until one was served or `timeoutMs` passed;
+  // true when the text was read.
+  bool WaitUntilRead(unsigned timeoutMs);
+  // The window that owns the offer, for restoring the clipboard afterwards.
+  HWND owner() const { return window_; }
+
+ private:
+  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  std::wstring text_;
+  HWND window_ = nullptr;
+  bool offered_ = false;
+  bool read_ = false;
+};
 
 }  // namespace qblx

@@ -48,7 +48,7 @@ void Win32IdeLink::InsertIntoEditor(StrView text) {
   HWND foreground = ::GetForegroundWindow();
   const ClipboardSnapshot saved = ClipboardSnapshot::Take(nullptr);
   ::SetForegroundWindow(main_);
-  SetClipboardText(nullptr, std::wstring(text.begin(), text.end()));
+  OfferedText offer(std::wstring(text.begin(), text.end()));
 
   PressKey(VK_CONTROL, true);
   PressKey('V', true);
@@ -60,20 +60,13 @@ void Win32IdeLink::InsertIntoEditor(StrView text) {
   while ((PressedSinceLastQuery('V') | PressedSinceLastQuery(VK_CONTROL)) &&
          ::GetTickCount64() < deadline)
     ::Sleep(10);
-  // The IDE reads the clipboard only when it handles the keys: wait until
-  // it has no input left, so the old contents do not come back too early.
-  DWORD processId = 0;
-  if (main_ && ::GetWindowThreadProcessId(main_, &processId) && processId) {
-    if (HANDLE process = ::OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, processId)) {
-      ::WaitForInputIdle(process, 1000);
-      ::CloseHandle(process);
-    }
-    DWORD_PTR ignored = 0;
-    ::SendMessageTimeoutW(main_, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &ignored);
-  }
+  // The editor reads the clipboard only when it handles the keys, which may
+  // come later: the old contents go back once it has taken the text (or it
+  // has not asked for it within a second).
+  offer.WaitUntilRead(1000);
 
   ::SetForegroundWindow(foreground);
-  saved.Restore(nullptr);
+  saved.Restore(offer.owner());
 }
 
 }  // namespace qblx
