@@ -49,8 +49,8 @@ TEST(IdeLink, LogListIsTheOneListBoxNearestToTheEditor) {
   Win32IdeLink link(ide.mainWindow, ide.editor);
   EXPECT_TRUE(link.AppendLogLine(u">>>>>>>> a line"));
   EXPECT_EQ(StandInIde::ListLines(ide.logList).back(), L">>>>>>>> a line");
-  EXPECT_EQ(StandInIde::ListLines(ide.procedureBrowser).size(), 1u);
-  EXPECT_EQ(StandInIde::ListLines(ide.variableViewer).size(), 1u);
+  EXPECT_TRUE(StandInIde::ListLines(ide.procedureBrowser).empty());
+  EXPECT_TRUE(StandInIde::ListLines(ide.variableViewer).empty());
   EXPECT_FALSE(Win32IdeLink(crowded, crowdedEditor).AppendLogLine(u"lost"));
   for (HWND window : {crowded, stray}) ::DestroyWindow(window);
 }

@@ -102,9 +102,6 @@ bool StandInIde::Create(const std::wstring& text) {
   if (!editor || !logList || !procedureBrowser || !variableViewer) return false;
   for (HWND list : {logList, procedureBrowser, variableViewer})
     ::SendMessageW(list, WM_SETFONT, WPARAM(::GetStockObject(DEFAULT_GUI_FONT)), FALSE);
-  ::SendMessageW(procedureBrowser, LB_ADDSTRING, 0, LPARAM(L"Report()"));
-  ::SendMessageW(variableViewer, LB_ADDSTRING, 0, LPARAM(L"*shape.Shape"));
-  ::SendMessageW(logList, LB_ADDSTRING, 0, LPARAM(L"[12:00:00] Waiting for executable to start..."));
   Layout();
   ::ShowWindow(mainWindow, SW_SHOW);
   ::UpdateWindow(mainWindow);

@@ -1,7 +1,8 @@
 // The stand-in IDE as a program of its own, for looking at the viewer (the
 // screenshot script): shows a source in its editor, starts the viewer on it
 // the way the IDE starts its tool, and writes a file once the viewer's window
-// is up. Ends when the viewer ends.
+// is up, holding the IDE's client rectangle on the screen ("X Y WIDTH HEIGHT").
+// Ends when the viewer ends.
 //   wine_stand_in_ide.exe VIEWER SOURCE CURSOR READY-FILE
 #include <windows.h>
 
@@ -31,7 +32,13 @@ void CALLBACK Watch(HWND ideWindow, UINT, UINT_PTR, DWORD) {
   bool found = false;
   ::EnumWindows(IsViewerWindow, reinterpret_cast<LPARAM>(&found));
   if (found && !gReadyFile.empty()) {
-    qblx::wine::WriteFileBytes(gReadyFile, "ready\n");
+    RECT client{};
+    ::GetClientRect(ideWindow, &client);
+    POINT origin{0, 0};
+    ::ClientToScreen(ideWindow, &origin);
+    const std::string rect = std::to_string(origin.x) + " " + std::to_string(origin.y) + " " +
+                             std::to_string(client.right) + " " + std::to_string(client.bottom) + "\n";
+    qblx::wine::WriteFileBytes(gReadyFile, rect);
     gReadyFile.clear();
   }
   if (gViewer->WaitForExit(0)) ::DestroyWindow(ideWindow);

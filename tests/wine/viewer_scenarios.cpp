@@ -110,6 +110,13 @@ class ViewerScenario : public ::testing::Test {
       toolRun_->Start(Viewer(), {tempFile_}, ide().ToolEnvironment(kCursorBehindShape));
     });
     ASSERT_TRUE(ide_->ready());
+    // Lines the IDE's own lists hold already.
+    const std::pair<HWND, const wchar_t*> lines[] = {
+        {ide().logList, L"[12:00:00] Compiling..."},
+        {ide().procedureBrowser, L"Report()"},
+        {ide().variableViewer, L"*shape.Shape"}};
+    for (const auto& [list, line] : lines)
+      ::SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line));
   }
   void TearDown() override {
     if (ide_) ide_->Close();
