@@ -3,6 +3,8 @@
 #include <commctrl.h>
 #include <windowsx.h>
 
+#include <algorithm>
+
 
 namespace qblx {
 namespace {
@@ -113,9 +115,11 @@ void ViewerWindow::ShowClassTree(int selected) {
 void ViewerWindow::ShowOverEditor() {
   RECT editor{};
   if (!editor_ || !::GetWindowRect(editor_, &editor)) editor = RECT{};
-  // WM_GETMINMAXINFO keeps the window at least 450 x 100 pixels.
-  ::SetWindowPos(window_, HWND_TOP, editor.left, editor.top, editor.right - editor.left,
-                 editor.bottom - editor.top, SWP_NOACTIVATE);
+  // A popup's size is not held to WM_GETMINMAXINFO by the system, so the
+  // minimum is applied here too: without an editor the window still shows.
+  const int width = std::max<int>(editor.right - editor.left, kMinWidth);
+  const int height = std::max<int>(editor.bottom - editor.top, kMinHeight);
+  ::SetWindowPos(window_, HWND_TOP, editor.left, editor.top, width, height, SWP_NOACTIVATE);
   RECT client{};
   ::GetClientRect(window_, &client);
   Layout(client.right, client.bottom);

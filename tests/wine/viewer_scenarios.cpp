@@ -174,6 +174,20 @@ TEST_F(ViewerScenario, ClassTreeLiesExactlyOverTheEditor) {
   for (const auto& row : shown.rows) EXPECT_TRUE(row.expanded || row.level == 2) << row.text;
 }
 
+TEST_F(ViewerScenario, WithoutAnEditorHandleTheWindowKeepsItsMinimumSize) {
+  ProgramRun run;
+  run.SetWorkingFolder(project_);
+  ASSERT_TRUE(run.Start(Viewer(), {tempFile_}, {{L"PB_TOOL_Scintilla", L"not a number"}}));
+  const Shown shown = WaitForViewer(run);
+  ASSERT_TRUE(shown.window);
+  RECT viewer{};
+  ::GetWindowRect(shown.window, &viewer);
+  EXPECT_EQ(viewer.right - viewer.left, 450);
+  EXPECT_EQ(viewer.bottom - viewer.top, 100);
+  PressKeys({}, {VK_ESCAPE});
+  EXPECT_EQ(run.WaitForExit(kDeadlineMs), DWORD(0));
+}
+
 TEST_F(ViewerScenario, DoubleClickPastesTheRowAndSavesTheSettings) {
   struct Case {
     std::wstring row;
