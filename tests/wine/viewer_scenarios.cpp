@@ -405,6 +405,17 @@ TEST_F(ViewerScenario, WatcherTurnsTheBackslashChordIntoTheToolShortcut) {
   EXPECT_EQ(watcher.WaitForExit(kDeadlineMs), DWORD(0));
 }
 
+TEST_F(ViewerScenario, StartedByTheWatcherWithoutAnObjectShowsNothing) {
+  // The watcher's mark: the key 2 typed just before the viewer starts.
+  ::SetForegroundWindow(ide().mainWindow);
+  PressKeys({}, {'2'});
+  ProgramRun run;
+  Start(run, kCursorElsewhere);
+  EXPECT_EQ(run.WaitForExit(kDeadlineMs), DWORD(0));
+  EXPECT_FALSE(WaitForWindow(run.processId(), kViewerTitle, 0));
+  EXPECT_FALSE(FileExists(SettingsPath()));
+}
+
 TEST_F(ViewerScenario, InsertionRestoresEveryClipboardFormat) {
   const UINT custom = ::RegisterClipboardFormatW(L"Quorbelix Test Data");
   const std::string customBytes("\x00\x01\x02\xFFxyz", 7);
