@@ -61,9 +61,9 @@ void Win32IdeLink::InsertIntoEditor(StrView text) {
          ::GetTickCount64() < deadline)
     ::Sleep(10);
   // The editor reads the clipboard only when it handles the keys, which may
-  // come later: the old contents go back once it has taken the text (or it
-  // has not asked for it within a second).
-  offer.WaitUntilRead(1000);
+  // come later on a busy machine: the old contents go back once it has taken
+  // the text, or when it has not asked for it within three seconds.
+  offer.WaitUntilRead(3000);
 
   ::SetForegroundWindow(foreground);
   saved.Restore(offer.owner());

@@ -437,7 +437,7 @@ TEST_F(ViewerScenario, InsertionRestoresEveryClipboardFormat) {
     ::SetClipboardData(format, memory);
   };
   const std::wstring kept = L"kept text";
-  ASSERT_TRUE(::OpenClipboard(nullptr));
+  ASSERT_TRUE(WaitUntil([] { return ::OpenClipboard(nullptr) != 0; }, kDeadlineMs));
   ::EmptyClipboard();
   put(CF_UNICODETEXT, std::string(reinterpret_cast<const char*>(kept.c_str()), (kept.size() + 1) * 2));
   put(custom, customBytes);
@@ -463,7 +463,7 @@ TEST_F(ViewerScenario, InsertionRestoresEveryClipboardFormat) {
     }
     return bytes;
   };
-  ASSERT_TRUE(::OpenClipboard(nullptr));
+  ASSERT_TRUE(WaitUntil([] { return ::OpenClipboard(nullptr) != 0; }, kDeadlineMs));
   EXPECT_EQ(get(custom, customBytes.size()), customBytes);
   EXPECT_EQ(get(CF_DIB, image.size()), image);
   const std::string text = get(CF_UNICODETEXT, (kept.size() + 1) * 2);
