@@ -48,6 +48,8 @@ void Win32IdeLink::InsertIntoEditor(StrView text) {
   HWND foreground = ::GetForegroundWindow();
   const ClipboardSnapshot saved = ClipboardSnapshot::Take(nullptr);
   ::SetForegroundWindow(main_);
+  // The keys go to the foreground window: let the switch take effect first.
+  for (int wait = 0; main_ && ::GetForegroundWindow() != main_ && wait < 100; ++wait) ::Sleep(10);
   OfferedText offer(std::wstring(text.begin(), text.end()));
 
   PressKey(VK_CONTROL, true);
