@@ -105,6 +105,17 @@ const std::string kNode = JoinLines({
 
 const std::string kMessage = "MESSAGE\t>>>>>>>> Quorbelix - Lumenscopia - AutoComplete: ";
 
+// An IDE that records what the analysis tells it.
+struct RecordingIde : IdeLink {
+  std::vector<Str> log, inserted;
+  bool hasLog = true;
+  bool AppendLogLine(StrView line) override {
+    if (hasLog) log.emplace_back(line);
+    return hasLog;
+  }
+  void InsertIntoEditor(StrView text) override { inserted.emplace_back(text); }
+};
+
 TEST(AnalyseCursor, WhatEachCursorLeadsTo) {
   struct Case {
     std::string cursor;
@@ -170,17 +181,6 @@ TEST(AnalyseCursor, WhatEachCursorLeadsTo) {
   }
 }
 
-// An IDE that records what the analysis tells it.
-struct RecordingIde : IdeLink {
-  std::vector<Str> log, inserted;
-  bool hasLog = true;
-  bool AppendLogLine(StrView line) override {
-    if (hasLog) log.emplace_back(line);
-    return hasLog;
-  }
-  void InsertIntoEditor(StrView text) override { inserted.emplace_back(text); }
-};
-
 TEST(AnalyseCursor, ReadsTheIdesCursorVariableAndEndsOnlyInTheNewObjectCase) {
   TempFolder folder;
   folder.Write("m.pb", JoinLines(kSource));
@@ -206,6 +206,47 @@ TEST(AnalyseCursor, ReadsTheIdesCursorVariableAndEndsOnlyInTheNewObjectCase) {
     EXPECT_EQ(result.endProgram, c.endProgram) << c.cursor;
     EXPECT_EQ(result.AccessReported, c.accessReported) << c.cursor;
     EXPECT_EQ(result.TargetClass, U(c.target)) << c.cursor;
+  }
+}
+
+// Everything one viewer run shows for a cursor, as text.
+std::string Outcome(const TempFolder& folder, bool skipLines, const std::string& cursor) {
+  FakePlatform platform;
+  KeepCurrentFolder keep;
+  platform.SetCurrentFolder(folder.File(""));
+  ViewerModel model(platform);
+  model.ctx.skipIrrelevantLines = skipLines;
+  WalkSource(model, folder.File("m.pb"), 0, -1, u"");
+  RecordingIde ide;
+  const CursorAnalysis result = AnalyseCursor(model, ide, U(cursor));
+  std::string out = ToUtf8(result.TargetClass) + "|" + std::to_string(result.ShowNonPublic) +
+                    std::to_string(result.AccessReported) + std::to_string(result.endProgram);
+  for (const Str& line : ide.log) out += "\n" + ToUtf8(line);
+  for (const Str& text : ide.inserted) out += "\n" + ToUtf8(text);
+  const TreeRows rows = result.TargetClass.empty()
+                            ? FillClassTree(model, TreeOptions{true, true, false})
+                            : FillMemberList(model, result.TargetClass, result.ShowNonPublic);
+  for (const TreeRow& row : rows.rows)
+    out += "\n" + std::to_string(row.level) + " " + std::to_string(row.RowNumber) + " " +
+           ToUtf8(row.text);
+  return out;
+}
+
+TEST(AnalyseCursor, SkippingLinesThatCannotMatterChangesNothing) {
+  TempFolder folder;
+  std::vector<std::string> lines = {R"(XIncludeFile "inc.pbi")"};
+  lines.insert(lines.end(), kSource.begin(), kSource.end());
+  for (const char* line : {"Define *q.Shape = _", "  NewObject.Shape(1, 2)", R"(*q\)",
+                           R"(*e\s\child\)", "Procedure.i Last(a, _", "  b)", "EndProcedure"})
+    lines.push_back(line);
+  folder.Write("m.pb", JoinLines(lines));
+  folder.Write("inc.pbi", JoinLines({"Class Extra", "  Public *s.Shape", "EndClass",
+                                     "Global *e.Extra", "Procedure Inc()", "EndProcedure"}));
+  for (size_t line = 1; line <= lines.size(); ++line) {
+    for (size_t column : {size_t(1), size_t(4), lines[line - 1].size() + 1}) {
+      const std::string cursor = std::to_string(line) + "x" + std::to_string(column);
+      EXPECT_EQ(Outcome(folder, true, cursor), Outcome(folder, false, cursor)) << cursor;
+    }
   }
 }
 
