@@ -74,10 +74,17 @@ class ProgramRun {
   };
   Outcome RunToEnd(DWORD timeoutMs, int id = IDOK);
 
+  // Sends the standard output and error of the next start into these files.
+  void CaptureOutput(const std::wstring& outputFile, const std::wstring& errorFile) {
+    outputFile_ = outputFile;
+    errorFile_ = errorFile;
+  }
+
   DWORD processId() const { return info_.dwProcessId; }
 
  private:
   PROCESS_INFORMATION info_{};
+  std::wstring outputFile_, errorFile_;
   std::vector<HWND> answered_;
 };
 
