@@ -59,8 +59,14 @@ void ExpectPureBasicInstalled(const InstallerFolders& f) {
   EXPECT_EQ(CountLines(tools, "[Tool_6]"), 1u);
 
   const std::string prefs = ReadFileBytes(f.prefs + L"PureBasic.prefs");
-  const std::string untouched(kPureBasicPrefs, std::string_view(kPureBasicPrefs).find("[Folding]"));
-  EXPECT_EQ(prefs.substr(0, untouched.size()), untouched) << "the groups before the four edited ones";
+  // The groups before the four edited ones keep their lines (the writer
+  // drops blank lines).
+  std::vector<std::string> before = TextLines(std::string(kPureBasicPrefs + 3, std::string_view(kPureBasicPrefs).find("[Folding]") - 3));
+  std::erase(before, std::string());
+  std::vector<std::string> now = TextLines(prefs.substr(3));
+  std::erase(now, std::string());
+  now.resize(std::min(now.size(), before.size()));
+  EXPECT_EQ(now, before);
   const struct {
     std::string line;
     size_t count;
@@ -104,7 +110,7 @@ TEST(InstallerUnattended, InstallTwiceThenUninstallThePureBasicIde) {
   InstallerRun removal = RunInstaller(f, {L"/uninstall", prefsArg});
   EXPECT_EQ(removal.exitCode, 0u) << removal.err;
   EXPECT_EQ(removal.out, "Quorbelix Installer: Uninstall Complete!\n");
-  EXPECT_NE(removal.err.find("Do you want to uninstall \\\"PBDebugger.exe\\\""), std::string::npos) << removal.err;
+  EXPECT_NE(removal.err.find("Do you want to uninstall \"PBDebugger.exe\""), std::string::npos) << removal.err;
   EXPECT_EQ(ReadFileBytes(f.pb + L"Compilers\\PBDebugger.exe"), ReadFileBytes(WindowsPath(Env(L"QBLX_STAND_IN"))));
   for (const wchar_t* gone : {L"Compilers\\_PBDebugger.exe", L"Quorbelix.exe", L"Quorbelix Lumenscopia.exe",
                               L"Quorbelix Lumenscopia.ico", L"Residents\\Quorbelix.res"})

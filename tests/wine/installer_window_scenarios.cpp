@@ -195,6 +195,10 @@ BOOL CALLBACK FindChildWithText(HWND child, LPARAM param) {
 
 TEST_F(InstallerWindowTest, FolderBrowsersStartAtTheFieldsFolderAndCheckTheChoice) {
   const std::wstring root = L"C:\\QuorbelixTest\\";
+  // A preference folder outside the hidden application data folder, which
+  // the browser's tree does not show.
+  ASSERT_TRUE(::CreateDirectoryW((root + L"Prefs").c_str(), nullptr));
+  ASSERT_TRUE(WriteFileBytes(root + L"Prefs\\PureBasic.prefs", kPureBasicPrefs));
   const struct {
     int ide;
     int field, button;
@@ -205,7 +209,7 @@ TEST_F(InstallerWindowTest, FolderBrowsersStartAtTheFieldsFolderAndCheckTheChoic
       {0, kInstallFolderField, kInstallFolderBrowse, root + L"PureBasic", L"chose Purebasic Installation folder:", nullptr},
       {0, kInstallFolderField, kInstallFolderBrowse, root + L"Package\\", L"chose Purebasic Installation folder:",
        L"The chosen path is not a Purebasic folder!"},
-      {0, kPrefsFolderField, kPrefsFolderBrowse, folders_.prefs, L"chose Purebasic preference folder:", nullptr},
+      {0, kPrefsFolderField, kPrefsFolderBrowse, root + L"Prefs", L"chose Purebasic preference folder:", nullptr},
       {0, kPrefsFolderField, kPrefsFolderBrowse, root + L"Package", L"chose Purebasic preference folder:",
        L"The chosen path is not a Purebasic preference folder!"},
       {1, kInstallFolderField, kInstallFolderBrowse, root + L"jaPBe", L"chose jaPBe Installation folder:", nullptr},
