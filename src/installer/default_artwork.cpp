@@ -1,6 +1,5 @@
 // The forms of the steps that use the program's own artwork: the viewer's
 // icon embedded in the installer.
-#if __has_include("installer/resources.h")
 #include "installer/installer_steps.h"
 #include "installer/resources.h"
 #include "installer/unattended.h"
@@ -21,4 +20,3 @@ int RunUnattended(Platform& platform, const std::vector<Str>& args, std::ostream
 }
 
 }  // namespace qblx
-#endif

@@ -87,9 +87,12 @@ std::u16string_view MenuItemName(ToolEntry tool) {
 }
 
 bool IsToolsetWord(std::u16string_view word, std::span<const std::u16string_view> words) {
-  const Str lower = Lower(word);
-  for (std::u16string_view w : words)
-    if (Lower(w) == lower) return true;
+  for (std::u16string_view w : words) {
+    if (w.size() != word.size()) continue;
+    size_t i = 0;
+    while (i < w.size() && LowerChar(w[i]) == LowerChar(word[i])) ++i;
+    if (i == w.size()) return true;
+  }
   return false;
 }
 
