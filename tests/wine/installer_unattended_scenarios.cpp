@@ -7,7 +7,7 @@
 
 #include "ide_driver.h"
 #include "installer/resources.h"
-#include "installer_fixture.h"
+#include "installer_folders.h"
 #include "platform/platform.h"
 
 namespace qblx::wine {

@@ -9,7 +9,7 @@
 #include "ide_driver.h"
 #include "installer/installer_steps.h"
 #include "installer/installer_window_win32.h"
-#include "installer_fixture.h"
+#include "installer_folders.h"
 
 namespace qblx::wine {
 namespace {

@@ -1,4 +1,4 @@
-#include "installer_fixture.h"
+#include "installer_folders.h"
 
 #include <windows.h>
 // After <windows.h>:
