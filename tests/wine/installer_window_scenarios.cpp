@@ -2,8 +2,12 @@
 // its layout and defaults, the buttons following the chosen folder, the
 // switch to jaPBe, the folder browsers, and the question about a running
 // PureBasic program before an installation.
+#include <windows.h>
+// After <windows.h>:
+#include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <memory>
 
 #include "ide_driver.h"
@@ -161,6 +165,69 @@ TEST_F(InstallerWindowTest, ShowsItsControlsWithTheDefaultsOfThePureBasicIde) {
   EXPECT_TRUE(ButtonsBecome(true, false));
   ASSERT_TRUE(WriteFileBytes(folders_.pb + L"Quorbelix.exe", "MZ"));
   EXPECT_TRUE(ButtonsBecome(false, true));
+}
+
+BOOL CALLBACK FindToolTips(HWND window, LPARAM param) {
+  auto* search = reinterpret_cast<WindowSearch*>(param);
+  DWORD owner = 0;
+  ::GetWindowThreadProcessId(window, &owner);
+  wchar_t name[64] = {};
+  ::GetClassNameW(window, name, 64);
+  if (owner != search->processId || std::wstring(name) != TOOLTIPS_CLASSW) return TRUE;
+  search->found = window;
+  return FALSE;
+}
+
+// The tip a tool tip control holds for `control`, asked through memory in
+// the installer's process, where the control reads and writes it.
+std::wstring ToolTipText(HANDLE process, HWND tips, HWND owner, HWND control) {
+  constexpr size_t kChars = 256;
+  const size_t size = sizeof(TTTOOLINFOW) + kChars * sizeof(wchar_t);
+  auto* remote = static_cast<char*>(::VirtualAllocEx(process, nullptr, size, MEM_COMMIT, PAGE_READWRITE));
+  if (!remote) return L"(no memory)";
+  TTTOOLINFOW tool{};
+  tool.cbSize = sizeof tool;
+  tool.hwnd = owner;
+  tool.uId = reinterpret_cast<UINT_PTR>(control);
+  tool.lpszText = reinterpret_cast<wchar_t*>(remote + sizeof tool);
+  std::wstring text(kChars, L'\0');
+  SIZE_T moved = 0;
+  ::WriteProcessMemory(process, remote, &tool, sizeof tool, &moved);
+  ::WriteProcessMemory(process, remote + sizeof tool, text.data(), kChars * sizeof(wchar_t), &moved);
+  DWORD_PTR result = 0;
+  ::SendMessageTimeoutW(tips, TTM_GETTEXTW, kChars, reinterpret_cast<LPARAM>(remote), SMTO_ABORTIFHUNG, 5000,
+                        &result);
+  ::ReadProcessMemory(process, remote + sizeof tool, text.data(), kChars * sizeof(wchar_t), &moved);
+  ::VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+  text.resize(std::wcslen(text.c_str()));
+  return text;
+}
+
+TEST_F(InstallerWindowTest, ToolTipsNameTheControls) {
+  WindowSearch search{run_.processId(), nullptr};
+  ::EnumWindows(FindToolTips, reinterpret_cast<LPARAM>(&search));
+  ASSERT_NE(search.found, nullptr);
+  EXPECT_EQ(::SendMessageW(search.found, TTM_GETTOOLCOUNT, 0, 0), 7);
+  const HANDLE process = ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE,
+                                       run_.processId());
+  ASSERT_NE(process, nullptr);
+  const struct {
+    int id;
+    const wchar_t* tip;
+  } tips[] = {
+      {kBannerImage, L""},
+      {kIdeChoice, L"Chose your IDE"},
+      {kPathFrame, L""},
+      {kInstallFolderField, L"The Purebasic instalation path"},
+      {kInstallFolderBrowse, L"Browse for the Purebasic instalation path"},
+      {kPrefsFolderField, L"The Purebasic preference path"},
+      {kPrefsFolderBrowse, L"Browse for the Purebasic preference path"},
+      {kInstallButton, L"Install Quorbelix in your chosen IDE"},
+      {kUninstallButton, L"Uninstall Quorbelix from your chosen IDE"},
+  };
+  for (const auto& t : tips)
+    EXPECT_EQ(ToolTipText(process, search.found, window_, Control(t.id)), t.tip) << "control " << t.id;
+  ::CloseHandle(process);
 }
 
 TEST_F(InstallerWindowTest, ChoosingJapbeShowsPlaceholdersAndDisablesThePreferenceRow) {
