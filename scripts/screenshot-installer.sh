@@ -27,6 +27,8 @@ exe="$build/src/installer/Quorbelix Installer.exe"
 # A stand-in PureBasic folder and preference folder, so both fields are filled.
 sh "$root/tests/wine/installer-registry.sh" "$runner" "$build"
 mkdir -p "$build/wineprefix/drive_c/QuorbelixTest/PureBasic/Compilers"
+# The symbols of the title bar buttons.
+cp -n /usr/share/wine/fonts/marlett.ttf "$build/wineprefix/drive_c/windows/Fonts/" 2>/dev/null || true
 
 shot=$(mktemp --suffix=.png)
 export root build runner exe shot
