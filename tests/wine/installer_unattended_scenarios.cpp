@@ -234,6 +234,22 @@ TEST(InstallerUnattended, InstallTwiceThenUninstallJapbe) {
   EXPECT_FALSE(FileExists(f.pb + L"Compilers\\_PBDebugger.exe"));
 }
 
+// The program asks for administrator rights and the common controls of
+// version 6, and carries its icon; under Wine it runs all the same.
+TEST(InstallerUnattended, ProgramCarriesManifestAndIcon) {
+  const std::wstring program = WindowsPath(Env(L"QBLX_INSTALLER"));
+  const HMODULE module = ::LoadLibraryExW(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  ASSERT_NE(module, nullptr);
+  const HRSRC manifest = ::FindResourceW(module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));  // RT_MANIFEST
+  ASSERT_NE(manifest, nullptr);
+  const char* bytes = static_cast<const char*>(::LockResource(::LoadResource(module, manifest)));
+  const std::string text(bytes, ::SizeofResource(module, manifest));
+  EXPECT_NE(text.find("level=\"requireAdministrator\""), std::string::npos) << text;
+  EXPECT_NE(text.find("name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\""), std::string::npos);
+  EXPECT_NE(::FindResourceW(module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(14)), nullptr);  // RT_GROUP_ICON
+  ::FreeLibrary(module);
+}
+
 TEST(InstallerUnattended, UnknownArgumentEndsWithCodeTwo) {
   const InstallerFolders f = PrepareInstallerFolders();
   InstallerRun run = RunInstaller(f, {L"/install", L"/fast"});
