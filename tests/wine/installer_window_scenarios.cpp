@@ -230,6 +230,30 @@ TEST_F(InstallerWindowTest, ToolTipsNameTheControls) {
   ::CloseHandle(process);
 }
 
+// Gives the keyboard focus to one of the installer's windows, as a click would.
+bool FocusOn(HWND window) {
+  const DWORD theirs = ::GetWindowThreadProcessId(window, nullptr), ours = ::GetCurrentThreadId();
+  if (!::AttachThreadInput(ours, theirs, TRUE)) return false;
+  ::SetFocus(window);
+  const bool focused = ::GetFocus() == window;
+  ::AttachThreadInput(ours, theirs, FALSE);
+  return focused;
+}
+
+TEST_F(InstallerWindowTest, ButtonsKeepTheirStateWhileTheDropDownListHasTheFocus) {
+  ASSERT_TRUE(ButtonsBecome(true, false));
+  ASSERT_TRUE(FocusOn(Control(kIdeChoice)));
+  ASSERT_TRUE(WriteFileBytes(folders_.pb + L"Quorbelix.exe", "MZ"));
+  for (int i = 0; i < 10; ++i) {
+    ::PostMessageW(window_, WM_NULL, 0, 0);
+    ::Sleep(50);
+  }
+  EXPECT_TRUE(Enabled(kInstallButton));
+  EXPECT_FALSE(Enabled(kUninstallButton));
+  ASSERT_TRUE(FocusOn(window_));
+  EXPECT_TRUE(ButtonsBecome(false, true));
+}
+
 TEST_F(InstallerWindowTest, ChoosingJapbeShowsPlaceholdersAndDisablesThePreferenceRow) {
   ChooseIde(1);
   ASSERT_TRUE(WaitUntil([&] { return Text(kInstallFolderField) == L"<< chose jaPBe path >>"; }));
