@@ -127,9 +127,12 @@ std::wstring AppData() {
 
 }  // namespace
 
-InstallerFolders PrepareInstallerFolders() {
-  InstallerFolders f{std::wstring(kRoot) + L"Package\\", std::wstring(kRoot) + L"PureBasic\\",
-                     AppData() + L"Purebasic\\", std::wstring(kRoot) + L"jaPBe\\"};
+InstallerFolders::InstallerFolders()
+    : package(std::wstring(kRoot) + L"Package\\"),
+      pb(std::wstring(kRoot) + L"PureBasic\\"),
+      prefs(AppData() + L"Purebasic\\"),
+      japbe(std::wstring(kRoot) + L"jaPBe\\") {
+  InstallerFolders& f = *this;
   std::error_code error;
   fs::remove_all(fs::path(kRoot), error);
   fs::remove_all(fs::path(f.prefs), error);
@@ -154,7 +157,12 @@ InstallerFolders PrepareInstallerFolders() {
   Write(f.japbe + L"Syntax\\jaPBe_Keywords.pref", kJapbeKeywords);
   Write(f.japbe + L"Syntax\\jaPBe_FoldingKeywords.pref", kJapbeFolding);
   Write(f.japbe + L"Syntax\\jaPBe_Indentation.pref", kJapbeIndentation);
-  return f;
+}
+
+InstallerFolders::~InstallerFolders() {
+  std::error_code error;
+  fs::remove_all(fs::path(kRoot), error);
+  fs::remove_all(fs::path(prefs), error);
 }
 
 std::vector<std::string> TextLines(const std::string& text) {

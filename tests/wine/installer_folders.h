@@ -18,12 +18,16 @@
 
 namespace qblx::wine {
 
+// Made, the folders are laid out anew (what an earlier scenario left is
+// removed first); gone, they are removed again, so no other scenario meets them.
 struct InstallerFolders {
+  InstallerFolders();
+  ~InstallerFolders();
+  InstallerFolders(const InstallerFolders&) = delete;
+  InstallerFolders& operator=(const InstallerFolders&) = delete;
+
   std::wstring package, pb, prefs, japbe;
 };
-
-// Removes what an earlier scenario left and lays out the folders.
-InstallerFolders PrepareInstallerFolders();
 
 // The fixture files as written.
 extern const char kPureBasicPrefs[];

@@ -85,7 +85,7 @@ void ExpectPureBasicInstalled(const InstallerFolders& f) {
 }
 
 TEST(InstallerUnattended, InstallTwiceThenUninstallThePureBasicIde) {
-  const InstallerFolders f = PrepareInstallerFolders();
+  const InstallerFolders f;
   const std::wstring prefsArg = L"/prefs:" + f.prefs;
 
   InstallerRun first = RunInstaller(f, {L"/install", prefsArg});
@@ -125,7 +125,7 @@ TEST(InstallerUnattended, InstallTwiceThenUninstallThePureBasicIde) {
 }
 
 TEST(InstallerUnattended, ReplacementDebuggerStartsTheIdesOwn) {
-  const InstallerFolders f = PrepareInstallerFolders();
+  const InstallerFolders f;
   ASSERT_EQ(RunInstaller(f, {L"/install", L"/prefs:" + f.prefs}).exitCode, 0u);
 
   // The IDE's debugger runs as "_PBDebugger.exe" with the arguments as written.
@@ -182,7 +182,7 @@ TEST(InstallerUnattended, ReplacementDebuggerStartsTheIdesOwn) {
 }
 
 TEST(InstallerUnattended, InstallTwiceThenUninstallJapbe) {
-  const InstallerFolders f = PrepareInstallerFolders();
+  const InstallerFolders f;
   const std::wstring folderArg = L"/folder:" + f.japbe.substr(0, f.japbe.size() - 1);  // gets its backslash
 
   std::vector<std::string> words = {"AnotherWord", "MyKeyword", "Singleton", "Class", "EndClass", "Abstract",
@@ -251,7 +251,7 @@ TEST(InstallerUnattended, ProgramCarriesManifestAndIcon) {
 }
 
 TEST(InstallerUnattended, UnknownArgumentEndsWithCodeTwo) {
-  const InstallerFolders f = PrepareInstallerFolders();
+  const InstallerFolders f;
   InstallerRun run = RunInstaller(f, {L"/install", L"/fast"});
   EXPECT_EQ(run.exitCode, 2u);
   EXPECT_EQ(run.out, "");

@@ -56,7 +56,6 @@ BOOL CALLBACK FindInstallerWindow(HWND window, LPARAM param) {
 class InstallerWindowTest : public testing::Test {
  protected:
   void SetUp() override {
-    folders_ = PrepareInstallerFolders();
     ASSERT_TRUE(run_.Start(folders_.package + L"Quorbelix Installer.exe", {}));
     WindowSearch search{run_.processId(), nullptr};
     WaitUntil([&] {
