@@ -71,7 +71,8 @@ TranslationMessage PlaceBox(OverlayPlatform& platform, LineCache& cache,
 
 }  // namespace
 
-std::vector<TranslationMessage> TranslateInMemory(OverlayPlatform& platform, StrView file) {
+std::vector<TranslationMessage> TranslateInMemory(OverlayPlatform& platform, StrView file,
+                                                  std::vector<Str>* files) {
   platform.ResetRun();
   platform.SetCurrentFolder(FolderPart(file));
   std::vector<TranslationMessage> messages;
@@ -96,6 +97,10 @@ std::vector<TranslationMessage> TranslateInMemory(OverlayPlatform& platform, Str
     // An unreadable file ends the translation; its box says why.
   }
   takeBoxes();
+  if (files) {
+    files->assign(1, Str(file));
+    files->insert(files->end(), ctx.IncludeFiles.begin(), ctx.IncludeFiles.end());
+  }
   return messages;
 }
 

@@ -24,8 +24,10 @@ struct TranslationMessage {
 
 // Translates `file` (a full path) and, first, its include files through
 // `platform`, which keeps every write in memory; the messages in the order
-// the passes meet them. `platform` is reset before the run.
-std::vector<TranslationMessage> TranslateInMemory(OverlayPlatform& platform, StrView file);
+// the passes meet them. `platform` is reset before the run. `files`, when
+// given, receives `file` and every include file the run met.
+std::vector<TranslationMessage> TranslateInMemory(OverlayPlatform& platform, StrView file,
+                                                  std::vector<Str>* files = nullptr);
 
 // "file:line:column: error: text\n", line and column counted from 1.
 std::string CheckLine(const TranslationMessage& message);

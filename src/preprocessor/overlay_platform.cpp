@@ -52,7 +52,10 @@ bool OverlayPlatform::ReadWholeFile(StrView path, std::string& bytes) {
     ++diskReads;
     found = base_.ReadWholeFile(path, bytes);
   }
-  if (found) lastRead = Str(path);
+  if (found) {
+    lastRead = Str(path);
+    if (onRead) onRead(path, bytes);
+  }
   return found;
 }
 
@@ -74,7 +77,9 @@ int64_t OverlayPlatform::FileSize(StrView path) {
 bool OverlayPlatform::CopyFile(StrView from, StrView to) {
   std::string bytes;
   const Str saved = lastRead;
+  auto tell = std::move(onRead);
   const bool read = ReadWholeFile(from, bytes);
+  onRead = std::move(tell);
   lastRead = saved;
   return read && ReplaceFile(to, bytes);
 }

@@ -5,6 +5,7 @@
 // its own, so the process's current folder never changes.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -36,6 +37,8 @@ class OverlayPlatform final : public Platform {
   Str lastRead;  // full path of the last file read successfully
   // How many reads reached the disk since ResetRun (for caches and tests).
   int diskReads = 0;
+  // Told of every file read successfully, with its bytes.
+  std::function<void(StrView path, const std::string& bytes)> onRead;
 
   BoxAnswer MessageBox(StrView title, StrView text, BoxIcon icon, BoxButtons buttons) override;
   Str OpenFileDialog(StrView, StrView, StrView, int) override { return Str(); }
