@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -19,8 +20,10 @@ struct Inbox {
 }  // namespace
 
 int RunServerLoop(Server& server, FrameReader::ReadFn read, const WriteFn& write) {
-  Inbox inbox;
-  std::thread reader([&inbox, read = std::move(read)]() mutable {
+  // Shared with the reader, which may outlive the loop (see below).
+  auto shared = std::make_shared<Inbox>();
+  std::thread reader([shared, read = std::move(read)]() mutable {
+    Inbox& inbox = *shared;
     FrameReader frames(std::move(read));
     std::string body;
     for (;;) {
@@ -37,6 +40,7 @@ int RunServerLoop(Server& server, FrameReader::ReadFn read, const WriteFn& write
     }
   });
 
+  Inbox& inbox = *shared;
   std::vector<std::string> out;
   auto flush = [&] {
     for (const std::string& body : out) write(Frame(body));
@@ -66,8 +70,8 @@ int RunServerLoop(Server& server, FrameReader::ReadFn read, const WriteFn& write
     std::lock_guard lock(inbox.mutex);
     inbox.stop = true;
   }
-  // The reader may be blocked on input that never comes: leave it behind,
-  // the process ends right after.
+  // The reader may be blocked on input that never comes: leave it behind
+  // with the inbox and the input it owns; it ends with its next read.
   reader.detach();
   return server.exitCode();
 }

@@ -38,8 +38,12 @@ bool Workspace::IsOpen(StrView path) const {
 
 std::vector<Str> Workspace::SeenFiles() const {
   std::vector<Str> files = seen_;
-  for (const Str& file : projects_.Files())
+  auto add = [&](const Str& file) {
     if (std::find(files.begin(), files.end(), file) == files.end()) files.push_back(file);
+  };
+  for (const Str& file : projects_.Files()) add(file);
+  for (const Str& file : indices_.Files())
+    if (const auto index = indices_.Last(file); index && index->readable) add(file);
   return files;
 }
 
