@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "foundation/class_model.h"
+#include "foundation/line_filter.h"
 #include "foundation/line_store.h"
 #include "platform/platform.h"
 #include "viewer/decimal.h"
@@ -14,6 +15,10 @@ namespace qblx {
 namespace {
 
 constexpr char16_t kMessagePrefix[] = u"Quorbelix - Lumenscopia - AutoComplete: ";
+
+// Every keyword of the walk state holds one of these; a line without any
+// leaves the state as it was (its ":" matter only on a With line).
+constexpr NeedleSet kWalkStateWords{"class", "procedure", "method", "with"};
 
 struct CursorPosition {
   int64_t line = -1;    // L: line index
@@ -117,8 +122,10 @@ class Analysis {
     for (size_t lineIndex = 0; lineIndex < last; ++lineIndex) {
       state_.onWithLine = false;
       const SourceLine& line = ctx_.SourceLines[lineIndex];
-      if (line.Kind == 1 || !TokenizeLine(ctx_, line.Text)) continue;
       const bool cursorLine = int64_t(lineIndex) == cursor_.line;
+      if (line.Kind == 1) continue;
+      if (ctx_.skipIrrelevantLines && !cursorLine && !kWalkStateWords.Any(line.Text)) continue;
+      if (!TokenizeLine(ctx_, line.Text)) continue;
       int64_t count = 0;
       for (size_t i = 0; i < tokens_.size(); ++i) {
         if (cursorLine) {

@@ -4,12 +4,25 @@
 
 #include "foundation/class_model.h"
 #include "foundation/includes.h"
+#include "foundation/line_filter.h"
 #include "foundation/line_store.h"
 #include "foundation/source_passes.h"
 #include "viewer/member_rows.h"
 #include "viewer/viewer_model.h"
 
 namespace qblx {
+namespace {
+
+size_t TextLength(const SourceLineList& lines) {
+  size_t length = 0;
+  for (const SourceLine& line : lines) length += line.Text.size();
+  return length;
+}
+
+// Lines that may hold a procedure header.
+constexpr NeedleSet kProcedureText{"procedure"};
+
+}  // namespace
 
 void WalkSource(ViewerModel& model, StrView file, int level, int64_t lineRef,
                 StrView includePath) {
@@ -21,16 +34,24 @@ void WalkSource(ViewerModel& model, StrView file, int level, int64_t lineRef,
   std::vector<PendingInclude> pending;
   CollectIncludes(ctx, includePath, pending);
   level += 1;
+  // The passes so far only marked lines; the text stays as read, so the
+  // file need not be read a second time after its includes.
+  SourceLineList lines = std::move(ctx.SourceLines);
   // Everything reached through an include takes the line of the top
   // source's include statement.
   for (const PendingInclude& include : pending)
     WalkSource(model, include.path, level, lineRef != -1 ? lineRef : include.lineIndex,
                include.includePath);
 
-  ctx.SourceLines.clear();
-  LoadSourceLines(ctx, file);
+  ctx.SourceLines = std::move(lines);
+  // A join drops at least its "_" markers, so an unchanged length means
+  // unchanged lines, whose plain-line marks are those already made.
+  const size_t length = TextLength(ctx.SourceLines);
   JoinContinuationLines(ctx);
-  MarkPlainLines(ctx);
+  if (!ctx.skipIrrelevantLines || TextLength(ctx.SourceLines) != length) {
+    for (SourceLine& line : ctx.SourceLines) line.Kind = 0;
+    MarkPlainLines(ctx);
+  }
   CollectProcedures(model, level);
   ParseClasses(ctx, ClassParseOptions{.viewer = true, .lineRef = lineRef});
   CollectObjectVariables(ctx, level);
@@ -41,7 +62,8 @@ void CollectProcedures(ViewerModel& model, int level) {
   TokenList& tokens = ctx.LineTokens;
   for (size_t lineIndex = 0; lineIndex < ctx.SourceLines.size(); ++lineIndex) {
     const SourceLine& line = ctx.SourceLines[lineIndex];
-    if (line.Kind == 1 || FindNoCase(line.Text, u"procedure") == StrView::npos) continue;
+    if (line.Kind == 1) continue;
+    if (ctx.skipIrrelevantLines && !kProcedureText.Any(line.Text)) continue;
     if (!TokenizeLine(ctx, line.Text)) continue;
     for (size_t i = 0; i < tokens.size(); ++i) {
       if (tokens[i].Type != kPbscTypeIdentifier) continue;
