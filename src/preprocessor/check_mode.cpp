@@ -1,5 +1,6 @@
 #include "preprocessor/check_mode.h"
 
+#include <algorithm>
 #include <map>
 
 #include "foundation/line_store.h"
@@ -31,14 +32,14 @@ const SourceLineList& OriginalLines(OverlayPlatform& platform, LineCache& cache,
 }
 
 // The line of `file` that names `target`'s file part, for a message about an
-// include file that could not be read; 0 when none does.
+// include file that could not be read; -1 when none does.
 int64_t LineNaming(OverlayPlatform& platform, LineCache& cache, StrView file, StrView target) {
   const Str name = FilePart(target);
-  if (file.empty() || name.empty()) return 0;
+  if (file.empty() || name.empty()) return -1;
   const SourceLineList& lines = OriginalLines(platform, cache, file);
   for (size_t i = 0; i < lines.size(); ++i)
     if (FindNoCase(lines[i].Text, name) != Str::npos) return int64_t(i);
-  return 0;
+  return -1;
 }
 
 // The passes count columns in the line as translated so far; where that
@@ -55,16 +56,23 @@ int64_t ColumnInSource(OverlayPlatform& platform, LineCache& cache, StrView file
 }
 
 // A box that the passes did not place themselves: an unreadable file is
-// placed on the include statement that names it, anything else on the first
-// line of the file read last.
+// placed on the include statement that names it, in the file read last that
+// has one; anything else on the first line of the file read last.
 TranslationMessage PlaceBox(OverlayPlatform& platform, LineCache& cache,
-                            const OverlayPlatform::Box& box, StrView top) {
+                            const OverlayPlatform::Box& box, const std::vector<Str>& read,
+                            StrView top) {
   static constexpr StrView kUnreadable = u"Couldn't read source file! (";
   TranslationMessage message{box.lastRead.empty() ? Str(top) : box.lastRead, 0, 1, box.text};
   if (box.text.starts_with(kUnreadable) && box.text.ends_with(u')')) {
     const Str target = box.text.substr(kUnreadable.size(),
                                        box.text.size() - kUnreadable.size() - 1);
-    message.line = LineNaming(platform, cache, box.lastRead, target);
+    for (auto file = read.rbegin(); file != read.rend(); ++file) {
+      const int64_t line = LineNaming(platform, cache, *file, target);
+      if (line < 0) continue;
+      message.file = *file;
+      message.line = line;
+      break;
+    }
   }
   return message;
 }
@@ -77,13 +85,17 @@ std::vector<TranslationMessage> TranslateInMemory(OverlayPlatform& platform, Str
   platform.SetCurrentFolder(FolderPart(file));
   std::vector<TranslationMessage> messages;
   LineCache cache;
+  std::vector<Str> read;  // the files read so far, each once
+  platform.onRead = [&](StrView path, const std::string&) {
+    if (std::find(read.begin(), read.end(), path) == read.end()) read.emplace_back(path);
+  };
   RunContext ctx(platform, kPreprocessorTitle);
   // Boxes and placed errors arrive in one order; the boxes are gathered
   // between the placed errors.
   size_t boxesTaken = 0;
   auto takeBoxes = [&] {
     for (; boxesTaken < platform.boxes.size(); ++boxesTaken)
-      messages.push_back(PlaceBox(platform, cache, platform.boxes[boxesTaken], file));
+      messages.push_back(PlaceBox(platform, cache, platform.boxes[boxesTaken], read, file));
   };
   ctx.onTranslationError = [&](int64_t line, int64_t column, StrView text) {
     takeBoxes();
@@ -96,6 +108,7 @@ std::vector<TranslationMessage> TranslateInMemory(OverlayPlatform& platform, Str
   } catch (const ProgramExit&) {
     // An unreadable file ends the translation; its box says why.
   }
+  platform.onRead = nullptr;
   takeBoxes();
   if (files) {
     files->assign(1, Str(file));
