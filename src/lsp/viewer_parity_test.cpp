@@ -3,6 +3,7 @@
 // texts, and where the viewer lists none, the server offers none.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -49,7 +50,10 @@ const std::vector<std::string> kClasses = {
 // shows the class tree instead of a member list.
 std::vector<std::string> ViewerRows(Platform& platform, const Str& file, const std::string& cursor) {
   std::string out, err;
+  // The print mode moves into the source's folder, which the test removes.
+  const std::filesystem::path before = std::filesystem::current_path();
   RunPrintMode(platform, {u"--print", file, u"--cursor", FromUtf8(cursor)}, out, err);
+  std::filesystem::current_path(before);
   std::vector<std::string> rows;
   if (out.find("\tAutocomplete - Class: ") == std::string::npos) return rows;
   size_t start = 0;

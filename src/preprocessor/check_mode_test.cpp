@@ -37,7 +37,7 @@ TEST(CheckMode, EachMessageOnItsFileAndLineAndNothingWritten) {
 
   const CheckRun run = Check(platform, folder.File("Main.pb"));
   const std::string top = ToUtf8(folder.File("Main.pb"));
-  const std::string lib = ToUtf8(folder.File("lib/Shapes.pbi"));
+  const std::string lib = ToUtf8(platform.FullPathName(folder.File("lib/Shapes.pbi")));
   EXPECT_EQ(run.out,
             lib + ":21:1: error: Object \"Width.d\" exsists twice in class \"Circle\"!\n" +
             lib + ":19:5: error: Parent method \"Redraw(1, 2)\" does Not exist in class \"Circle\"!\n" +
@@ -61,7 +61,7 @@ TEST(CheckMode, CleanSourceMissingIncludeAndMissingFile) {
   // Extra.pbi is missing: its message stands on the statement naming it.
   const CheckRun missing = Check(platform, folder.File("Main.pb"));
   EXPECT_EQ(missing.out, ToUtf8(folder.File("Main.pb")) + ":4:1: error: Couldn't read source file! (" +
-                             ToUtf8(folder.File("lib/Extra.pbi")) + ")\n");
+                             ToUtf8(platform.FullPathName(folder.File("lib/Extra.pbi"))) + ")\n");
   EXPECT_EQ(missing.code, 1);
 
   folder.Write("lib/Extra.pbi", Joined(ExtraLines()));
