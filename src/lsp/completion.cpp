@@ -20,13 +20,12 @@ bool IsNameChar(char16_t c) {
          c == u'_' || c >= 0x80;
 }
 
-// The line of the document at `position` cut at the cursor, or nothing.
-std::optional<Str> LineBeforeCursor(const FileIndex& index, const TextPosition& position) {
-  if (!index.readable || position.line < 0 || size_t(position.line) >= index.lines.size() ||
-      position.character < 0)
-    return std::nullopt;
-  const Str& text = index.lines[size_t(position.line)].Text;
-  return text.substr(0, std::min(text.size(), size_t(position.character)));
+// The line at `position` as the cursor analysis reads it, cut at the
+// cursor, or nothing.
+std::optional<Str> LineBeforeCursor(const Project& project, const TextPosition& position) {
+  const Str* text = ModelLine(project, position.line);
+  if (!text || position.character < 0) return std::nullopt;
+  return text->substr(0, std::min(text->size(), size_t(position.character)));
 }
 
 // The non-blank tokens of `text` through the shared tokenizer.
@@ -93,11 +92,9 @@ json ClassItems(Project& project) {
 json Completion(Workspace& ws, const json& params) {
   const Str path = ws.DocumentPath(params);
   const TextPosition position = ReadPosition(params);
-  const auto index = ws.Index(path);
-  const std::optional<Str> before = LineBeforeCursor(*index, position);
-  if (!before) return EmptyList();
   Project& project = ws.projects().Get(ws.platform(), path);
-  if (!project.complete) return EmptyList();
+  const std::optional<Str> before = LineBeforeCursor(project, position);
+  if (!before) return EmptyList();
 
   if (BehindNewObjectDot(Tokens(project.model->ctx, *before))) return ClassItems(project);
   // Behind a backslash, or a name begun behind it: the list the viewer shows
@@ -111,11 +108,9 @@ json Completion(Workspace& ws, const json& params) {
 json SignatureHelp(Workspace& ws, const json& params) {
   const Str path = ws.DocumentPath(params);
   const TextPosition position = ReadPosition(params);
-  const auto index = ws.Index(path);
-  const std::optional<Str> before = LineBeforeCursor(*index, position);
-  if (!before) return nullptr;
   Project& project = ws.projects().Get(ws.platform(), path);
-  if (!project.complete) return nullptr;
+  const std::optional<Str> before = LineBeforeCursor(project, position);
+  if (!before) return nullptr;
 
   // The innermost "(" still open before the cursor that follows
   // "NewObject.Class", and the commas of its own depth after it.

@@ -15,15 +15,12 @@ struct Target {
 std::optional<Target> TargetAt(Workspace& ws, const json& params) {
   const Str path = ws.DocumentPath(params);
   const TextPosition position = ReadPosition(params);
-  const auto index = ws.Index(path);
-  if (!index->readable || position.line < 0 || size_t(position.line) >= index->lines.size() ||
-      position.character < 0)
-    return std::nullopt;
-  const Str& text = index->lines[size_t(position.line)].Text;
+  Project& project = ws.projects().Get(ws.platform(), path);
+  const Str* line = ModelLine(project, position.line);
+  if (!line || position.character < 0) return std::nullopt;
+  const Str& text = *line;
   const std::optional<WordSpan> word = WordAround(text, size_t(position.character));
   if (!word) return std::nullopt;
-  Project& project = ws.projects().Get(ws.platform(), path);
-  if (!project.complete) return std::nullopt;
 
   if (word->start > 0 && text[word->start - 1] == u'\\') {
     const MemberEntry* member =

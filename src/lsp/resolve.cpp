@@ -11,7 +11,21 @@ bool IsNameChar(char16_t c) {
          c == u'_' || c >= 0x80;
 }
 
+// The project's files in the order their classes entered the model.
+std::vector<Str> WalkOrder(const Project& project) {
+  std::vector<Str> files(project.files.begin() + (project.files.empty() ? 0 : 1),
+                         project.files.end());
+  if (!project.files.empty()) files.push_back(project.files.front());
+  return files;
+}
+
 }  // namespace
+
+const Str* ModelLine(const Project& project, int64_t line) {
+  const SourceLineList& lines = project.model->ctx.SourceLines;
+  if (!project.complete || line < 0 || size_t(line) >= lines.size()) return nullptr;
+  return &lines[size_t(line)].Text;
+}
 
 Str ClassRowText(const ViewerModel& model, StrView className) {
   for (const TreeRow& row : FillClassTree(model, TreeOptions{}).rows)
@@ -57,7 +71,7 @@ Str MemberRowText(const MemberEntry& record) {
 
 std::optional<Declaration> FindClassDeclaration(Workspace& ws, const Project& project,
                                                 StrView className) {
-  for (const Str& file : project.files) {
+  for (const Str& file : WalkOrder(project)) {
     const auto index = ws.Index(file);
     for (const IndexedClass& entry : index->classes) {
       if (!SameText(entry.name, className)) continue;
@@ -77,7 +91,7 @@ std::optional<Declaration> FindClassDeclaration(Workspace& ws, const Project& pr
 
 std::optional<Declaration> FindMemberDeclaration(Workspace& ws, const Project& project,
                                                  const MemberEntry& record) {
-  for (const Str& file : project.files) {
+  for (const Str& file : WalkOrder(project)) {
     const auto index = ws.Index(file);
     for (const IndexedClass& entry : index->classes) {
       if (!SameText(entry.name, record.Owner)) continue;

@@ -34,6 +34,11 @@ class CollectingIde final : public IdeLink {
   Str inserted;
 };
 
+// Line `line` of the project's top source as the cursor analysis reads it
+// (continuation lines joined into their first), or null when the walk did
+// not complete or there is no such line.
+const Str* ModelLine(const Project& project, int64_t line);
+
 // The viewer's analysis of the project's top source with the cursor after
 // `column` characters of line `line` (both from 0).
 CursorAnalysis AnalyseAt(Project& project, int64_t line, int64_t column, CollectingIde& ide);
@@ -60,6 +65,8 @@ Str MemberRowText(const MemberEntry& record);
 // The header row text of a class, as the class tree shows it.
 Str ClassRowText(const ViewerModel& model, StrView className);
 
+// Both look through the include files first, then the top source: the
+// order in which the walk met the declarations.
 std::optional<Declaration> FindClassDeclaration(Workspace& ws, const Project& project,
                                                 StrView className);
 std::optional<Declaration> FindMemberDeclaration(Workspace& ws, const Project& project,
