@@ -365,9 +365,9 @@ void ParseClasses(RunContext& ctx, const ClassParseOptions& options) {
     if (source.Kind == 1) continue;
     if (ctx.skipIrrelevantLines && !MayConcernParser(state, source.Text)) continue;
     if (!TokenizeLine(ctx, source.Text)) continue;
-    state.line = line;
     if (options.viewer) state.lineRef = options.lineRef != -1 ? options.lineRef : int64_t(line);
     TokenList& tokens = ctx.LineTokens;
+    state.line = line;
     for (size_t i = 0; i < tokens.size(); ++i) {
       tokens.current = ptrdiff_t(i);
       ParseToken(ctx, state, options);
