@@ -41,12 +41,16 @@ std::vector<json> DiagnosticsPublisher::Refresh(Workspace& ws) {
     std::vector<Str> files;
     std::vector<TranslationMessage> messages;
   };
+  // Paths as the editor names its open files, so that one file has one key.
+  auto key = [&](StrView path) { return ws.EditorPath(path); };
   std::vector<Run> runs;
   std::set<Str> covered;
   for (const Str& path : ws.OpenPaths()) {
     if (covered.count(path)) continue;
     Run run{path, {}, {}};
     run.messages = TranslateInMemory(ws.platform(), path, &run.files);
+    for (Str& file : run.files) file = key(file);
+    for (TranslationMessage& message : run.messages) message.file = key(message.file);
     covered.insert(run.files.begin(), run.files.end());
     runs.push_back(std::move(run));
   }

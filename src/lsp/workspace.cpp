@@ -14,7 +14,15 @@ Str Workspace::DocumentPath(const json& params) const {
   return path;
 }
 
-std::string Workspace::UriOf(StrView path) const { return UriFromPath(path, windows()); }
+std::string Workspace::UriOf(StrView path) const { return UriFromPath(EditorPath(path), windows()); }
+
+bool Workspace::SamePath(StrView a, StrView b) const { return windows() ? SameText(a, b) : a == b; }
+
+Str Workspace::EditorPath(StrView path) const {
+  for (const Str& open : open_)
+    if (SamePath(open, path)) return open;
+  return Str(path);
+}
 
 void Workspace::Open(StrView path, const std::string& text) {
   // The text is UTF-8; its mark tells the line store so.
@@ -28,12 +36,12 @@ void Workspace::Change(StrView path, const std::string& text) { Open(path, text)
 
 void Workspace::Close(StrView path) {
   overlay_.RemoveDocument(path);
-  open_.erase(std::remove(open_.begin(), open_.end(), Str(path)), open_.end());
+  std::erase_if(open_, [&](const Str& open) { return SamePath(open, path); });
   ++generation_;
 }
 
 bool Workspace::IsOpen(StrView path) const {
-  return std::find(open_.begin(), open_.end(), Str(path)) != open_.end();
+  return std::any_of(open_.begin(), open_.end(), [&](const Str& open) { return SamePath(open, path); });
 }
 
 std::vector<Str> Workspace::SeenFiles() const {

@@ -27,6 +27,10 @@ class Workspace {
   // The path of params.textDocument.uri; RpcError for a missing or non-file URI.
   Str DocumentPath(const json& params) const;
   std::string UriOf(StrView path) const;
+  // Whether two paths name the same file (without letter case on Windows).
+  bool SamePath(StrView a, StrView b) const;
+  // `path` as the editor names it when it has the file open, else as it is.
+  Str EditorPath(StrView path) const;
 
   void Open(StrView path, const std::string& text);
   void Change(StrView path, const std::string& text);
