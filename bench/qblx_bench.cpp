@@ -1,8 +1,8 @@
 // Benchmarks of the preprocessor and the class viewer: the tokenizer, the
 // line store, the shared passes with the class parser, whole translations of
 // generated projects (time, peak memory, the floor of a plain copy), the
-// programs' start-up, and the viewer's model of a project behind a typed
-// backslash.
+// programs' start-up, the viewer's model of a project behind a typed
+// backslash, and the language server's answers right after an edit.
 // Each figure is the best of several runs, each run in a child process so its
 // peak memory is its own.
 //
@@ -32,6 +32,7 @@
 #include "platform/platform.h"
 #include "preprocessor/driver.h"
 #include "project_generator.h"
+#include "lsp/server.h"
 #include "viewer/viewer_model.h"
 
 extern char** environ;
@@ -330,6 +331,59 @@ int main(int argc, char** argv) {
                     times.wall[times.wall.size() / 2] * 1000, times.wall.size(),
                     times.wall.front() * 1000, times.cpu[times.cpu.size() / 2] * 1000,
                     times.cpu.front() * 1000);
+    }
+  }
+  if (wanted("lsp")) {
+    // The language server on the viewer's project: each round changes the
+    // open top source (didChange, full text) and then asks for
+    // the completion behind the last "*main\\" or the hover on the member
+    // after it; the time of the change and the answer together.
+    const fs::path folder = root / "Lsp";
+    const GeneratedProject project = GenerateProject(folder, ProjectShape{20000, 5, 200});
+    const std::string cursor = LastMemberAccessCursor(project.topFile);
+    const long long line = std::stoll(cursor.substr(0, cursor.find('x'))) - 1;
+    const long long column = std::stoll(cursor.substr(cursor.find('x') + 1)) - 1;
+    std::ifstream in(project.topFile, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string uri = "file://" + project.topFile.string();
+    for (const char* method : {"textDocument/completion", "textDocument/hover"}) {
+      const bool hover = std::string(method) == "textDocument/hover";
+      std::vector<double> rounds;
+      const Measure m = InChild([&] {
+        lsp::Server server(*platform);
+        std::vector<std::string> out;
+        auto send = [&](const lsp::json& message) { server.Receive(message.dump(), out); };
+        send({{"jsonrpc", "2.0"}, {"id", 0}, {"method", "initialize"}, {"params", lsp::json::object()}});
+        send({{"jsonrpc", "2.0"}, {"method", "textDocument/didOpen"},
+              {"params", {{"textDocument", {{"uri", uri}, {"languageId", "purebasic"},
+                                            {"version", 1}, {"text", text}}}}}});
+        const lsp::json request{
+            {"jsonrpc", "2.0"}, {"id", 1}, {"method", method},
+            {"params", {{"textDocument", {{"uri", uri}}},
+                        {"position", {{"line", line}, {"character", column + (hover ? 1 : 0)}}}}}};
+        send(request);  // the first walk, before any edit
+        std::vector<double> times;
+        for (int round = 0; round < 30; ++round) {
+          // A comment at the end of the source changes with every round.
+          const std::string edited = text + "; edit " + std::to_string(round) + "\n";
+          out.clear();
+          const double start = CpuClock::now();
+          send({{"jsonrpc", "2.0"}, {"method", "textDocument/didChange"},
+                {"params", {{"textDocument", {{"uri", uri}, {"version", round + 2}}},
+                            {"contentChanges", lsp::json::array({{{"text", edited}}})}}}});
+          send(request);
+          times.push_back(Since(start));
+          if (out.empty() || out.back().find(hover ? "\"contents\"" : "\"label\"") ==
+                                 std::string::npos)
+            return -1.0;
+        }
+        std::sort(times.begin(), times.end());
+        return times[times.size() / 2];
+      });
+      std::printf("| %-34s | %10lld | %8.2f ms | median of 30 edits, %.1f MB peak, target < 20 ms, "
+                  "< 100 MB\n",
+                  hover ? "lsp: didChange + hover" : "lsp: didChange + completion",
+                  (long long)project.lines, m.seconds * 1000, m.peakMb);
     }
   }
   fs::remove_all(root);

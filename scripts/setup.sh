@@ -2,7 +2,8 @@
 # Installs what the builds and tests need, through apt-get: the Linux
 # toolchain and GoogleTest, the MinGW-w64 cross compiler for the Windows
 # programs, Wine and a virtual X server to run them, and clang with its
-# runtime for the fuzz targets. Does nothing when everything is present.
+# runtime for the fuzz targets; nlohmann/json for the language server's
+# messages and Neovim for its end-to-end test. Does nothing when everything is present.
 #   setup.sh [--screenshots]   the latter adds ImageMagick for screenshots.sh
 set -euo pipefail
 
@@ -11,6 +12,7 @@ packages=(
   g++-mingw-w64-x86-64-posix
   wine64 xvfb xauth
   clang libclang-rt-14-dev
+  nlohmann-json3-dev neovim
 )
 if [ "${1:-}" = --screenshots ]; then
   packages+=(imagemagick)

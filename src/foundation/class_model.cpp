@@ -61,6 +61,7 @@ struct ParseState {
   int64_t abstractDepth = 0;
   int64_t listDepth = 0;
   int64_t lineRef = -1;  // LineRef given to the records of the current line
+  size_t line = 0;       // index of the line being read
 };
 
 // The prefix for a member: from a visibility word in front of it, else from
@@ -250,7 +251,7 @@ void ParseToken(RunContext& ctx, ParseState& state, const ClassParseOptions& opt
     if (!state.className.empty() && !ctx.ClassEntries.empty()) {
       const Str name = ctx.ClassEntries.back().Name;
       const Str parent = ctx.ClassEntries.back().Parent;
-      MergeClassMembers(ctx, name, parent, !options.viewer);
+      MergeClassMembers(ctx, name, parent, !options.viewer, state.line);
     }
     state.className.clear();
     return;
@@ -366,6 +367,7 @@ void ParseClasses(RunContext& ctx, const ClassParseOptions& options) {
     if (!TokenizeLine(ctx, source.Text)) continue;
     if (options.viewer) state.lineRef = options.lineRef != -1 ? options.lineRef : int64_t(line);
     TokenList& tokens = ctx.LineTokens;
+    state.line = line;
     for (size_t i = 0; i < tokens.size(); ++i) {
       tokens.current = ptrdiff_t(i);
       ParseToken(ctx, state, options);
@@ -374,12 +376,13 @@ void ParseClasses(RunContext& ctx, const ClassParseOptions& options) {
 }
 
 void MergeClassMembers(RunContext& ctx, StrView className, StrView parentName,
-                       bool reportDuplicates) {
+                       bool reportDuplicates, size_t endClassLine) {
   auto report = [&](const MemberEntry& member) {
     if (!reportDuplicates) return;
-    ReportTranslationError(ctx.platform, u"Object \"" + member.Name + member.TypeText +
-                                             u"\" exsists twice in class \"" + Str(className) +
-                                             u"\"!");
+    ReportTranslationError(ctx,
+                           u"Object \"" + member.Name + member.TypeText +
+                               u"\" exsists twice in class \"" + Str(className) + u"\"!",
+                           endClassLine, ctx.LineTokens.current);
   };
 
   const ClassEntry* parent = parentName.empty() ? nullptr : FindClass(ctx, parentName);

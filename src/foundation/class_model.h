@@ -47,8 +47,9 @@ struct ClassParseOptions {
 void ParseClasses(RunContext& ctx, const ClassParseOptions& options = {});
 // Fills AllMembers of the class and normalizes its Members; reports members
 // declared twice unless `reportDuplicates` is false.
+// `endClassLine` is the line of the EndClass, where such an error is placed.
 void MergeClassMembers(RunContext& ctx, StrView className, StrView parentName,
-                       bool reportDuplicates = true);
+                       bool reportDuplicates = true, size_t endClassLine = 0);
 
 // First entry named `name` (ignoring case), or nullptr.
 ClassEntry* FindClass(RunContext& ctx, StrView name);

@@ -1,5 +1,6 @@
 #include "foundation/contracts.h"
 
+#include "foundation/run_context.h"
 #include "platform/platform.h"
 
 namespace qblx {
@@ -15,6 +16,20 @@ void ContractFailed(Platform& platform, const Contract& contract) {
 
 void ReportTranslationError(Platform& platform, StrView message) {
   platform.MessageBox(kTranslationErrorTitle, message, BoxIcon::Error, BoxButtons::Ok);
+}
+
+void ReportTranslationError(RunContext& ctx, StrView message, size_t lineIndex,
+                            ptrdiff_t tokenIndex) {
+  if (!ctx.onTranslationError) {
+    ReportTranslationError(ctx.platform, message);
+    return;
+  }
+  // The column of the token: the lengths of the tokens before it, plus one.
+  int64_t column = 1;
+  const TokenList& tokens = ctx.LineTokens;
+  for (ptrdiff_t i = 0; i < tokenIndex && size_t(i) < tokens.size(); ++i)
+    column += int64_t(tokens[size_t(i)].Text.size());
+  ctx.onTranslationError(int64_t(lineIndex), column, message);
 }
 
 }  // namespace qblx

@@ -2,11 +2,14 @@
 // user's code. A failed contract is reported and the operation goes on.
 #pragma once
 
+#include <cstddef>
+
 #include "foundation/text.h"
 
 namespace qblx {
 
 class Platform;
+struct RunContext;
 
 // One check: its fixed number, its description (often empty) and the
 // condition as PureBasic source text, as the user sees them in the box.
@@ -23,6 +26,11 @@ Str ContractMessage(const Contract& contract);
 
 // The box "Quorbelix - Preprocessor - Error" with the error icon.
 void ReportTranslationError(Platform& platform, StrView message);
+// The same for an error found at token `tokenIndex` of ctx.LineTokens, which
+// hold line `lineIndex` of ctx.SourceLines: handed with its place to
+// ctx.onTranslationError when it is set, else shown in the box.
+void ReportTranslationError(RunContext& ctx, StrView message, size_t lineIndex,
+                            ptrdiff_t tokenIndex);
 
 inline constexpr char16_t kContractTitle[] = u"Contract violated";
 inline constexpr char16_t kTranslationErrorTitle[] = u"Quorbelix - Preprocessor - Error";

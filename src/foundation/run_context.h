@@ -3,6 +3,7 @@
 // every pass; tests create a fresh one per case.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -39,6 +40,11 @@ struct RunContext {
   // cannot concern them (see line_filter.h). Tests switch it off to show that
   // this changes nothing.
   bool skipIrrelevantLines = true;
+
+  // Takes each error in the user's code with its place in ctx.SourceLines
+  // (zero-based line index, one-based column) instead of the error box;
+  // empty in the programs that show boxes.
+  std::function<void(int64_t line, int64_t column, StrView message)> onTranslationError;
 
   // Lookup of ClassEntries by lower-cased name (the first entry of a name),
   // brought up to date with the entries appended since the last lookup.

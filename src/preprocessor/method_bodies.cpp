@@ -489,9 +489,11 @@ void TranslateParentCalls(RunContext& ctx) {
         parentToken.Text = target->Owner + u"_" + target->Name + u"(" +
                            (none ? Str(u"*This") : u"*This, " + arguments) + u")";
       } else {
-        ReportTranslationError(ctx.platform, u"Parent method \"" + method + u"(" + arguments +
-                                                 u")\" does Not exist in class \"" +
-                                                 currentClass.name() + u"\"!");
+        ReportTranslationError(ctx,
+                               u"Parent method \"" + method + u"(" + arguments +
+                                   u")\" does Not exist in class \"" + currentClass.name() +
+                                   u"\"!",
+                               line, ptrdiff_t(i));
         parentToken.Text = u".";
       }
       changed = true;

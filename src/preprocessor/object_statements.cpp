@@ -27,7 +27,8 @@ bool TranslateNewObjectsOnLine(RunContext& ctx, size_t line) {
         tokens.NextTokenType(1) != kPbscTypeOther ||
         tokens.NextTokenType(2) != kPbscTypeIdentifier) {
       tokens[i].Text = u".";
-      ReportTranslationError(ctx.platform, u"Class is not specified! (Syntax: NewObject.<CLASS>)");
+      ReportTranslationError(ctx, u"Class is not specified! (Syntax: NewObject.<CLASS>)", line,
+                             ptrdiff_t(i));
       continue;
     }
     Str arguments = u"()";
@@ -55,7 +56,7 @@ bool TranslateNewObjectsOnLine(RunContext& ctx, size_t line) {
     const ClassEntry* entry = FindClass(ctx, className);
     if (!entry) {
       tokens[i].Text = u".";
-      ReportTranslationError(ctx.platform, u"Class not found: " + className);
+      ReportTranslationError(ctx, u"Class not found: " + className, line, ptrdiff_t(i));
       continue;
     }
     const MemberEntry* abstract = nullptr;
@@ -67,9 +68,10 @@ bool TranslateNewObjectsOnLine(RunContext& ctx, size_t line) {
     }
     if (abstract) {
       tokens[i].Text = u"@" + abstract->Owner + u"_" + abstract->Name + u"()";
-      ReportTranslationError(ctx.platform,
+      ReportTranslationError(ctx,
                              u"You can't instantiate the class \"" + className +
-                                 u"\" without overwritting the containing abstract methods!");
+                                 u"\" without overwritting the containing abstract methods!",
+                             line, ptrdiff_t(i));
       continue;
     }
     tokens[i].Text = className + u"_QBLX_NewObject" + arguments;

@@ -1,0 +1,91 @@
+#include "lsp/diagnostics.h"
+
+#include <algorithm>
+#include <set>
+
+#include "lsp/resolve.h"
+#include "preprocessor/check_mode.h"
+
+namespace qblx::lsp {
+namespace {
+
+constexpr int kSeverityError = 1;
+
+bool IsNameChar(char16_t c) {
+  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
+         c == u'_' || c == u'*' || c >= 0x80;
+}
+
+json Diagnostic(Workspace& ws, const TranslationMessage& message) {
+  const int64_t start = std::max<int64_t>(0, message.column - 1);
+  int64_t end = start + 1;
+  // The word the message starts at, when the line has one there.
+  const auto index = ws.Index(message.file);
+  if (message.line >= 0 && size_t(message.line) < index->lines.size()) {
+    const Str& text = index->lines[size_t(message.line)].Text;
+    size_t stop = size_t(start);
+    while (stop < text.size() && IsNameChar(text[stop])) ++stop;
+    end = std::max<int64_t>(int64_t(stop), std::min<int64_t>(start + 1, int64_t(text.size())));
+  }
+  return json{{"range", RangeJson(message.line, start, std::max(start, end))},
+              {"severity", kSeverityError},
+              {"source", "quorbelix"},
+              {"message", ToUtf8(message.text)}};
+}
+
+}  // namespace
+
+std::vector<json> DiagnosticsPublisher::Refresh(Workspace& ws) {
+  struct Run {
+    Str top;
+    std::vector<Str> files;
+    std::vector<TranslationMessage> messages;
+  };
+  // Paths as the editor names its open files, so that one file has one key.
+  auto key = [&](StrView path) { return ws.EditorPath(path); };
+  std::vector<Run> runs;
+  std::set<Str> covered;
+  for (const Str& path : ws.OpenPaths()) {
+    if (covered.count(path)) continue;
+    Run run{path, {}, {}};
+    run.messages = TranslateInMemory(ws.platform(), path, &run.files);
+    for (Str& file : run.files) file = key(file);
+    for (TranslationMessage& message : run.messages) message.file = key(message.file);
+    covered.insert(run.files.begin(), run.files.end());
+    runs.push_back(std::move(run));
+  }
+  // A top file that a later one includes gets its messages from that one.
+  std::vector<const Run*> kept;
+  for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
+    const bool included = std::any_of(kept.begin(), kept.end(), [&](const Run* other) {
+      return std::find(other->files.begin() + 1, other->files.end(), run->top) !=
+             other->files.end();
+    });
+    if (!included) kept.push_back(&*run);
+  }
+  std::map<Str, json> now;
+  for (auto it = kept.rbegin(); it != kept.rend(); ++it) {
+    const Run& run = **it;
+    ws.NoteSeen(run.files);
+    for (const Str& file : run.files)
+      if (!now.count(file)) now[file] = json::array();
+    for (const TranslationMessage& message : run.messages)
+      now[message.file].push_back(Diagnostic(ws, message));
+  }
+  // Files no longer translated lose their diagnostics.
+  for (const auto& [file, list] : published_)
+    if (!now.count(file) && !list.empty()) now[file] = json::array();
+
+  std::vector<json> notifications;
+  for (const auto& [file, list] : now) {
+    auto old = published_.find(file);
+    if (old != published_.end() && old->second == list) continue;
+    published_[file] = list;
+    notifications.push_back(json{{"jsonrpc", "2.0"},
+                                 {"method", "textDocument/publishDiagnostics"},
+                                 {"params", {{"uri", ws.UriOf(file)}, {"diagnostics", list}}}});
+  }
+  return notifications;
+}
+
+}  // namespace qblx::lsp

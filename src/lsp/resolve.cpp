@@ -1,0 +1,127 @@
+#include "lsp/resolve.h"
+
+#include "foundation/run_context.h"
+#include "viewer/member_rows.h"
+
+namespace qblx::lsp {
+namespace {
+
+bool IsNameChar(char16_t c) {
+  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
+         c == u'_' || c >= 0x80;
+}
+
+// The project's files in the order their classes entered the model.
+std::vector<Str> WalkOrder(const Project& project) {
+  std::vector<Str> files(project.files.begin() + (project.files.empty() ? 0 : 1),
+                         project.files.end());
+  if (!project.files.empty()) files.push_back(project.files.front());
+  return files;
+}
+
+}  // namespace
+
+const Str* ModelLine(const Project& project, int64_t line) {
+  const SourceLineList& lines = project.model->ctx.SourceLines;
+  if (!project.complete || line < 0 || size_t(line) >= lines.size()) return nullptr;
+  return &lines[size_t(line)].Text;
+}
+
+Str ClassRowText(const ViewerModel& model, StrView className) {
+  for (const TreeRow& row : FillClassTree(model, TreeOptions{}).rows)
+    if (row.role == RowRole::Class && SameText(HeaderClassName(row.text), className))
+      return row.text;
+  return Str(className);
+}
+
+TextPosition ReadPosition(const json& params) {
+  const json& position = Field(params, "position");
+  const json& line = Field(position, "line");
+  const json& character = Field(position, "character");
+  if (!line.is_number_integer() || !character.is_number_integer())
+    throw RpcError(error::kInvalidParams, "position must hold integers");
+  return TextPosition{line.get<int64_t>(), character.get<int64_t>()};
+}
+
+json RangeJson(int64_t line, int64_t start, int64_t end) {
+  return json{{"start", {{"line", line}, {"character", start}}},
+              {"end", {{"line", line}, {"character", end}}}};
+}
+
+CursorAnalysis AnalyseAt(Project& project, int64_t line, int64_t column, CollectingIde& ide) {
+  const Str cursor = NumberText(line + 1) + u"x" + NumberText(column + 1);
+  return AnalyseCursor(*project.model, ide, cursor);
+}
+
+std::optional<WordSpan> WordAround(StrView line, size_t character) {
+  if (character > line.size()) return std::nullopt;
+  size_t start = character, end = character;
+  while (start > 0 && IsNameChar(line[start - 1])) --start;
+  while (end < line.size() && IsNameChar(line[end])) ++end;
+  if (start > 0 && line[start - 1] == u'*') --start;
+  if (start == end) return std::nullopt;
+  return WordSpan{Str(line.substr(start, end - start)), start, end};
+}
+
+Str MemberRowText(const MemberEntry& record) {
+  std::vector<TreeRow> rows;
+  AppendMemberGroups(rows, {&record}, MemberRowStyle{.keepArrayOne = true, .withLines = false});
+  return rows.size() >= 2 ? rows.back().text : record.Name;
+}
+
+std::optional<Declaration> FindClassDeclaration(Workspace& ws, const Project& project,
+                                                StrView className) {
+  for (const Str& file : WalkOrder(project)) {
+    const auto index = ws.Index(file);
+    for (const IndexedClass& entry : index->classes) {
+      if (!SameText(entry.name, className)) continue;
+      Declaration found{file, entry.line, 0, 0, Str()};
+      if (size_t(entry.line) < index->lines.size()) {
+        const Str& text = index->lines[size_t(entry.line)].Text;
+        const size_t keyword = WordColumn(text, u"Class");
+        const size_t at = WordColumn(text, entry.name, keyword == Str::npos ? 0 : keyword + 5);
+        if (at != Str::npos) found.start = at, found.end = at + entry.name.size();
+      }
+      found.rowText = ClassRowText(*project.model, entry.name);
+      return found;
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<Declaration> FindMemberDeclaration(Workspace& ws, const Project& project,
+                                                 const MemberEntry& record) {
+  for (const Str& file : WalkOrder(project)) {
+    const auto index = ws.Index(file);
+    for (const IndexedClass& entry : index->classes) {
+      if (!SameText(entry.name, record.Owner)) continue;
+      for (const MemberEntry& member : entry.members) {
+        if (!SameText(member.Name, record.Name) || member.Kind != record.Kind) continue;
+        Declaration found{file, member.LineRef, 0, 0, MemberRowText(record)};
+        if (member.LineRef >= 0 && size_t(member.LineRef) < index->lines.size()) {
+          const size_t at = WordColumn(index->lines[size_t(member.LineRef)].Text, member.Name);
+          if (at != Str::npos) found.start = at, found.end = at + member.Name.size();
+        }
+        return found;
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+const MemberEntry* ResolveMemberAccess(Project& project, int64_t line, size_t wordStart,
+                                       StrView word) {
+  CollectingIde ide;
+  const CursorAnalysis analysis = AnalyseAt(project, line, int64_t(wordStart), ide);
+  if (analysis.TargetClass.empty()) return nullptr;
+  const ClassEntry* entry = FindClass(project.model->ctx, analysis.TargetClass);
+  if (!entry) return nullptr;
+  for (const MemberEntry& member : entry->AllMembers) {
+    if (!analysis.ShowNonPublic && !member.Prefix.empty()) continue;
+    if (IsForeignPrivate(member, entry->Name)) continue;
+    if (SameText(member.Name, word)) return &member;
+  }
+  return nullptr;
+}
+
+}  // namespace qblx::lsp

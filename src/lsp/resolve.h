@@ -1,0 +1,80 @@
+// What stands at a position of a document and where it is declared: the
+// viewer's cursor analysis run at that position, and the real file and line
+// of a class or member found through the file indexes.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "lsp/dispatch.h"
+#include "lsp/workspace.h"
+#include "viewer/viewer_model.h"
+
+namespace qblx::lsp {
+
+struct TextPosition {
+  int64_t line = 0;
+  int64_t character = 0;  // UTF-16 code units
+};
+
+// params.position; RpcError when it is missing or not numbers.
+TextPosition ReadPosition(const json& params);
+json RangeJson(int64_t line, int64_t start, int64_t end);
+
+// The IDE as the server plays it: log lines and pasted texts are kept.
+class CollectingIde final : public IdeLink {
+ public:
+  bool AppendLogLine(StrView line) override {
+    messages.emplace_back(line);
+    return true;
+  }
+  void InsertIntoEditor(StrView text) override { inserted = Str(text); }
+  std::vector<Str> messages;
+  Str inserted;
+};
+
+// Line `line` of the project's top source as the cursor analysis reads it
+// (continuation lines joined into their first), or null when the walk did
+// not complete or there is no such line.
+const Str* ModelLine(const Project& project, int64_t line);
+
+// The viewer's analysis of the project's top source with the cursor after
+// `column` characters of line `line` (both from 0).
+CursorAnalysis AnalyseAt(Project& project, int64_t line, int64_t column, CollectingIde& ide);
+
+// The word (letters, digits, "_", "*" in front) around `character`.
+struct WordSpan {
+  Str word;
+  size_t start = 0;
+  size_t end = 0;
+};
+std::optional<WordSpan> WordAround(StrView line, size_t character);
+
+// A declaration's place and the text the viewer shows for it.
+struct Declaration {
+  Str path;
+  int64_t line = 0;
+  size_t start = 0;
+  size_t end = 0;
+  Str rowText;
+};
+
+// The member row text of one record, as the member list shows it.
+Str MemberRowText(const MemberEntry& record);
+// The header row text of a class, as the class tree shows it.
+Str ClassRowText(const ViewerModel& model, StrView className);
+
+// Both look through the include files first, then the top source: the
+// order in which the walk met the declarations.
+std::optional<Declaration> FindClassDeclaration(Workspace& ws, const Project& project,
+                                                StrView className);
+std::optional<Declaration> FindMemberDeclaration(Workspace& ws, const Project& project,
+                                                 const MemberEntry& record);
+
+// The member that `word` names after the backslash before `wordStart` on
+// line `line`, resolved as the member list after that backslash is.
+const MemberEntry* ResolveMemberAccess(Project& project, int64_t line, size_t wordStart,
+                                       StrView word);
+
+}  // namespace qblx::lsp

@@ -1,0 +1,247 @@
+// The server through its protocol: a client of our own writes framed
+// messages into the server's loop and reads what comes back.
+#include "lsp/server.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "lsp/framing.h"
+#include "support/lsp_client.h"
+#include "support/test_util.h"
+
+namespace qblx {
+namespace {
+
+using json = lsp::json;
+
+class ServerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder.Write("Main.pb", Joined(MainLines()));
+    std::filesystem::create_directories(folder.path() / "lib");
+    folder.Write("lib/Shapes.pbi", Joined(ShapesLines()));
+    folder.Write("lib/Extra.pbi", Joined(ExtraLines()));
+    client.Initialize();
+  }
+
+  std::string Uri(const std::string& name) { return FileUri(ToUtf8(folder.File(name))); }
+  void Open(const std::string& name, const std::string& text) {
+    client.Notify("textDocument/didOpen",
+                  json{{"textDocument",
+                        {{"uri", Uri(name)}, {"languageId", "purebasic"}, {"version", 1},
+                         {"text", text}}}});
+  }
+  void Change(const std::string& name, const std::string& text) {
+    client.Notify("textDocument/didChange",
+                  json{{"textDocument", {{"uri", Uri(name)}, {"version", 2}}},
+                       {"contentChanges", json::array({json{{"text", text}}})}});
+  }
+  json At(const std::string& method, const std::string& name, int line, int character) {
+    return client.Request(method, json{{"textDocument", {{"uri", Uri(name)}}},
+                                       {"position", {{"line", line}, {"character", character}}}});
+  }
+  // "label|detail" of every completion item.
+  std::vector<std::string> Items(const json& response) {
+    std::vector<std::string> out;
+    for (const json& item : response["result"]["items"])
+      out.push_back(item["label"].get<std::string>() + "|" + item.value("detail", ""));
+    return out;
+  }
+
+  TempFolder folder;
+  FakePlatform platform;
+  LspClient client{platform};
+};
+
+TEST_F(ServerTest, LifecycleAndErrorsNeverEndTheServer) {
+  // Raw bodies and header blocks, each with the error code it earns.
+  const struct {
+    std::string bytes;
+    int code;
+  } cases[] = {
+      {lsp::Frame("{not json"), -32700},
+      {lsp::Frame("[1, 2]"), -32600},
+      {lsp::Frame(R"({"jsonrpc":"2.0","id":7,"method":"no/such/method"})"), -32601},
+      {lsp::Frame(R"({"jsonrpc":"2.0","id":8,"method":"textDocument/hover","params":{}})"),
+       -32602},
+      {lsp::Frame(R"({"jsonrpc":"2.0","id":9,"method":"textDocument/hover",)"
+                  R"("params":{"textDocument":{"uri":"http://x/y"},"position":{"line":0,"character":0}}})"),
+       -32602},
+      {lsp::Frame(R"({"jsonrpc":"2.0","id":10,"method":"initialize","params":{}})"), -32600},
+      {"Content-Type: text/plain\r\n\r\n", -32700},
+  };
+  for (const auto& c : cases) {
+    client.SendRaw(c.bytes);
+    const json error = client.WaitFor([](const json& m) { return m.contains("error"); });
+    ASSERT_FALSE(error.is_null()) << c.bytes;
+    EXPECT_EQ(error["error"]["code"], c.code) << c.bytes;
+  }
+  // A notification of no known method and a file the server never saw.
+  client.Notify("$/cancelRequest", json{{"id", 1}});
+  const json symbols = client.Request(
+      "textDocument/documentSymbol", json{{"textDocument", {{"uri", Uri("Nowhere.pb")}}}});
+  EXPECT_EQ(symbols["result"], json::array());
+  EXPECT_TRUE(At("textDocument/hover", "Nowhere.pb", 3, 3)["result"].is_null());
+
+  EXPECT_TRUE(client.Request("shutdown", nullptr)["result"].is_null());
+  EXPECT_EQ(client.Request("textDocument/hover", json::object())["error"]["code"], -32600);
+  client.Notify("exit", nullptr);
+  EXPECT_EQ(client.Finish(), 0);
+}
+
+TEST(ServerLifecycle, RequestsBeforeInitializeAndExitWithoutShutdown) {
+  FakePlatform platform;
+  LspClient client(platform);
+  EXPECT_EQ(client.Request("workspace/symbol", json{{"query", ""}})["error"]["code"], -32002);
+  const json init = client.Initialize();
+  EXPECT_EQ(init["result"]["capabilities"]["textDocumentSync"]["change"], 1);
+  client.Notify("exit", nullptr);
+  EXPECT_EQ(client.Finish(), 1);
+}
+
+TEST_F(ServerTest, DocumentSymbolsOnTheirDeclaringLines) {
+  const json shapes = client.Request("textDocument/documentSymbol",
+                                     json{{"textDocument", {{"uri", Uri("lib/Shapes.pbi")}}}});
+  // name, kind, line, children "name:kind:line"
+  std::vector<std::string> seen;
+  for (const json& symbol : shapes["result"]) {
+    std::string text = symbol["name"].get<std::string>() + ":" +
+                       std::to_string(symbol["kind"].get<int>()) + ":" +
+                       std::to_string(symbol["range"]["start"]["line"].get<int>()) + " [";
+    for (const json& child : symbol["children"])
+      text += child["name"].get<std::string>() + ":" + std::to_string(child["kind"].get<int>()) +
+              ":" + std::to_string(child["selectionRange"]["start"]["line"].get<int>()) + " ";
+    seen.push_back(text + "]");
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{
+                      "Shape:5:1 [Width:8:2 Hidden:8:3 Init:6:4 Area:6:7 Draw:6:8 ]",
+                      "Circle:5:12 [Radius:8:13 Area:6:14 Draw:6:17 ]"}));
+  EXPECT_EQ(shapes["result"][0]["children"][2]["detail"], "Init(w.d, h.d)\u00A0(Public)");
+  EXPECT_EQ(shapes["result"][0]["children"][0]["selectionRange"]["start"]["character"], 9);
+
+  const json main = client.Request("textDocument/documentSymbol",
+                                   json{{"textDocument", {{"uri", Uri("Main.pb")}}}});
+  ASSERT_EQ(main["result"].size(), 1u);
+  EXPECT_EQ(main["result"][0]["name"], "Demo");
+  EXPECT_EQ(main["result"][0]["kind"], 12);
+  EXPECT_EQ(main["result"][0]["range"]["start"]["line"], 4);
+
+  // Workspace symbols cover every file seen, the include files too.
+  const json found = client.Request("workspace/symbol", json{{"query", "dra"}});
+  std::vector<std::string> names;
+  for (const json& s : found["result"])
+    names.push_back(s["containerName"].get<std::string>() + "." + s["name"].get<std::string>() +
+                    "@" + std::to_string(s["location"]["range"]["start"]["line"].get<int>()));
+  EXPECT_EQ(names, (std::vector<std::string>{"Shape.Draw@8", "Circle.Draw@17"}));
+}
+
+TEST_F(ServerTest, CompletionFollowsTheUnsavedText) {
+  std::vector<std::string> lines = MainLines();
+  lines[7] = "*shape\\";
+  Open("Main.pb", Joined(lines));
+  EXPECT_EQ(Items(At("textDocument/completion", "Main.pb", 7, 7)),
+            (std::vector<std::string>{
+                "Width|Width\u00A0(.d)\u00A0(Public)", "Radius|Radius\u00A0(.d)\u00A0(Public)",
+                "Init|Init(w.d, h.d)\u00A0(Public)", "Area|Area()\u00A0(Public)",
+                "Draw|Draw()\u00A0(Public)"}));
+  // A name begun behind the backslash gets the same list.
+  lines[7] = "*shape\\Ra";
+  Change("Main.pb", Joined(lines));
+  EXPECT_EQ(Items(At("textDocument/completion", "Main.pb", 7, 9)).size(), 5u);
+
+  // Behind "NewObject." the class names; an unsaved class is among them.
+  lines[7] = "Class Unsaved : EndClass : *x = NewObject.";
+  Change("Main.pb", Joined(lines));
+  std::vector<std::string> classes;
+  for (const std::string& item : Items(At("textDocument/completion", "Main.pb", 7, 42)))
+    classes.push_back(item.substr(0, item.find('|')));
+  EXPECT_EQ(classes, (std::vector<std::string>{"Shape", "Circle", "Point", "Unsaved"}));
+
+  // Inside a method of the class: This shows the protected member too.
+  EXPECT_EQ(Items(At("textDocument/completion", "lib/Shapes.pbi", 15, 9)).size(), 6u);
+  // A plain name behind the backslash: nothing.
+  lines[7] = "shape\\";
+  Change("Main.pb", Joined(lines));
+  EXPECT_TRUE(Items(At("textDocument/completion", "Main.pb", 7, 6)).empty());
+}
+
+TEST_F(ServerTest, SignatureOfInitInsideNewObject) {
+  std::vector<std::string> lines = MainLines();
+  lines[6] = "Define *shape.Circle = NewObject.Circle(1.0, ";
+  Open("Main.pb", Joined(lines));
+  const json help = At("textDocument/signatureHelp", "Main.pb", 6, 45)["result"];
+  ASSERT_FALSE(help.is_null());
+  EXPECT_EQ(help["signatures"][0]["label"], "Circle(w.d, h.d)");
+  EXPECT_EQ(help["signatures"][0]["parameters"],
+            json::parse(R"([{"label":[7,10]},{"label":[12,15]}])"));
+  EXPECT_EQ(help["activeParameter"], 1);
+  // Point has no Init: no signature.
+  EXPECT_TRUE(At("textDocument/signatureHelp", "Main.pb", 8, 27)["result"].is_null());
+}
+
+TEST_F(ServerTest, DefinitionAndHoverReachIntoIncludeFiles) {
+  const struct {
+    const char* file;
+    int line, character;
+    const char* targetFile;
+    int targetLine, targetCharacter;
+    const char* hover;
+  } cases[] = {
+      {"Main.pb", 6, 36, "lib/Shapes.pbi", 12, 6, "Class:\u00A0Circle\u00A0(Extends Shape)"},
+      {"Main.pb", 7, 9, "lib/Shapes.pbi", 13, 9, "Radius\u00A0(.d)\u00A0(Public)"},
+      {"Main.pb", 8, 22, "lib/Extra.pbi", 0, 6, "Class:\u00A0Point"},
+      {"lib/Shapes.pbi", 18, 13, "lib/Shapes.pbi", 8, 16, "Draw()\u00A0(Public)"},
+      {"lib/Shapes.pbi", 15, 11, "lib/Shapes.pbi", 3, 10, "Hidden\u00A0(.l)\u00A0(Protect)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + ":" + std::to_string(c.line));
+    const json definition = At("textDocument/definition", c.file, c.line, c.character)["result"];
+    ASSERT_FALSE(definition.is_null());
+    EXPECT_EQ(definition["uri"], Uri(c.targetFile));
+    EXPECT_EQ(definition["range"]["start"]["line"], c.targetLine);
+    EXPECT_EQ(definition["range"]["start"]["character"], c.targetCharacter);
+    const json hover = At("textDocument/hover", c.file, c.line, c.character)["result"];
+    EXPECT_EQ(hover["contents"]["value"], c.hover);
+  }
+  EXPECT_TRUE(At("textDocument/definition", "Main.pb", 4, 11)["result"].is_null());
+}
+
+TEST_F(ServerTest, DiagnosticsFollowEveryChangeAndWriteNothing) {
+  const auto before = std::distance(std::filesystem::recursive_directory_iterator(folder.path()),
+                                    std::filesystem::recursive_directory_iterator());
+  std::vector<std::string> lines = MainLines();
+  lines[8] = "*p.Point = NewObject.Poynt()";
+  Open("Main.pb", Joined(lines));
+  json list = client.WaitForDiagnostics(Uri("Main.pb"), [](const json& d) { return !d.empty(); });
+  ASSERT_FALSE(list.is_null());
+  const json& first = list["params"]["diagnostics"][0];
+  EXPECT_EQ(first["message"], "Class not found: Poynt");
+  EXPECT_EQ(first["range"], json::parse(R"({"start":{"line":8,"character":11},
+                                            "end":{"line":8,"character":20}})"));
+
+  // An error inside an include file, in its unsaved text, lands in that file.
+  std::vector<std::string> shapes = ShapesLines();
+  shapes[18] = "    Parent\\Redraw()";
+  Open("lib/Shapes.pbi", Joined(shapes));
+  list = client.WaitForDiagnostics(Uri("lib/Shapes.pbi"), [](const json& d) { return !d.empty(); });
+  ASSERT_FALSE(list.is_null());
+  EXPECT_EQ(list["params"]["diagnostics"][0]["message"],
+            "Parent method \"Redraw()\" does Not exist in class \"Circle\"!");
+  EXPECT_EQ(list["params"]["diagnostics"][0]["range"]["start"]["line"], 18);
+
+  // Mended: both files are cleared.
+  Change("Main.pb", Joined(MainLines()));
+  Change("lib/Shapes.pbi", Joined(ShapesLines()));
+  EXPECT_FALSE(client.WaitForDiagnostics(Uri("Main.pb"), [](const json& d) { return d.empty(); })
+                   .is_null());
+  EXPECT_FALSE(
+      client.WaitForDiagnostics(Uri("lib/Shapes.pbi"), [](const json& d) { return d.empty(); })
+          .is_null());
+  const auto after = std::distance(std::filesystem::recursive_directory_iterator(folder.path()),
+                                   std::filesystem::recursive_directory_iterator());
+  EXPECT_EQ(after, before);
+}
+
+}  // namespace
+}  // namespace qblx

@@ -1,0 +1,140 @@
+#include "preprocessor/check_mode.h"
+
+#include <algorithm>
+#include <map>
+
+#include "foundation/line_store.h"
+#include "foundation/run_context.h"
+#include "platform/platform.h"
+#include "preprocessor/driver.h"
+#include "preprocessor/file_names.h"
+#include "preprocessor/overlay_platform.h"
+
+namespace qblx {
+namespace {
+
+// The lines of files as the user wrote them, each file read once per run.
+using LineCache = std::map<Str, SourceLineList>;
+
+const SourceLineList& OriginalLines(OverlayPlatform& platform, LineCache& cache, StrView file) {
+  auto found = cache.find(Str(file));
+  if (found != cache.end()) return found->second;
+  RunContext ctx(platform, kPreprocessorTitle);
+  const Str saved = platform.lastRead;
+  const size_t boxes = platform.boxes.size();
+  try {
+    LoadSourceLines(ctx, file);
+  } catch (const ProgramExit&) {
+  }
+  platform.boxes.resize(boxes);
+  platform.lastRead = saved;
+  return cache.emplace(Str(file), std::move(ctx.SourceLines)).first->second;
+}
+
+// The line of `file` that names `target`'s file part, for a message about an
+// include file that could not be read; -1 when none does.
+int64_t LineNaming(OverlayPlatform& platform, LineCache& cache, StrView file, StrView target) {
+  const Str name = FilePart(target);
+  if (file.empty() || name.empty()) return -1;
+  const SourceLineList& lines = OriginalLines(platform, cache, file);
+  for (size_t i = 0; i < lines.size(); ++i)
+    if (FindNoCase(lines[i].Text, name) != Str::npos) return int64_t(i);
+  return -1;
+}
+
+// The passes count columns in the line as translated so far; where that
+// reaches past the line the user wrote, the message goes to the line's first
+// character that is not blank.
+int64_t ColumnInSource(OverlayPlatform& platform, LineCache& cache, StrView file, int64_t line,
+                       int64_t column) {
+  const SourceLineList& lines = OriginalLines(platform, cache, file);
+  if (line < 0 || size_t(line) >= lines.size()) return 1;
+  const Str& text = lines[size_t(line)].Text;
+  if (column >= 1 && size_t(column) <= text.size()) return column;
+  const size_t first = text.find_first_not_of(u" \t");
+  return first == Str::npos ? 1 : int64_t(first) + 1;
+}
+
+// A box that the passes did not place themselves: an unreadable file is
+// placed on the include statement that names it, in the file read last that
+// has one; anything else on the first line of the file read last.
+TranslationMessage PlaceBox(OverlayPlatform& platform, LineCache& cache,
+                            const OverlayPlatform::Box& box, const std::vector<Str>& read,
+                            StrView top) {
+  static constexpr StrView kUnreadable = u"Couldn't read source file! (";
+  TranslationMessage message{box.lastRead.empty() ? Str(top) : box.lastRead, 0, 1, box.text};
+  if (box.text.starts_with(kUnreadable) && box.text.ends_with(u')')) {
+    const Str target = box.text.substr(kUnreadable.size(),
+                                       box.text.size() - kUnreadable.size() - 1);
+    for (auto file = read.rbegin(); file != read.rend(); ++file) {
+      const int64_t line = LineNaming(platform, cache, *file, target);
+      if (line < 0) continue;
+      message.file = *file;
+      message.line = line;
+      break;
+    }
+  }
+  return message;
+}
+
+}  // namespace
+
+std::vector<TranslationMessage> TranslateInMemory(OverlayPlatform& platform, StrView file,
+                                                  std::vector<Str>* files) {
+  platform.ResetRun();
+  platform.SetCurrentFolder(FolderPart(file));
+  std::vector<TranslationMessage> messages;
+  LineCache cache;
+  std::vector<Str> read;  // the files read so far, each once
+  platform.onRead = [&](StrView path, const std::string&) {
+    if (std::find(read.begin(), read.end(), path) == read.end()) read.emplace_back(path);
+  };
+  RunContext ctx(platform, kPreprocessorTitle);
+  // Boxes and placed errors arrive in one order; the boxes are gathered
+  // between the placed errors.
+  size_t boxesTaken = 0;
+  auto takeBoxes = [&] {
+    for (; boxesTaken < platform.boxes.size(); ++boxesTaken)
+      messages.push_back(PlaceBox(platform, cache, platform.boxes[boxesTaken], read, file));
+  };
+  ctx.onTranslationError = [&](int64_t line, int64_t column, StrView text) {
+    takeBoxes();
+    const Str where = platform.lastRead.empty() ? Str(file) : platform.lastRead;
+    messages.push_back(
+        TranslationMessage{where, line, ColumnInSource(platform, cache, where, line, column), Str(text)});
+  };
+  try {
+    TranslateFile(ctx, file, StandaloneDestination(file), 0, u"");
+  } catch (const ProgramExit&) {
+    // An unreadable file ends the translation; its box says why.
+  }
+  platform.onRead = nullptr;
+  takeBoxes();
+  if (files) {
+    files->assign(1, Str(file));
+    files->insert(files->end(), ctx.IncludeFiles.begin(), ctx.IncludeFiles.end());
+  }
+  return messages;
+}
+
+std::string CheckLine(const TranslationMessage& message) {
+  std::string line = ToUtf8(message.file);
+  line += ':' + std::to_string(message.line + 1) + ':' + std::to_string(message.column) +
+          ": error: " + ToUtf8(message.text) + '\n';
+  return line;
+}
+
+int RunCheck(Platform& platform, const std::vector<Str>& args, std::string& out) {
+  if (args.size() < 2 || args[1].empty()) {
+    out += "usage: quorbelix --check File.pb\n";
+    return 2;
+  }
+  const Str file = platform.FullPathName(args[1]);
+  OverlayPlatform overlay(platform);
+  const std::vector<TranslationMessage> messages =
+      TranslateInMemory(overlay, file.empty() ? args[1] : file);
+  for (const TranslationMessage& message : messages) out += CheckLine(message);
+  return messages.empty() ? 0 : 1;
+}
+
+}  // namespace qblx

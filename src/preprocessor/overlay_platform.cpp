@@ -1,0 +1,120 @@
+#include "preprocessor/overlay_platform.h"
+
+#include "foundation/text.h"
+
+namespace qblx {
+
+Str OverlayPlatform::Key(StrView path) const {
+  // Windows compares file names without letter case.
+  return base_.Separator() == u'\\' ? Lower(path) : Str(path);
+}
+
+void OverlayPlatform::SetDocument(StrView path, std::string bytes) {
+  documents_[Key(path)] = std::move(bytes);
+}
+
+void OverlayPlatform::RemoveDocument(StrView path) { documents_.erase(Key(path)); }
+
+const std::string* OverlayPlatform::Document(StrView path) const {
+  const auto it = documents_.find(Key(path));
+  return it == documents_.end() ? nullptr : &it->second;
+}
+
+void OverlayPlatform::ResetRun() {
+  boxes.clear();
+  written_.clear();
+  deleted_.clear();
+  lastRead.clear();
+  diskReads = 0;
+}
+
+BoxAnswer OverlayPlatform::MessageBox(StrView title, StrView text, BoxIcon, BoxButtons buttons) {
+  boxes.push_back(Box{Str(title), Str(text), lastRead});
+  switch (buttons) {
+    case BoxButtons::YesNo:
+    case BoxButtons::YesNoCancel: return BoxAnswer::Yes;
+    default: return BoxAnswer::Ok;
+  }
+}
+
+bool OverlayPlatform::ReadWholeFile(StrView path, std::string& bytes) {
+  const Str key = Key(path);
+  bool found = false;
+  if (auto it = written_.find(key); it != written_.end()) {
+    bytes = it->second;
+    found = true;
+  } else if (deleted_.count(key)) {
+    found = false;
+  } else if (auto doc = documents_.find(key); doc != documents_.end()) {
+    bytes = doc->second;
+    found = true;
+  } else {
+    ++diskReads;
+    found = base_.ReadWholeFile(path, bytes);
+  }
+  if (found) {
+    lastRead = Str(path);
+    if (onRead) onRead(path, bytes);
+  }
+  return found;
+}
+
+bool OverlayPlatform::ReplaceFile(StrView path, std::string_view bytes) {
+  const Str key = Key(path);
+  written_[key] = std::string(bytes);
+  deleted_.erase(key);
+  return true;
+}
+
+int64_t OverlayPlatform::FileSize(StrView path) {
+  const Str key = Key(path);
+  if (auto it = written_.find(key); it != written_.end()) return int64_t(it->second.size());
+  if (deleted_.count(key)) return -1;
+  if (auto doc = documents_.find(key); doc != documents_.end()) return int64_t(doc->second.size());
+  return base_.FileSize(path);
+}
+
+bool OverlayPlatform::CopyFile(StrView from, StrView to) {
+  std::string bytes;
+  const Str saved = lastRead;
+  auto tell = std::move(onRead);
+  const bool read = ReadWholeFile(from, bytes);
+  onRead = std::move(tell);
+  lastRead = saved;
+  return read && ReplaceFile(to, bytes);
+}
+
+bool OverlayPlatform::DeleteFile(StrView path) {
+  if (FileSize(path) < 0) return false;
+  const Str key = Key(path);
+  written_.erase(key);
+  deleted_[key] = true;
+  return true;
+}
+
+bool OverlayPlatform::RenameFile(StrView from, StrView to) {
+  if (FileSize(to) >= 0) return false;
+  return CopyFile(from, to) && DeleteFile(from);
+}
+
+Str OverlayPlatform::FullPathName(StrView path) {
+  if (path.empty() || baseFolder_.empty()) return base_.FullPathName(path);
+  const bool absolute = path[0] == u'/' || path[0] == u'\\' ||
+                        (path.size() >= 2 && path[1] == u':');
+  return base_.FullPathName(absolute ? Str(path) : baseFolder_ + Str(path));
+}
+
+bool OverlayPlatform::SetCurrentFolder(StrView path) {
+  Str folder = FullPathName(path);
+  if (folder.empty()) return false;
+  if (folder.back() != u'/' && folder.back() != u'\\') folder += Separator();
+  baseFolder_ = folder;
+  return true;
+}
+
+Str OverlayPlatform::GetEnv(StrView name) {
+  if (auto it = environment.find(Str(name)); it != environment.end()) return it->second;
+  return base_.GetEnv(name);
+}
+
+}  // namespace qblx

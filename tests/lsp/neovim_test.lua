@@ -1,0 +1,98 @@
+-- End-to-end: Neovim's own LSP client attached to quorbelix-lsp on a small
+-- project with an include file. Asks for the completion behind "*shape\",
+-- the definition of a member declared in the include file and the
+-- diagnostics of a source with an error. Run by ctest as
+--   QBLX_LSP=path/to/quorbelix-lsp nvim --headless -u NONE -i NONE -n -c "luafile neovim_test.lua"
+local server = os.getenv("QBLX_LSP")
+local failures = {}
+
+local function check(condition, what)
+  if not condition then table.insert(failures, what) end
+end
+
+local function finish()
+  if #failures == 0 then
+    io.stdout:write("neovim_test: all checks passed\n")
+    vim.cmd("qall!")
+  else
+    io.stderr:write("neovim_test: " .. table.concat(failures, "\n              ") .. "\n")
+    vim.cmd("cquit 1")
+  end
+end
+
+local root = vim.fn.tempname()
+vim.fn.mkdir(root .. "/lib", "p")
+local function write(name, lines)
+  local file = assert(io.open(root .. "/" .. name, "w"))
+  file:write(table.concat(lines, "\n") .. "\n")
+  file:close()
+end
+write("lib/Shapes.pbi", {
+  "Class Shape",
+  "  Public Width.d",
+  "  Public Method Draw()",
+  "  EndMethod",
+  "EndClass",
+})
+write("Main.pb", {
+  'XIncludeFile "lib/Shapes.pbi"',
+  "*shape.Shape = NewObject.Shape()",
+  "*shape\\",
+  "*other.Shape = NewObject.Shap()",
+  "*shape\\Draw()",
+})
+
+vim.cmd("edit " .. root .. "/Main.pb")
+local buf = vim.api.nvim_get_current_buf()
+local ready = false
+local client_id = vim.lsp.start_client({
+  name = "quorbelix",
+  cmd = { server },
+  root_dir = root,
+  on_init = function() ready = true end,
+})
+check(client_id ~= nil, "the server could not be started")
+vim.lsp.buf_attach_client(buf, client_id)
+check(vim.wait(20000, function() return ready end, 20), "no answer to initialize")
+local client = vim.lsp.get_client_by_id(client_id)
+local uri = vim.uri_from_bufnr(buf)
+
+-- The diagnostics of the source with an error.
+local diagnostics = {}
+vim.wait(20000, function()
+  diagnostics = vim.diagnostic.get(buf)
+  return #diagnostics > 0
+end, 20)
+check(#diagnostics == 1, "expected one diagnostic, got " .. #diagnostics)
+if diagnostics[1] then
+  check(diagnostics[1].message == "Class not found: Shap", "diagnostic: " .. diagnostics[1].message)
+  check(diagnostics[1].lnum == 3, "diagnostic line " .. diagnostics[1].lnum)
+end
+
+-- Completion behind "*shape\".
+local completion = client.request_sync("textDocument/completion", {
+  textDocument = { uri = uri },
+  position = { line = 2, character = 7 },
+}, 20000, buf)
+local labels = {}
+if completion and completion.result then
+  for _, item in ipairs(completion.result.items or completion.result) do
+    table.insert(labels, item.label)
+  end
+end
+check(table.concat(labels, ",") == "Width,Draw", "completion: " .. table.concat(labels, ","))
+
+-- The definition of Draw lies in the include file.
+local definition = client.request_sync("textDocument/definition", {
+  textDocument = { uri = uri },
+  position = { line = 4, character = 9 },
+}, 20000, buf)
+local location = definition and definition.result
+if location and location[1] then location = location[1] end
+check(location and location.uri == vim.uri_from_fname(root .. "/lib/Shapes.pbi"),
+      "definition uri: " .. vim.inspect(location))
+check(location and location.range and location.range.start.line == 2,
+      "definition line: " .. vim.inspect(location))
+
+vim.lsp.stop_client(client_id)
+finish()
