@@ -275,8 +275,8 @@ void ParseToken(RunContext& ctx, ParseState& state, const ClassParseOptions& opt
   }
   // A List, Array or Map parameter of a Prototype or Abstract declaration is
   // no attribute (and must not leave the list counter open).
-  if (!state.inMethod && state.prototypeDepth == 0 && state.abstractDepth == 0 && word &&
-      IsCollectionKeyword(token.Text)) {
+  const bool declarationOpen = state.prototypeDepth != 0 || state.abstractDepth != 0;
+  if (!state.inMethod && !declarationOpen && word && IsCollectionKeyword(token.Text)) {
     state.listDepth = 1;
     return;
   }
@@ -288,12 +288,14 @@ void ParseToken(RunContext& ctx, ParseState& state, const ClassParseOptions& opt
       entry.Members.push_back(MethodLikeRecord(tokens, state));
       return;
     }
-    if (state.listDepth == 1 && IsCollectionKeyword(tokens.PrevTokenView(kPbscTypeAny, 1))) {
+    // Nor is it one when an earlier collection word without parentheses
+    // left the list counter open.
+    if (state.listDepth == 1 && !declarationOpen &&
+        IsCollectionKeyword(tokens.PrevTokenView(kPbscTypeAny, 1))) {
       entry.Members.push_back(CollectionRecord(tokens, state));
       return;
     }
-    if (!state.inMethod && state.prototypeDepth == 0 && state.abstractDepth == 0 &&
-        state.listDepth == 0 &&
+    if (!state.inMethod && !declarationOpen && state.listDepth == 0 &&
         (tokens.NextTokenView(kPbscTypeAny, 1) == u"." ||
          (!token.Text.empty() && (token.Text.front() == u'*' || token.Text.back() == u'$')))) {
       entry.Members.push_back(PlainAttributeRecord(tokens, state));
