@@ -91,50 +91,97 @@ void SaveSourceLines(RunContext& ctx, StrView fileName, TextFormat format) {
   }
 }
 
+namespace {
+
+// Keeps the first `count` tokens; the text buffers of the others go to the
+// spare buffers.
+void KeepTokens(TokenList& tokens, size_t count) {
+  auto& items = tokens.items;
+  for (size_t i = count; i < items.size(); ++i) tokens.spareTexts.push_back(std::move(items[i].Text));
+  items.resize(std::min(count, items.size()));
+}
+
+// Token `count` of the list, with a reused text buffer where there is one.
+Token& TokenSlot(TokenList& tokens, size_t count) {
+  auto& items = tokens.items;
+  if (count < items.size()) return items[count];
+  if (tokens.spareTexts.empty()) return items.emplace_back();
+  items.push_back(Token{std::move(tokens.spareTexts.back()), 0});
+  tokens.spareTexts.pop_back();
+  return items.back();
+}
+
+bool IsPrefixOfWord(const Token& token) {
+  return token.Type == kPbscTypeOther && token.Text.size() == 1 &&
+         (token.Text[0] == u'#' || token.Text[0] == u'*');
+}
+
+}  // namespace
+
 bool TokenizeLine(RunContext& ctx, StrView text) {
   TokenList& tokens = ctx.LineTokens;
   tokens.current = -1;
   if (text.empty()) {
-    tokens.items.clear();
+    KeepTokens(tokens, 0);
     return false;
   }
   PbscScanner& scanner = *ctx.scanner;
   scanner.LoadString(text);
   // The previous line's tokens are overwritten in place, so their text
   // buffers are reused instead of allocated anew for every line.
-  auto& items = tokens.items;
   size_t count = 0;
   while (scanner.HasMoreTokens()) {
     const StrView token = scanner.NextToken();
-    if (count < items.size()) {
-      items[count].Text.assign(token);
-      items[count].Type = scanner.GetType();
-    } else {
-      items.push_back(Token{Str(token), scanner.GetType()});
+    const int64_t type = scanner.GetType();
+    // Join a "#" or "*" with a directly following word ("x*y" ends as x, *y).
+    if (count > 0 && type == kPbscTypeIdentifier && IsPrefixOfWord(tokens.items[count - 1])) {
+      Token& prefix = tokens.items[count - 1];
+      prefix.Text.append(token);
+      prefix.Type = type;
+      continue;
     }
+    Token& slot = TokenSlot(tokens, count);
+    slot.Text.assign(token);
+    slot.Type = type;
     ++count;
   }
-  items.resize(count);
-  // Join a "#" or "*" with a directly following word ("x*y" ends as x, *y).
-  size_t write = 0;
-  for (size_t read = 0; read < items.size(); ++read) {
-    Token& token = items[read];
-    if (read + 1 < items.size() && token.Type == kPbscTypeOther &&
-        items[read + 1].Type == kPbscTypeIdentifier) {
-      if (token.Text == u"#") {
-        items[read + 1].Text.insert(0, u"#");
-        continue;
-      }
-      if (token.Text == u"*") {
-        items[read + 1].Text.insert(0, u"*");
-        continue;
-      }
-    }
-    if (write != read) std::swap(items[write], token);
-    ++write;
-  }
-  items.resize(write);
+  KeepTokens(tokens, count);
   return true;
+}
+
+bool ScanLineTokens(RunContext& ctx, StrView text, std::vector<TokenView>& views) {
+  views.clear();
+  if (text.empty()) return true;
+  PbscScanner& scanner = *ctx.scanner;
+  scanner.LoadString(text);
+  const StrView copy = scanner.File();
+  size_t at = 0;  // where the next token starts
+  while (scanner.HasMoreTokens()) {
+    const StrView token = scanner.NextToken();
+    const int64_t type = scanner.GetType();
+    if (token.empty() || token.data() != copy.data() + at) {
+      views.clear();
+      return false;
+    }
+    const StrView part = text.substr(at, token.size());
+    at += token.size();
+    if (!views.empty() && type == kPbscTypeIdentifier && views.back().Type == kPbscTypeOther &&
+        (views.back().Text == u"#" || views.back().Text == u"*")) {
+      views.back() = TokenView{StrView(views.back().Text.data(), 1 + part.size()), type};
+      continue;
+    }
+    views.push_back(TokenView{part, type});
+  }
+  if (at != text.size()) {
+    views.clear();
+    return false;
+  }
+  return true;
+}
+
+void ViewTokens(const TokenList& tokens, std::vector<TokenView>& views) {
+  views.clear();
+  for (const Token& token : tokens.items) views.push_back(TokenView{token.Text, token.Type});
 }
 
 Str JoinedTokens(const TokenList& tokens) {

@@ -33,6 +33,9 @@ class TokenList {
  public:
   std::vector<Token> items;
   ptrdiff_t current = -1;
+  // Text buffers of tokens dropped from the end of `items`, reused by the
+  // next tokenizing instead of allocated anew.
+  std::vector<Str> spareTexts;
 
   size_t size() const { return items.size(); }
   bool empty() const { return items.empty(); }
@@ -96,6 +99,19 @@ void SaveSourceLines(RunContext& ctx, StrView fileName, TextFormat format);
 // Splits `text` into ctx.LineTokens (emptied first) and joins a "#" or "*" with a
 // directly following word. False, with no tokens, for an empty text.
 bool TokenizeLine(RunContext& ctx, StrView text);
+// A token seen without a copy: its text (a part of the text given to
+// ScanLineTokens) and its type.
+struct TokenView {
+  StrView Text;
+  int64_t Type = 0;
+};
+// The tokens TokenizeLine makes of `text`, as views into `text` (emptied
+// first; none for an empty text). False, with no views, for the rare text
+// whose tokens are not parts of it (a line feed inside): use TokenizeLine.
+bool ScanLineTokens(RunContext& ctx, StrView text, std::vector<TokenView>& views);
+// The token texts of ctx.LineTokens as views.
+void ViewTokens(const TokenList& tokens, std::vector<TokenView>& views);
+
 // The concatenation of all token texts.
 Str JoinedTokens(const TokenList& tokens);
 // Writes the joined tokens into line `lineIndex`; the last token becomes the

@@ -105,6 +105,38 @@ TEST(LineStore, TokenizeLineJoinsPrefixesWithFollowingWords) {
   EXPECT_TRUE(run.ctx.LineTokens.empty());
 }
 
+// ScanLineTokens gives the tokens of TokenizeLine as views into the text,
+// also after a longer line left more tokens behind.
+TEST(LineStore, ScanLineTokensSeesWhatTokenizeLineMakes) {
+  TestRun run;
+  const char* const lines[] = {
+      "Protected *p.Point = AllocateMemory(8) : x*y + #Max ; note *q",
+      "a = # x",
+      "s$ = \"open string ; no comment",
+      "Define.l *p, %1010 $FF 1.5e+3 a<>b <<",
+      "x",
+      "  *This\\Count + 1",
+  };
+  std::vector<TokenView> views;
+  for (const char* line : lines) {
+    const Str text = U(line);
+    ASSERT_TRUE(ScanLineTokens(run.ctx, text, views)) << line;
+    std::vector<std::pair<std::string, int64_t>> seen, made;
+    for (const TokenView& v : views) {
+      EXPECT_GE(v.Text.data(), text.data());
+      seen.emplace_back(ToUtf8(v.Text), v.Type);
+    }
+    ASSERT_TRUE(TokenizeLine(run.ctx, text));
+    for (const Token& t : run.ctx.LineTokens.items) made.emplace_back(ToUtf8(t.Text), t.Type);
+    EXPECT_EQ(seen, made) << line;
+  }
+  EXPECT_TRUE(ScanLineTokens(run.ctx, u"", views));
+  EXPECT_TRUE(views.empty());
+  // A line feed inside the text is a token of the scanner's own: no views.
+  EXPECT_FALSE(ScanLineTokens(run.ctx, u"a\nb", views));
+  EXPECT_TRUE(views.empty());
+}
+
 TEST(LineStore, SearchesSkipBlanksAndKeepTheCurrentToken) {
   TestRun run;
   TokenizeLine(run.ctx, u"Class Foo Extends Bar ; c");

@@ -1,6 +1,8 @@
 #include "preprocessor/class_declarations.h"
 
 #include <cstddef>
+#include <utility>
+#include <vector>
 
 #include "foundation/line_filter.h"
 #include "foundation/run_context.h"
@@ -365,40 +367,51 @@ bool IsReleaseMethodName(StrView name, StrView className) {
          name.ends_with(kSuffix);
 }
 
-void SecondWalk(RunContext& ctx) {
-  // Outside a class only Class (also after Singleton) does anything; inside,
-  // the class words, Method, MethodReturn, EndMethod and the visibility words.
-  static constexpr NeedleSet kClassBodyTexts{"class", "method", "private", "protect", "public"};
-  Str className;
-  for (size_t line = 0; line < ctx.SourceLines.size(); ++line) {
-    const SourceLine& source = ctx.SourceLines[line];
-    if (source.Kind == 1) continue;
-    if (ctx.skipIrrelevantLines &&
-        !(className.empty() ? kClassText.Any(source.Text) : kClassBodyTexts.Any(source.Text)))
-      continue;
-    if (!TokenizeLine(ctx, source.Text)) continue;
-    TokenList& tokens = ctx.LineTokens;
-    bool changed = false;
-    for (size_t i = 0; i < tokens.size(); ++i) {
-      tokens.current = ptrdiff_t(i);
-      Token& token = tokens[i];
-      if (token.Type != kPbscTypeIdentifier) continue;
-      const ClassWord kind = ClassifyWord(token.Text);
+// A blank token: no text, or only spaces, tabs and no-break spaces.
+bool IsBlankText(StrView text) {
+  for (char16_t c : text)
+    if (c != u' ' && c != u'\t' && c != 0xA0) return false;
+  return true;
+}
+
+// The first non-blank token after token `i`, of `type` unless that is
+// kPbscTypeAny; "" when there is none.
+StrView NextText(const std::vector<TokenView>& views, size_t i, int64_t type) {
+  for (size_t k = i + 1; k < views.size(); ++k) {
+    if (IsBlankText(views[k].Text)) continue;
+    if (type == kPbscTypeAny || views[k].Type == type) return views[k].Text;
+  }
+  return StrView();
+}
+
+// Rewrites the class words of one line's tokens; only tokens after the one
+// being rewritten are looked at, so the tokens are read as they came. Returns
+// the new line, or false when nothing changed.
+class SecondWalkLine {
+ public:
+  SecondWalkLine(RunContext& ctx, Str& className) : ctx_(ctx), className_(className) {}
+
+  bool Run(const std::vector<TokenView>& views, Str& line) {
+    edits_.clear();
+    for (size_t i = 0; i < views.size(); ++i) {
+      if (views[i].Type != kPbscTypeIdentifier) continue;
+      const ClassWord kind = ClassifyWord(views[i].Text);
       if (kind == ClassWord::kNone) continue;
       Str replacement;
       if (kind == ClassWord::kSingleton &&
-          SameText(tokens.NextTokenText(kPbscTypeIdentifier, 1), u"Class")) {
+          SameText(NextText(views, i, kPbscTypeIdentifier), u"Class")) {
         replacement = Str();
       } else if (kind == ClassWord::kClass) {
-        className = tokens.NextTokenText(kPbscTypeIdentifier, 1);
-        replacement = BuildMethodDeclarations(ctx, className) + u"Structure";
-      } else if (className.empty()) {
+        className_ = Str(NextText(views, i, kPbscTypeIdentifier));
+        BuildMethodDeclarations(ctx_, className_, replacement);
+        replacement += u"Structure";
+      } else if (className_.empty()) {
         continue;
       } else if (kind == ClassWord::kEndClass) {
-        className.clear();
+        className_.clear();
         replacement = Str();
       } else if (kind == ClassWord::kMethod) {
-        replacement = IsReleaseMethodName(TextAt(tokens, Near(tokens, i, +1, 1)), className)
+        replacement = IsReleaseMethodName(NextText(views, i, kPbscTypeAny), className_)
                           ? u"DisableDebugger : Procedure"
                           : u"Procedure";
       } else if (kind == ClassWord::kMethodReturn) {
@@ -408,13 +421,51 @@ void SecondWalk(RunContext& ctx) {
       } else if (kind != ClassWord::kVisibility) {
         continue;
       }
-      if (replacement.empty())
-        Blank(token);
-      else
-        token.Text = replacement;
-      changed = true;
+      edits_.emplace_back(i, std::move(replacement));
     }
-    if (changed) JoinTokens(ctx, line);
+    if (edits_.empty()) return false;
+    size_t length = 0;
+    for (const TokenView& view : views) length += view.Text.size();
+    for (const auto& edit : edits_) length += edit.second.size();
+    Str text;  // a buffer just large enough
+    text.reserve(length);
+    size_t next = 0;
+    for (size_t i = 0; i < views.size(); ++i) {
+      if (next < edits_.size() && edits_[next].first == i)
+        text += edits_[next++].second;
+      else
+        text += views[i].Text;
+    }
+    line.swap(text);
+    return true;
+  }
+
+ private:
+  RunContext& ctx_;
+  Str& className_;
+  std::vector<std::pair<size_t, Str>> edits_;  // token index, its new text
+};
+
+void SecondWalk(RunContext& ctx) {
+  // Outside a class only Class (also after Singleton) does anything; inside,
+  // the class words, Method, MethodReturn, EndMethod and the visibility words.
+  static constexpr NeedleSet kClassBodyTexts{"class", "method", "private", "protect", "public"};
+  Str className;
+  SecondWalkLine walk(ctx, className);
+  std::vector<TokenView> views;
+  Str rewritten;
+  for (size_t line = 0; line < ctx.SourceLines.size(); ++line) {
+    const SourceLine& source = ctx.SourceLines[line];
+    if (source.Kind == 1) continue;
+    if (ctx.skipIrrelevantLines &&
+        !(className.empty() ? kClassText.Any(source.Text) : kClassBodyTexts.Any(source.Text)))
+      continue;
+    // Most lines are read without copying their tokens.
+    if (!ScanLineTokens(ctx, source.Text, views)) {
+      if (!TokenizeLine(ctx, source.Text)) continue;
+      ViewTokens(ctx.LineTokens, views);
+    }
+    if (walk.Run(views, rewritten)) ctx.SourceLines[line].Text.swap(rewritten);
   }
 }
 
@@ -461,15 +512,30 @@ void GenerateClassDeclarations(RunContext& ctx) {
 
 Str BuildMethodDeclarations(RunContext& ctx, StrView className) {
   Str declarations;
+  BuildMethodDeclarations(ctx, className, declarations);
+  return declarations;
+}
+
+void BuildMethodDeclarations(RunContext& ctx, StrView className, Str& out) {
   const ClassEntry* entry = LookupClass(ctx, className);
-  if (!entry) return declarations;
+  if (!entry) return;
+  Str parameters;
   for (const MemberEntry& member : entry->Members) {
     if (member.Kind == u"Attribute") continue;
-    const Str signature = member.TypeText + u" " + member.Owner + u"_" + member.Name + u"(" +
-                          DecodeText(member.Extra) + u")";
-    declarations += u"Prototype" + signature + u" : Declare" + signature + u" : ";
+    parameters = DecodeText(member.Extra);
+    for (const StrView keyword : {StrView(u"Prototype"), StrView(u" : Declare")}) {
+      out += keyword;
+      out += member.TypeText;
+      out += u' ';
+      out += member.Owner;
+      out += u'_';
+      out += member.Name;
+      out += u'(';
+      out += parameters;
+      out += u')';
+    }
+    out += u" : ";
   }
-  return declarations;
 }
 
 void AddPrelude(RunContext& ctx) {
