@@ -365,7 +365,7 @@ void ParseClasses(RunContext& ctx, const ClassParseOptions& options) {
     const SourceLine& source = ctx.SourceLines[line];
     if (source.Kind == 1) continue;
     if (ctx.skipIrrelevantLines && !MayConcernParser(state, source.Text)) continue;
-    if (!TokenizeLine(ctx, source.Text)) continue;
+    if (!TokenizeSourceLine(ctx, line)) continue;
     if (options.viewer) state.lineRef = options.lineRef != -1 ? options.lineRef : int64_t(line);
     TokenList& tokens = ctx.LineTokens;
     for (size_t i = 0; i < tokens.size(); ++i) {

@@ -1,6 +1,7 @@
 #include "foundation/line_store.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "foundation/run_context.h"
 #include "foundation/scanner.h"
@@ -177,6 +178,108 @@ bool ScanLineTokens(RunContext& ctx, StrView text, std::vector<TokenView>& views
     return false;
   }
   return true;
+}
+
+namespace {
+
+// A digest of a text, eight bytes at a time (a different text of the same
+// length gives the same digest with a chance of about 2^-64).
+uint64_t TextDigest(StrView text) {
+  uint64_t hash = 0x9E3779B97F4A7C15ull ^ text.size();
+  size_t i = 0;
+  for (; i + 4 <= text.size(); i += 4) {
+    uint64_t word = 0;
+    std::memcpy(&word, text.data() + i, sizeof word);
+    hash = (hash ^ word) * 0xFF51AFD7ED558CCDull;
+    hash ^= hash >> 29;
+  }
+  for (; i < text.size(); ++i) hash = (hash ^ text[i]) * 0x100000001B3ull;
+  hash ^= hash >> 32;
+  return hash;
+}
+
+constexpr int kTypeBits = 3;
+// Longer lines (generated declarations, mostly) are scanned each time: they
+// are read rarely, and keeping their tokens would cost more memory than time.
+// Token ends within the line fit 16 bits together with the type.
+constexpr size_t kLongestCachedLine = 512;
+
+// The cache entry of a line, brought up to date; nullptr when the line's
+// tokens are no parts of its text, or the line is too long to be kept.
+const LineTokenCache::Entry* CachedTokens(RunContext& ctx, size_t line,
+                                          std::vector<TokenView>& scratch) {
+  const Str& text = ctx.SourceLines[line].Text;
+  auto& lines = ctx.lineTokens.lines;
+  if (text.size() > kLongestCachedLine) {
+    if (line < lines.size()) lines[line] = LineTokenCache::Entry();
+    return nullptr;
+  }
+  if (lines.size() < ctx.SourceLines.size()) lines.resize(ctx.SourceLines.size());
+  LineTokenCache::Entry& entry = lines[line];
+  const uint64_t digest = TextDigest(text);
+  if (entry.count != LineTokenCache::kNone && entry.size == text.size() &&
+      entry.digest == digest)
+    return &entry;
+  const uint32_t previous = entry.count;
+  entry.count = LineTokenCache::kNone;
+  if (!ScanLineTokens(ctx, text, scratch)) return nullptr;
+  if (!entry.marks || previous != scratch.size())
+    entry.marks = std::make_unique<uint16_t[]>(scratch.size());
+  size_t end = 0;
+  for (size_t k = 0; k < scratch.size(); ++k) {
+    end += scratch[k].Text.size();
+    entry.marks[k] = uint16_t((end << kTypeBits) | size_t(scratch[k].Type));
+  }
+  entry.digest = digest;
+  entry.size = uint32_t(text.size());
+  entry.count = uint32_t(scratch.size());
+  return &entry;
+}
+
+}  // namespace
+
+bool TokenizeSourceLine(RunContext& ctx, size_t line) {
+  const LineTokenCache::Entry* entry = CachedTokens(ctx, line, ctx.lineTokens.scratch);
+  const Str& text = ctx.SourceLines[line].Text;
+  if (!entry) return TokenizeLine(ctx, text);
+  TokenList& tokens = ctx.LineTokens;
+  tokens.current = -1;
+  const size_t count = entry->count;
+  while (tokens.items.size() < count) TokenSlot(tokens, tokens.items.size());
+  KeepTokens(tokens, count);
+  Token* slot = tokens.items.data();
+  const char16_t* chars = text.data();
+  size_t start = 0;
+  for (size_t k = 0; k < count; ++k) {
+    const uint32_t mark = entry->marks[k];
+    const size_t end = mark >> kTypeBits;
+    slot->Text.assign(chars + start, end - start);
+    slot->Type = int64_t(mark & ((1u << kTypeBits) - 1));
+    ++slot;
+    start = end;
+  }
+  return count > 0;
+}
+
+bool ViewSourceLineTokens(RunContext& ctx, size_t line, std::vector<TokenView>& views) {
+  const LineTokenCache::Entry* entry = CachedTokens(ctx, line, views);
+  const Str& text = ctx.SourceLines[line].Text;
+  if (!entry) {
+    if (ScanLineTokens(ctx, text, views)) return !views.empty();
+    if (!TokenizeLine(ctx, text)) return false;
+    ViewTokens(ctx.LineTokens, views);
+    return true;
+  }
+  views.clear();
+  size_t start = 0;
+  for (size_t k = 0; k < entry->count; ++k) {
+    const uint32_t mark = entry->marks[k];
+    const size_t end = mark >> kTypeBits;
+    views.push_back(TokenView{StrView(text).substr(start, end - start),
+                              int64_t(mark & ((1u << kTypeBits) - 1))});
+    start = end;
+  }
+  return !views.empty();
 }
 
 void ViewTokens(const TokenList& tokens, std::vector<TokenView>& views) {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "foundation/scanner.h"
@@ -109,6 +110,29 @@ struct TokenView {
 // first; none for an empty text). False, with no views, for the rare text
 // whose tokens are not parts of it (a line feed inside): use TokenizeLine.
 bool ScanLineTokens(RunContext& ctx, StrView text, std::vector<TokenView>& views);
+// TokenizeLine and ScanLineTokens for line `line` of ctx.SourceLines. The
+// token boundaries of each line are kept (see LineTokenCache) and used again
+// while the line's text stays the same, so a line is scanned once until a
+// pass changes it.
+bool TokenizeSourceLine(RunContext& ctx, size_t line);
+// False, with no views, where TokenizeSourceLine would return false.
+bool ViewSourceLineTokens(RunContext& ctx, size_t line, std::vector<TokenView>& views);
+
+// The token boundaries and types of each line scanned so far, with the
+// length and a digest of the text they were taken from: an entry whose text
+// no longer matches is scanned again.
+struct LineTokenCache {
+  struct Entry {
+    uint64_t digest = 0;
+    uint32_t size = 0;
+    uint32_t count = kNone;  // tokens; kNone: nothing kept
+    std::unique_ptr<uint16_t[]> marks;  // per token: its end << 3 | its type
+  };
+  static constexpr uint32_t kNone = ~uint32_t(0);
+  std::vector<Entry> lines;
+  std::vector<TokenView> scratch;  // the views of a line being scanned
+};
+
 // The token texts of ctx.LineTokens as views.
 void ViewTokens(const TokenList& tokens, std::vector<TokenView>& views);
 

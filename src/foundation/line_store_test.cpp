@@ -137,6 +137,42 @@ TEST(LineStore, ScanLineTokensSeesWhatTokenizeLineMakes) {
   EXPECT_TRUE(views.empty());
 }
 
+// The tokens kept for a line are used only while its text is the same:
+// after a write of any kind, and for texts the cache does not keep (long,
+// with a line feed inside, empty), the line is tokenized afresh.
+TEST(LineStore, TokenizeSourceLineFollowsEveryChangeOfTheText) {
+  TestRun run;
+  const std::string longLine = "x = " + std::string(600, 'a') + " : y";
+  run.SetLines({"a = #B", "", longLine});
+  auto tokens = [&](size_t line) {
+    std::vector<std::string> texts;
+    if (!TokenizeSourceLine(run.ctx, line)) texts.push_back("<none>");
+    for (const Token& t : run.ctx.LineTokens.items) texts.push_back(ToUtf8(t.Text));
+    return texts;
+  };
+  using Texts = std::vector<std::string>;
+  EXPECT_EQ(tokens(0), (Texts{"a", " ", "=", " ", "#B"}));
+  EXPECT_EQ(tokens(1), (Texts{"<none>"}));
+  EXPECT_EQ(tokens(2), run.Tokens(longLine));
+  EXPECT_EQ(tokens(0), (Texts{"a", " ", "=", " ", "#B"}));  // from the cache
+
+  run.ctx.SourceLines[0].Text = u"a = #C";  // same length, other text
+  EXPECT_EQ(tokens(0), (Texts{"a", " ", "=", " ", "#C"}));
+  run.ctx.LineTokens.items[0].Text = u"*p";
+  JoinTokens(run.ctx, 0);
+  EXPECT_EQ(tokens(0), (Texts{"*p", " ", "=", " ", "#C"}));
+  run.ctx.SourceLines[1].Text = u"x\ny";
+  EXPECT_EQ(tokens(1), run.Tokens("x\ny"));
+  std::vector<TokenView> views;
+  ASSERT_TRUE(ViewSourceLineTokens(run.ctx, 0, views));
+  EXPECT_EQ(views.size(), 5u);
+  EXPECT_EQ(views[0].Text, u"*p");
+
+  // Another file read into the same run: the kept tokens do not carry over.
+  run.SetLines({"b"});
+  EXPECT_EQ(tokens(0), (Texts{"b"}));
+}
+
 TEST(LineStore, SearchesSkipBlanksAndKeepTheCurrentToken) {
   TestRun run;
   TokenizeLine(run.ctx, u"Class Foo Extends Bar ; c");

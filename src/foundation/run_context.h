@@ -35,6 +35,9 @@ struct RunContext {
   std::vector<ConstantEntry> SourceConstants;
   std::vector<Str> IncludeFiles;  // full paths of the include files met
 
+  // The token boundaries of the lines of SourceLines, kept between passes.
+  LineTokenCache lineTokens;
+
   // The passes leave out the lines that a quick look at their text shows
   // cannot concern them (see line_filter.h). Tests switch it off to show that
   // this changes nothing.

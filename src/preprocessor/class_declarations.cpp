@@ -1,6 +1,7 @@
 #include "preprocessor/class_declarations.h"
 
 #include <cstddef>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -103,21 +104,34 @@ Str InitArguments(StrView parameters) {
   return arguments;
 }
 
+// Appends each text to `out`.
+void Append(Str& out, std::initializer_list<StrView> texts) {
+  for (StrView text : texts) out.append(text);
+}
+
 // Fields of the structure followed by the constructor procedure, put in front
-// of the class's first method.
+// of the class's first method. The fields and the constructor's body are
+// written each into one buffer, reserved for the whole text.
 Str ClassCode(const ClassEntry& entry, StrView className) {
-  const Str name(className);
+  const StrView name = className;
+  size_t estimate = 0;
+  for (const MemberEntry& member : entry.AllMembers)
+    estimate += 2 * (member.Prefix.size() + member.Name.size() + member.Owner.size()) +
+                member.TypeText.size() + member.Extra.size() + member.Default.size() + 40;
   Str fields;
-  Str constructor =
-      u"AllocateMemory(SizeOf(" + name + u")) : InitializeStructure(*NewObject, " + name + u")";
+  fields.reserve(estimate);
+  Str constructor;
+  constructor.reserve(estimate);
+  Append(constructor, {u"AllocateMemory(SizeOf(", name, u")) : InitializeStructure(*NewObject, ",
+                       name, u")"});
   Str initParameters;
   Str initCall;
   for (const MemberEntry& member : entry.AllMembers) {
     if (member.Kind == u"Method" || member.Kind == u"Prototype" || member.Kind == u"Abstract") {
-      fields += member.Prefix + member.Name + u"." + member.Owner + u"_" + member.Name + u" : ";
+      Append(fields, {member.Prefix, member.Name, u".", member.Owner, u"_", member.Name, u" : "});
       if (member.Kind != u"Method") continue;
-      constructor += u" : *NewObject\\" + member.Prefix + member.Name + u"=@" + member.Owner +
-                     u"_" + member.Name + u"()";
+      Append(constructor, {u" : *NewObject\\", member.Prefix, member.Name, u"=@", member.Owner,
+                           u"_", member.Name, u"()"});
       if (!SameText(member.Name, u"Init") || !member.Prefix.empty()) continue;
       initParameters = DecodeText(member.Extra);
       if (initParameters.starts_with(u"*This,"))
@@ -130,21 +144,25 @@ Str ClassCode(const ClassEntry& entry, StrView className) {
         initCall = u" : *NewObject\\" + member.Name + u"(*NewObject, " +
                    InitArguments(initParameters) + u")";
     } else if (member.Kind == u"Attribute") {
-      fields += member.Extra + member.Prefix + member.Name + member.TypeText + u" : ";
+      Append(fields, {member.Extra, member.Prefix, member.Name, member.TypeText, u" : "});
+      if (member.Default.empty()) continue;  // encodes no initial value
       const Str initial = DecodeText(member.Default);
       if (!initial.empty())
-        constructor += u" : *NewObject\\" + member.Prefix + member.Name + u"=" + initial;
+        Append(constructor, {u" : *NewObject\\", member.Prefix, member.Name, u"=", initial});
     }
   }
-  Str procedure =
-      u"DisableDebugger : Procedure " + name + u"_QBLX_NewObject(" + initParameters + u") : ";
+  Str code = std::move(fields);
+  code.reserve(code.size() + constructor.size() + initCall.size() + initParameters.size() +
+               3 * name.size() + 200);
+  Append(code, {u"EndStructure : DisableDebugger : Procedure ", name, u"_QBLX_NewObject(",
+                initParameters, u") : "});
   if (entry.Singleton != 0)
-    procedure += u"Static *NewObject." + name + u" : If *NewObject = 0 : *NewObject = " +
-                 constructor + initCall + u" : EndIf";
+    Append(code, {u"Static *NewObject.", name, u" : If *NewObject = 0 : *NewObject = ",
+                  constructor, initCall, u" : EndIf"});
   else
-    procedure += u"Protected *NewObject." + name + u" = " + constructor + initCall;
-  procedure += u" : ProcedureReturn *NewObject : EndProcedure : EnableDebugger : ";
-  return fields + u"EndStructure : " + procedure + u"Method";
+    Append(code, {u"Protected *NewObject.", name, u" = ", constructor, initCall});
+  code += u" : ProcedureReturn *NewObject : EndProcedure : EnableDebugger : Method";
+  return code;
 }
 
 // Gives the first word Method of the tokens the class code; false when the
@@ -170,7 +188,7 @@ class FirstWalk {
       const SourceLine& source = ctx_.SourceLines[line];
       if (source.Kind == 1) continue;
       if (ctx_.skipIrrelevantLines && !MayConcern(source.Text)) continue;
-      if (!TokenizeLine(ctx_, source.Text)) continue;
+      if (!TokenizeSourceLine(ctx_, line)) continue;
       bool changed = false;
       for (size_t i = 0; i < ctx_.LineTokens.size(); ++i) {
         ctx_.LineTokens.current = ptrdiff_t(i);
@@ -312,7 +330,7 @@ class FirstWalk {
     if (size_t(firstMethodLine_) == line) return PutBeforeFirstMethod(ctx_.LineTokens, code);
     TokenList saved = std::move(ctx_.LineTokens);
     const size_t target = size_t(firstMethodLine_);
-    if (TokenizeLine(ctx_, ctx_.SourceLines[target].Text) &&
+    if (TokenizeSourceLine(ctx_, target) &&
         PutBeforeFirstMethod(ctx_.LineTokens, code))
       JoinTokens(ctx_, target);
     ctx_.LineTokens = std::move(saved);
@@ -460,11 +478,8 @@ void SecondWalk(RunContext& ctx) {
     if (ctx.skipIrrelevantLines &&
         !(className.empty() ? kClassText.Any(source.Text) : kClassBodyTexts.Any(source.Text)))
       continue;
-    // Most lines are read without copying their tokens.
-    if (!ScanLineTokens(ctx, source.Text, views)) {
-      if (!TokenizeLine(ctx, source.Text)) continue;
-      ViewTokens(ctx.LineTokens, views);
-    }
+    // The lines are read without copying their tokens.
+    if (!ViewSourceLineTokens(ctx, line, views)) continue;
     if (walk.Run(views, rewritten)) ctx.SourceLines[line].Text.swap(rewritten);
   }
 }
@@ -477,7 +492,7 @@ void InjectReleaseMethods(RunContext& ctx) {
   for (size_t line = 0; line < ctx.SourceLines.size(); ++line) {
     const SourceLine& source = ctx.SourceLines[line];
     if (source.Kind == 1 || !kClassText.Any(source.Text)) continue;
-    if (!TokenizeLine(ctx, source.Text)) continue;
+    if (!TokenizeSourceLine(ctx, line)) continue;
     TokenList& tokens = ctx.LineTokens;
     bool changed = false;
     for (size_t i = 0; i < tokens.size(); ++i) {

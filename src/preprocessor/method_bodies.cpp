@@ -104,7 +104,7 @@ void WriteThisAsPointer(RunContext& ctx) {
     if (source.Kind == 1 ||
         !MayConcern(ctx, kNeedles, source.Text, inMethod ? kNeedles.All() : kMethodText))
       continue;
-    if (!TokenizeLine(ctx, source.Text)) continue;
+    if (!TokenizeSourceLine(ctx, line)) continue;
     bool changed = false;
     for (size_t i = 0; i < tokens.size(); ++i) {
       tokens.current = ptrdiff_t(i);
@@ -164,7 +164,7 @@ void RenameHiddenMembers(RunContext& ctx) {
           !((found & kBackslashText) != 0 && ((found & kThisText) != 0 || withWord == u"*This"sv)))
         continue;
     }
-    if (!TokenizeLine(ctx, source.Text)) continue;
+    if (!TokenizeSourceLine(ctx, line)) continue;
     bool changed = false;
     for (size_t i = 0; i < tokens.size(); ++i) {
       tokens.current = ptrdiff_t(i);
@@ -380,7 +380,7 @@ struct ObjectArgumentPass {
         const uint32_t found = kNeedles.Find(source.Text, kNeedles.All());
         if ((found & kStateWords) == 0 && (found & kCallTexts) != kCallTexts) continue;
       }
-      if (!TokenizeLine(ctx, source.Text)) continue;
+      if (!TokenizeSourceLine(ctx, line)) continue;
       bool changed = false;
       for (size_t i = 0; i < tokens.size(); ++i) {
         tokens.current = ptrdiff_t(i);
@@ -437,7 +437,7 @@ void TranslateParentCalls(RunContext& ctx) {
         !MayConcern(ctx, kNeedles, source.Text,
                     parentMatters ? kNeedles.All() : kNeedles.All() & ~kParentText))
       continue;
-    if (!TokenizeLine(ctx, source.Text)) continue;
+    if (!TokenizeSourceLine(ctx, line)) continue;
     bool changed = false;
     for (size_t i = 0; i < tokens.size(); ++i) {
       tokens.current = ptrdiff_t(i);
