@@ -210,7 +210,7 @@ const LineTokenCache::Entry* CachedTokens(RunContext& ctx, size_t line,
                                           std::vector<TokenView>& scratch) {
   const Str& text = ctx.SourceLines[line].Text;
   auto& lines = ctx.lineTokens.lines;
-  if (text.size() > kLongestCachedLine) {
+  if (!ctx.keepLineTokens || text.size() > kLongestCachedLine) {
     if (line < lines.size()) lines[line] = LineTokenCache::Entry();
     return nullptr;
   }
