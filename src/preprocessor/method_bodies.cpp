@@ -129,13 +129,15 @@ namespace {
 
 // The record that a member name used through *This in `entry` stands for:
 // first a private member of the class itself, then a protected one.
+// The name's length is compared first: most members differ in it.
 const MemberEntry* HiddenMember(const ClassEntry& entry, StrView name) {
   for (const MemberEntry& member : entry.AllMembers)
-    if (StartsWithNoCase(member.Prefix, u"Privat_") && SameText(member.Owner, entry.Name) &&
-        SameText(member.Name, name))
+    if (member.Name.size() == name.size() && StartsWithNoCase(member.Prefix, u"Privat_") &&
+        SameText(member.Owner, entry.Name) && SameText(member.Name, name))
       return &member;
   for (const MemberEntry& member : entry.AllMembers)
-    if (StartsWithNoCase(member.Prefix, u"Protect_") && SameText(member.Name, name))
+    if (member.Name.size() == name.size() && StartsWithNoCase(member.Prefix, u"Protect_") &&
+        SameText(member.Name, name))
       return &member;
   return nullptr;
 }
