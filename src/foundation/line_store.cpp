@@ -63,6 +63,11 @@ TextFormat LoadSourceLines(RunContext& ctx, StrView fileName) {
                             BoxIcon::Error);
     throw ProgramExit{};
   }
+  // A file read afresh: the tokens kept for the lines read before go.
+  if (ctx.SourceLines.empty()) {
+    ctx.lineTokens.lines.clear();
+    ctx.lineTokens.marks.clear();
+  }
   size_t markLength = 0;
   const TextFormat format = DetectFormat(bytes, &markLength);
   const size_t lineFeeds = size_t(std::count(bytes.begin(), bytes.end(), '\n'));
@@ -211,7 +216,7 @@ const LineTokenCache::Entry* CachedTokens(RunContext& ctx, size_t line,
   const Str& text = ctx.SourceLines[line].Text;
   auto& lines = ctx.lineTokens.lines;
   if (!ctx.keepLineTokens || text.size() > kLongestCachedLine) {
-    if (line < lines.size()) lines[line] = LineTokenCache::Entry();
+    if (line < lines.size()) lines[line].count = LineTokenCache::kNone;
     return nullptr;
   }
   if (lines.size() < ctx.SourceLines.size()) lines.resize(ctx.SourceLines.size());
@@ -223,12 +228,15 @@ const LineTokenCache::Entry* CachedTokens(RunContext& ctx, size_t line,
   const uint32_t previous = entry.count;
   entry.count = LineTokenCache::kNone;
   if (!ScanLineTokens(ctx, text, scratch)) return nullptr;
-  if (!entry.marks || previous != scratch.size())
-    entry.marks = std::make_unique<uint16_t[]>(scratch.size());
+  std::vector<uint16_t>& marks = ctx.lineTokens.marks;
+  if (previous == LineTokenCache::kNone || previous < scratch.size()) {
+    entry.first = marks.size();
+    marks.resize(marks.size() + scratch.size());
+  }
   size_t end = 0;
   for (size_t k = 0; k < scratch.size(); ++k) {
     end += scratch[k].Text.size();
-    entry.marks[k] = uint16_t((end << kTypeBits) | size_t(scratch[k].Type));
+    marks[entry.first + k] = uint16_t((end << kTypeBits) | size_t(scratch[k].Type));
   }
   entry.digest = digest;
   entry.size = uint32_t(text.size());
@@ -245,13 +253,14 @@ bool TokenizeSourceLine(RunContext& ctx, size_t line) {
   TokenList& tokens = ctx.LineTokens;
   tokens.current = -1;
   const size_t count = entry->count;
+  const uint16_t* marks = ctx.lineTokens.marks.data() + entry->first;
   while (tokens.items.size() < count) TokenSlot(tokens, tokens.items.size());
   KeepTokens(tokens, count);
   Token* slot = tokens.items.data();
   const char16_t* chars = text.data();
   size_t start = 0;
   for (size_t k = 0; k < count; ++k) {
-    const uint32_t mark = entry->marks[k];
+    const uint32_t mark = marks[k];
     const size_t end = mark >> kTypeBits;
     slot->Text.assign(chars + start, end - start);
     slot->Type = int64_t(mark & ((1u << kTypeBits) - 1));
@@ -271,9 +280,10 @@ bool ViewSourceLineTokens(RunContext& ctx, size_t line, std::vector<TokenView>& 
     return true;
   }
   views.clear();
+  const uint16_t* marks = ctx.lineTokens.marks.data() + entry->first;
   size_t start = 0;
   for (size_t k = 0; k < entry->count; ++k) {
-    const uint32_t mark = entry->marks[k];
+    const uint32_t mark = marks[k];
     const size_t end = mark >> kTypeBits;
     views.push_back(TokenView{StrView(text).substr(start, end - start),
                               int64_t(mark & ((1u << kTypeBits) - 1))});

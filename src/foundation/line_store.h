@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "foundation/scanner.h"
@@ -126,10 +125,14 @@ struct LineTokenCache {
     uint64_t digest = 0;
     uint32_t size = 0;
     uint32_t count = kNone;  // tokens; kNone: nothing kept
-    std::unique_ptr<uint16_t[]> marks;  // per token: its end << 3 | its type
+    size_t first = 0;        // where its marks start in `marks`
   };
   static constexpr uint32_t kNone = ~uint32_t(0);
   std::vector<Entry> lines;
+  // The marks of all lines in one block (per token: its end << 3 | its
+  // type); a line that gains tokens gets new ones at the end. Emptied with
+  // `lines` when a file is read afresh.
+  std::vector<uint16_t> marks;
   std::vector<TokenView> scratch;  // the views of a line being scanned
 };
 

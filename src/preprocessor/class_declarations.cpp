@@ -373,6 +373,11 @@ ClassWord ClassifyWord(StrView word) {
       {u"Public", ClassWord::kVisibility},
   };
   if (word.size() < 5 || word.size() > 12) return ClassWord::kNone;
+  // Every keyword starts with one of these letters.
+  switch (LowerChar(word[0])) {
+    case u's': case u'c': case u'e': case u'm': case u'b': case u'p': break;
+    default: return ClassWord::kNone;
+  }
   for (const Keyword& keyword : kKeywords)
     if (keyword.text.size() == word.size() && SameText(word, keyword.text)) return keyword.kind;
   return ClassWord::kNone;
