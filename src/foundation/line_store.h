@@ -121,13 +121,13 @@ bool ViewSourceLineTokens(RunContext& ctx, size_t line, std::vector<TokenView>& 
 // length and a digest of the text they were taken from: an entry whose text
 // no longer matches is scanned again.
 struct LineTokenCache {
+  static constexpr uint32_t kNone = ~uint32_t(0);
   struct Entry {
     uint64_t digest = 0;
     uint32_t size = 0;
     uint32_t count = kNone;  // tokens; kNone: nothing kept
     size_t first = 0;        // where its marks start in `marks`
   };
-  static constexpr uint32_t kNone = ~uint32_t(0);
   std::vector<Entry> lines;
   // The marks of all lines in one block (per token: its end << 3 | its
   // type); a line that gains tokens gets new ones at the end. Emptied with
