@@ -81,7 +81,64 @@ void WriteUsage(std::string& out, const ClassInfo& c, int64_t& count) {
   line("EndProcedure");
 }
 
+// Class `k` of the deep hierarchies: a protected section of two attributes
+// with defaults, a pointer to its own class, a public list, Init and five
+// public methods each calling the next through *This\; a derived class also
+// calls its parent's first method through Parent\.
+void WriteDeepClass(std::string& out, int k, int64_t& count) {
+  auto line = [&](const std::string& text) {
+    out += text;
+    out += '\n';
+    ++count;
+  };
+  const std::string n = std::to_string(k);
+  const bool derived = k % 10 != 0;
+  const std::string parent = std::to_string(k - 1);
+  line("Class C" + n + (derived ? " Extends C" + parent : ""));
+  line("  BeginProtect");
+  line("    Counter" + n + ".l = " + n);
+  line("    Caption" + n + "$ = \"Class " + n + "\"");
+  line("  EndProtect");
+  line("  *Next" + n + ".C" + n);
+  line("  Public List Items" + n + ".s()");
+  line("  Public Method Init(start.l = 0)");
+  line("    This\\Counter" + n + " = start");
+  line("  EndMethod");
+  for (int m = 0; m < 5; ++m) {
+    const std::string method = "M" + std::to_string(m) + "_" + n;
+    const std::string next = "M" + std::to_string((m + 1) % 5) + "_" + n;
+    line("  Public Method.l " + method + "(depth.l)");
+    line("    This\\Counter" + n + " + depth");
+    line("    If depth < 5 : *This\\" + next + "(depth + 1) : EndIf");
+    line("    MethodReturn This\\Counter" + n);
+    line("  EndMethod");
+  }
+  if (derived) {
+    line("  Public Method.l Up" + n + "()");
+    line("    MethodReturn Parent\\M0_" + parent + "(1)");
+    line("  EndMethod");
+  }
+  line("EndClass");
+  line("");
+}
+
 }  // namespace
+
+GeneratedProject GenerateDeepHierarchy(const std::filesystem::path& file, int classes) {
+  std::string text;
+  int64_t count = 0;
+  for (int k = 0; k < classes; ++k) WriteDeepClass(text, k, count);
+  for (int k = 0; k < classes; ++k) {
+    const std::string n = std::to_string(k);
+    text += "Define *o" + n + ".C" + n + " = NewObject.C" + n + "(" + n + ")\n";
+    text += "*o" + n + "\\M0_" + n + "(1)\n";
+    text += "For i = 1 To 3 : *o" + n + "\\M1_" + n + "(i) : Next\n";
+    text += "*o" + n + " = FreeObject\n";
+    count += 4;
+  }
+  std::ofstream(file, std::ios::binary) << text;
+  return GeneratedProject{file, count, int64_t(text.size())};
+}
 
 GeneratedProject GenerateProject(const std::filesystem::path& folder, const ProjectShape& shape) {
   std::filesystem::create_directories(folder / "inc");

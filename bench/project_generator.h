@@ -27,6 +27,11 @@ GeneratedProject GenerateProject(const std::filesystem::path& folder, const Proj
 // One file holding `classes` classes and their usage, about `lines` long.
 int64_t GenerateClassSource(const std::filesystem::path& file, int64_t lines, int classes);
 
+// One file of `classes` classes in inheritance chains of 10 (a new root every
+// 10th class), each class carrying its ancestors' members, followed by the
+// use of every class: the workload of deep hierarchies.
+GeneratedProject GenerateDeepHierarchy(const std::filesystem::path& file, int classes);
+
 // One file of plain, class-free PureBasic lines (for the tokenizer and the
 // line store), `lines` long.
 int64_t GeneratePlainSource(const std::filesystem::path& file, int64_t lines);

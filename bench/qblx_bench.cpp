@@ -31,6 +31,7 @@
 #include "foundation/source_passes.h"
 #include "platform/platform.h"
 #include "preprocessor/driver.h"
+#include "fnv1a.h"
 #include "project_generator.h"
 #include "lsp/server.h"
 #include "viewer/viewer_model.h"
@@ -42,6 +43,10 @@ using namespace qblx;
 using namespace qblx::bench;
 
 namespace {
+
+// The digest of the translation of the 2,000 classes of deep hierarchies,
+// taken before any change made for speed: the output must stay byte-exact.
+constexpr uint64_t kDeepDigest2000 = 0xfe37bb7935d459a7ull;
 
 struct Measure {
   double seconds = 0;
@@ -281,6 +286,41 @@ int main(int argc, char** argv) {
                                     " for 2x input").c_str()
                                  : "");
       Row("TranslateFile of a project", std::to_string(project.lines), Mb(bytes), m, note);
+      previous = m.seconds;
+    }
+  }
+
+  if (wanted("deep")) {
+    // 2,000 classes in chains of 10 (a multiple for more lines), one file.
+    double previous = 0;
+    for (int classes : {int(2000 * lines / 1000000), int(4000 * lines / 1000000)}) {
+      const fs::path folder = root / ("Deep" + std::to_string(classes));
+      fs::create_directories(folder);
+      const GeneratedProject project = GenerateDeepHierarchy(folder / "Deep.pb", classes);
+      const fs::path output = folder / "Deep_QBLX.pb";
+      const Measure m = Best(runs, [&] {
+        RunContext ctx(*platform, kPreprocessorTitle);
+        platform->SetCurrentFolder(folder.u16string());
+        const double start = CpuClock::now();
+        TranslateFile(ctx, project.topFile.u16string(), output.u16string(), 0, u"");
+        return Since(start);
+      });
+      std::string text;
+      {
+        std::ifstream in(output, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+      }
+      const uint64_t digest = Fnv1a64(text);
+      char note[200];
+      std::snprintf(note, sizeof note, "%d classes, %.1f MB out, digest %016llx%s%s", classes,
+                    Mb(int64_t(text.size())), (unsigned long long)digest,
+                    classes == 2000 ? (digest == kDeepDigest2000 ? " (as stored)" : " (CHANGED)")
+                                    : "",
+                    previous > 0 ? ("; x" + std::to_string(m.seconds / previous).substr(0, 4) +
+                                    " for 2x input").c_str()
+                                 : "; target >= 12 MB/s, <= 64 MB");
+      Row("TranslateFile of deep hierarchies", std::to_string(project.lines), Mb(project.bytes),
+          m, note);
       previous = m.seconds;
     }
   }

@@ -1,7 +1,8 @@
 // The passes leave out lines that a quick look at their text shows cannot
-// concern them. Translating an include file and then the file including it
-// must give the same lines, class model, object variables, constants and
-// messages with that skipping on and off. The input holds the two sources
+// concern them, and use a line's tokens again while its text stays the same.
+// Translating an include file and then the file including it must give the
+// same lines, class model, object variables, constants and messages with
+// both shortcuts on and off. The input holds the two sources
 // separated by a NUL byte (the include file first).
 #include <cstddef>
 #include <cstdint>
@@ -58,6 +59,7 @@ std::string Run(const std::string& include, const std::string& top, bool skip) {
   FakePlatform platform;
   RunContext ctx(platform, kPreprocessorTitle);
   ctx.skipIrrelevantLines = skip;
+  ctx.keepLineTokens = skip;
   Translate(ctx, include, 2);
   std::string outcome = Outcome(ctx, platform);
   Translate(ctx, top, 1);

@@ -276,8 +276,8 @@ void ParseToken(RunContext& ctx, ParseState& state, const ClassParseOptions& opt
   }
   // A List, Array or Map parameter of a Prototype or Abstract declaration is
   // no attribute (and must not leave the list counter open).
-  if (!state.inMethod && state.prototypeDepth == 0 && state.abstractDepth == 0 && word &&
-      IsCollectionKeyword(token.Text)) {
+  const bool declarationOpen = state.prototypeDepth != 0 || state.abstractDepth != 0;
+  if (!state.inMethod && !declarationOpen && word && IsCollectionKeyword(token.Text)) {
     state.listDepth = 1;
     return;
   }
@@ -289,12 +289,14 @@ void ParseToken(RunContext& ctx, ParseState& state, const ClassParseOptions& opt
       entry.Members.push_back(MethodLikeRecord(tokens, state));
       return;
     }
-    if (state.listDepth == 1 && IsCollectionKeyword(tokens.PrevTokenView(kPbscTypeAny, 1))) {
+    // Nor is it one when an earlier collection word without parentheses
+    // left the list counter open.
+    if (state.listDepth == 1 && !declarationOpen &&
+        IsCollectionKeyword(tokens.PrevTokenView(kPbscTypeAny, 1))) {
       entry.Members.push_back(CollectionRecord(tokens, state));
       return;
     }
-    if (!state.inMethod && state.prototypeDepth == 0 && state.abstractDepth == 0 &&
-        state.listDepth == 0 &&
+    if (!state.inMethod && !declarationOpen && state.listDepth == 0 &&
         (tokens.NextTokenView(kPbscTypeAny, 1) == u"." ||
          (!token.Text.empty() && (token.Text.front() == u'*' || token.Text.back() == u'$')))) {
       entry.Members.push_back(PlainAttributeRecord(tokens, state));
@@ -364,7 +366,7 @@ void ParseClasses(RunContext& ctx, const ClassParseOptions& options) {
     const SourceLine& source = ctx.SourceLines[line];
     if (source.Kind == 1) continue;
     if (ctx.skipIrrelevantLines && !MayConcernParser(state, source.Text)) continue;
-    if (!TokenizeLine(ctx, source.Text)) continue;
+    if (!TokenizeSourceLine(ctx, line)) continue;
     if (options.viewer) state.lineRef = options.lineRef != -1 ? options.lineRef : int64_t(line);
     TokenList& tokens = ctx.LineTokens;
     state.line = line;
@@ -388,66 +390,82 @@ void MergeClassMembers(RunContext& ctx, StrView className, StrView parentName,
   const ClassEntry* parent = parentName.empty() ? nullptr : FindClass(ctx, parentName);
   ClassEntry* entry = FindClass(ctx, className);
   if (!entry) return;
-  // The parent's members, copied only when a class names itself as its
-  // parent (its list grows while it is read).
-  const std::vector<MemberEntry> none;
-  std::vector<MemberEntry> ownCopy;
+  // The parent's list, taken first when a class names itself as its parent
+  // (its list grows while it is read); sharing the records makes that cheap.
+  const MemberList none;
+  MemberList ownCopy;
   if (parent == entry) ownCopy = parent->AllMembers;
-  const std::vector<MemberEntry>& inherited =
-      !parent ? none : parent == entry ? ownCopy : parent->AllMembers;
+  const MemberList& inherited = !parent ? none : parent == entry ? ownCopy : parent->AllMembers;
 
   // Own members declared twice: each pair is reported once, and the earlier
   // member takes the later one's prefix.
-  std::vector<MemberEntry>& own = entry->Members;
+  // Reads go through `own`; only a changed prefix writes (copy on write keeps
+  // a record shared with an earlier merge unchanged there).
+  const MemberList& own = entry->Members;
   for (size_t a = 0; a < own.size(); ++a) {
     for (size_t b = a + 1; b < own.size(); ++b) {
       if (!SameText(own[b].Name, own[a].Name)) continue;
-      if (own[a].Prefix != own[b].Prefix) own[a].Prefix = own[b].Prefix;
+      if (own[a].Prefix != own[b].Prefix) entry->Members[a].Prefix = own[b].Prefix;
       report(own[a]);
     }
   }
 
   if (parentName.empty()) {
-    entry->AllMembers = own;
+    entry->AllMembers = MemberList();
+    entry->AllMembers.append_shared(own);
     return;
   }
 
   // Inherited members in the parent's order, each overridden one replaced by
   // the overriding method.
-  std::vector<MemberEntry>& all = entry->AllMembers;
-  for (const MemberEntry& base : inherited) {
-    const MemberEntry* chosen = &base;
+  MemberList& all = entry->AllMembers;
+  all.reserve(all.size() + inherited.size() + own.size());
+  for (size_t i = 0; i < inherited.size(); ++i) {
+    const MemberEntry& base = inherited[i];
+    size_t overriding = own.size();
     if (CanBeOverridden(base)) {
-      for (const MemberEntry& member : own) {
+      for (size_t k = 0; k < own.size(); ++k) {
+        const MemberEntry& member = own[k];
         if (IsMethodRecord(member) && SamePrefixedName(member, base)) {
-          chosen = &member;
+          overriding = k;
           break;
         }
       }
     }
-    all.push_back(*chosen);
+    if (overriding < own.size())
+      all.push_back_shared(own, overriding);
+    else
+      all.push_back_shared(inherited, i);
   }
 
   // Then the own members that override nothing. A clash with an inherited,
   // not private member is reported; the own member takes its prefix.
-  for (const MemberEntry& member : own) {
-    MemberEntry record = member;
+  for (size_t k = 0; k < own.size(); ++k) {
+    const MemberEntry& member = own[k];
+    const Str* prefix = &member.Prefix;  // the record's prefix as it stands
     bool overrides = false;
     for (const MemberEntry& base : inherited) {
-      if (!SameText(base.Name, record.Name) || StartsWithNoCase(record.Prefix, u"Privat_") ||
+      if (!SameText(base.Name, member.Name) || StartsWithNoCase(*prefix, u"Privat_") ||
           StartsWithNoCase(base.Prefix, u"Privat_"))
         continue;
-      if (record.Prefix == base.Prefix) {
-        if (IsMethodRecord(record) && CanBeOverridden(base)) {
+      if (*prefix == base.Prefix) {
+        if (IsMethodRecord(member) && CanBeOverridden(base)) {
           overrides = true;
           break;
         }
       } else {
-        record.Prefix = base.Prefix;
+        prefix = &base.Prefix;
       }
-      report(record);
+      report(member);  // the message names the member, not its prefix
     }
-    if (!overrides) all.push_back(std::move(record));
+    if (overrides) continue;
+    if (prefix == &member.Prefix) {
+      all.push_back_shared(own, k);
+    } else {
+      MemberEntry record = member;
+      record.Prefix = *prefix;
+      all.push_back(std::move(record));
+    }
   }
 }
 

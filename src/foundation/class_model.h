@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "foundation/member_list.h"
 #include "foundation/text.h"
 
 namespace qblx {
@@ -25,11 +26,15 @@ struct MemberEntry {
   int64_t LineRef = -1;  // viewer model only: the line the user is taken to
 };
 
+// A class's records share what they can: AllMembers holds the records of the
+// parent's AllMembers and of Members themselves, not copies.
+using MemberList = SharedRecordList<MemberEntry>;
+
 struct ClassEntry {
   Str Name;
   Str Parent;
-  std::vector<MemberEntry> Members;     // own members in source order
-  std::vector<MemberEntry> AllMembers;  // inherited then own, after the merge
+  MemberList Members;     // own members in source order
+  MemberList AllMembers;  // inherited then own, after the merge
   int64_t Singleton = 0;
 };
 

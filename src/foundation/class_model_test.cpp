@@ -74,6 +74,11 @@ TEST(ClassModelParse, RecordsOfEachDeclarationForm) {
         "Prototype P(q.l, *r)", "y.l"},
        {"Method^F^T^^^*This, *a^", "Prototype^P^T^Privat_T_^^q.l, *r^",
         "Attribute^y^T^Privat_T_^.l^^"}},
+      // A collection word without parentheses leaves the list counter open;
+      // a List parameter of a later Prototype is still no attribute.
+      {{"Array a.l", "Prototype P(List l.s())", "Method M()", "EndMethod"},
+       {"Attribute^a^T^Privat_T_^.l^Array ^", "Prototype^P^T^Privat_T_^^List l.s()^",
+        "Method^M^T^Privat_T_^^*This^"}},
   };
   for (const Case& c : cases) {
     TestRun run;

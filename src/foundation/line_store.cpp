@@ -1,6 +1,7 @@
 #include "foundation/line_store.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "foundation/run_context.h"
 #include "foundation/scanner.h"
@@ -62,6 +63,11 @@ TextFormat LoadSourceLines(RunContext& ctx, StrView fileName) {
                             BoxIcon::Error);
     throw ProgramExit{};
   }
+  // A file read afresh: the tokens kept for the lines read before go.
+  if (ctx.SourceLines.empty()) {
+    ctx.lineTokens.lines.clear();
+    ctx.lineTokens.marks.clear();
+  }
   size_t markLength = 0;
   const TextFormat format = DetectFormat(bytes, &markLength);
   const size_t lineFeeds = size_t(std::count(bytes.begin(), bytes.end(), '\n'));
@@ -91,50 +97,204 @@ void SaveSourceLines(RunContext& ctx, StrView fileName, TextFormat format) {
   }
 }
 
+namespace {
+
+// Keeps the first `count` tokens; the text buffers of the others go to the
+// spare buffers.
+void KeepTokens(TokenList& tokens, size_t count) {
+  auto& items = tokens.items;
+  for (size_t i = count; i < items.size(); ++i) tokens.spareTexts.push_back(std::move(items[i].Text));
+  items.resize(std::min(count, items.size()));
+}
+
+// Token `count` of the list, with a reused text buffer where there is one.
+Token& TokenSlot(TokenList& tokens, size_t count) {
+  auto& items = tokens.items;
+  if (count < items.size()) return items[count];
+  if (tokens.spareTexts.empty()) return items.emplace_back();
+  items.push_back(Token{std::move(tokens.spareTexts.back()), 0});
+  tokens.spareTexts.pop_back();
+  return items.back();
+}
+
+bool IsPrefixOfWord(const Token& token) {
+  return token.Type == kPbscTypeOther && token.Text.size() == 1 &&
+         (token.Text[0] == u'#' || token.Text[0] == u'*');
+}
+
+}  // namespace
+
 bool TokenizeLine(RunContext& ctx, StrView text) {
   TokenList& tokens = ctx.LineTokens;
   tokens.current = -1;
   if (text.empty()) {
-    tokens.items.clear();
+    KeepTokens(tokens, 0);
     return false;
   }
   PbscScanner& scanner = *ctx.scanner;
   scanner.LoadString(text);
   // The previous line's tokens are overwritten in place, so their text
   // buffers are reused instead of allocated anew for every line.
-  auto& items = tokens.items;
   size_t count = 0;
   while (scanner.HasMoreTokens()) {
     const StrView token = scanner.NextToken();
-    if (count < items.size()) {
-      items[count].Text.assign(token);
-      items[count].Type = scanner.GetType();
-    } else {
-      items.push_back(Token{Str(token), scanner.GetType()});
+    const int64_t type = scanner.GetType();
+    // Join a "#" or "*" with a directly following word ("x*y" ends as x, *y).
+    if (count > 0 && type == kPbscTypeIdentifier && IsPrefixOfWord(tokens.items[count - 1])) {
+      Token& prefix = tokens.items[count - 1];
+      prefix.Text.append(token);
+      prefix.Type = type;
+      continue;
     }
+    Token& slot = TokenSlot(tokens, count);
+    slot.Text.assign(token);
+    slot.Type = type;
     ++count;
   }
-  items.resize(count);
-  // Join a "#" or "*" with a directly following word ("x*y" ends as x, *y).
-  size_t write = 0;
-  for (size_t read = 0; read < items.size(); ++read) {
-    Token& token = items[read];
-    if (read + 1 < items.size() && token.Type == kPbscTypeOther &&
-        items[read + 1].Type == kPbscTypeIdentifier) {
-      if (token.Text == u"#") {
-        items[read + 1].Text.insert(0, u"#");
-        continue;
-      }
-      if (token.Text == u"*") {
-        items[read + 1].Text.insert(0, u"*");
-        continue;
-      }
-    }
-    if (write != read) std::swap(items[write], token);
-    ++write;
-  }
-  items.resize(write);
+  KeepTokens(tokens, count);
   return true;
+}
+
+bool ScanLineTokens(RunContext& ctx, StrView text, std::vector<TokenView>& views) {
+  views.clear();
+  if (text.empty()) return true;
+  PbscScanner& scanner = *ctx.scanner;
+  scanner.LoadString(text);
+  const StrView copy = scanner.File();
+  size_t at = 0;  // where the next token starts
+  while (scanner.HasMoreTokens()) {
+    const StrView token = scanner.NextToken();
+    const int64_t type = scanner.GetType();
+    if (token.empty() || token.data() != copy.data() + at) {
+      views.clear();
+      return false;
+    }
+    const StrView part = text.substr(at, token.size());
+    at += token.size();
+    if (!views.empty() && type == kPbscTypeIdentifier && views.back().Type == kPbscTypeOther &&
+        (views.back().Text == u"#" || views.back().Text == u"*")) {
+      views.back() = TokenView{StrView(views.back().Text.data(), 1 + part.size()), type};
+      continue;
+    }
+    views.push_back(TokenView{part, type});
+  }
+  if (at != text.size()) {
+    views.clear();
+    return false;
+  }
+  return true;
+}
+
+namespace {
+
+// A digest of a text, eight bytes at a time (a different text of the same
+// length gives the same digest with a chance of about 2^-64).
+uint64_t TextDigest(StrView text) {
+  uint64_t hash = 0x9E3779B97F4A7C15ull ^ text.size();
+  size_t i = 0;
+  for (; i + 4 <= text.size(); i += 4) {
+    uint64_t word = 0;
+    std::memcpy(&word, text.data() + i, sizeof word);
+    hash = (hash ^ word) * 0xFF51AFD7ED558CCDull;
+    hash ^= hash >> 29;
+  }
+  for (; i < text.size(); ++i) hash = (hash ^ text[i]) * 0x100000001B3ull;
+  hash ^= hash >> 32;
+  return hash;
+}
+
+constexpr int kTypeBits = 3;
+// Longer lines (generated declarations, mostly) are scanned each time: they
+// are read rarely, and keeping their tokens would cost more memory than time.
+// Token ends within the line fit 16 bits together with the type.
+constexpr size_t kLongestCachedLine = 512;
+
+// The cache entry of a line, brought up to date; nullptr when the line's
+// tokens are no parts of its text, or the line is too long to be kept.
+const LineTokenCache::Entry* CachedTokens(RunContext& ctx, size_t line,
+                                          std::vector<TokenView>& scratch) {
+  const Str& text = ctx.SourceLines[line].Text;
+  auto& lines = ctx.lineTokens.lines;
+  if (!ctx.keepLineTokens || text.size() > kLongestCachedLine) {
+    if (line < lines.size()) lines[line].count = LineTokenCache::kNone;
+    return nullptr;
+  }
+  if (lines.size() < ctx.SourceLines.size()) lines.resize(ctx.SourceLines.size());
+  LineTokenCache::Entry& entry = lines[line];
+  const uint64_t digest = TextDigest(text);
+  if (entry.count != LineTokenCache::kNone && entry.size == text.size() &&
+      entry.digest == digest)
+    return &entry;
+  const uint32_t previous = entry.count;
+  entry.count = LineTokenCache::kNone;
+  if (!ScanLineTokens(ctx, text, scratch)) return nullptr;
+  std::vector<uint16_t>& marks = ctx.lineTokens.marks;
+  if (previous == LineTokenCache::kNone || previous < scratch.size()) {
+    entry.first = marks.size();
+    marks.resize(marks.size() + scratch.size());
+  }
+  size_t end = 0;
+  for (size_t k = 0; k < scratch.size(); ++k) {
+    end += scratch[k].Text.size();
+    marks[entry.first + k] = uint16_t((end << kTypeBits) | size_t(scratch[k].Type));
+  }
+  entry.digest = digest;
+  entry.size = uint32_t(text.size());
+  entry.count = uint32_t(scratch.size());
+  return &entry;
+}
+
+}  // namespace
+
+bool TokenizeSourceLine(RunContext& ctx, size_t line) {
+  const LineTokenCache::Entry* entry = CachedTokens(ctx, line, ctx.lineTokens.scratch);
+  const Str& text = ctx.SourceLines[line].Text;
+  if (!entry) return TokenizeLine(ctx, text);
+  TokenList& tokens = ctx.LineTokens;
+  tokens.current = -1;
+  const size_t count = entry->count;
+  const uint16_t* marks = ctx.lineTokens.marks.data() + entry->first;
+  while (tokens.items.size() < count) TokenSlot(tokens, tokens.items.size());
+  KeepTokens(tokens, count);
+  Token* slot = tokens.items.data();
+  const char16_t* chars = text.data();
+  size_t start = 0;
+  for (size_t k = 0; k < count; ++k) {
+    const uint32_t mark = marks[k];
+    const size_t end = mark >> kTypeBits;
+    slot->Text.assign(chars + start, end - start);
+    slot->Type = int64_t(mark & ((1u << kTypeBits) - 1));
+    ++slot;
+    start = end;
+  }
+  return count > 0;
+}
+
+bool ViewSourceLineTokens(RunContext& ctx, size_t line, std::vector<TokenView>& views) {
+  const LineTokenCache::Entry* entry = CachedTokens(ctx, line, views);
+  const Str& text = ctx.SourceLines[line].Text;
+  if (!entry) {
+    if (ScanLineTokens(ctx, text, views)) return !views.empty();
+    if (!TokenizeLine(ctx, text)) return false;
+    ViewTokens(ctx.LineTokens, views);
+    return true;
+  }
+  views.clear();
+  const uint16_t* marks = ctx.lineTokens.marks.data() + entry->first;
+  size_t start = 0;
+  for (size_t k = 0; k < entry->count; ++k) {
+    const uint32_t mark = marks[k];
+    const size_t end = mark >> kTypeBits;
+    views.push_back(TokenView{StrView(text).substr(start, end - start),
+                              int64_t(mark & ((1u << kTypeBits) - 1))});
+    start = end;
+  }
+  return !views.empty();
+}
+
+void ViewTokens(const TokenList& tokens, std::vector<TokenView>& views) {
+  views.clear();
+  for (const Token& token : tokens.items) views.push_back(TokenView{token.Text, token.Type});
 }
 
 Str JoinedTokens(const TokenList& tokens) {

@@ -33,6 +33,9 @@ class TokenList {
  public:
   std::vector<Token> items;
   ptrdiff_t current = -1;
+  // Text buffers of tokens dropped from the end of `items`, reused by the
+  // next tokenizing instead of allocated anew.
+  std::vector<Str> spareTexts;
 
   size_t size() const { return items.size(); }
   bool empty() const { return items.empty(); }
@@ -96,6 +99,46 @@ void SaveSourceLines(RunContext& ctx, StrView fileName, TextFormat format);
 // Splits `text` into ctx.LineTokens (emptied first) and joins a "#" or "*" with a
 // directly following word. False, with no tokens, for an empty text.
 bool TokenizeLine(RunContext& ctx, StrView text);
+// A token seen without a copy: its text (a part of the text given to
+// ScanLineTokens) and its type.
+struct TokenView {
+  StrView Text;
+  int64_t Type = 0;
+};
+// The tokens TokenizeLine makes of `text`, as views into `text` (emptied
+// first; none for an empty text). False, with no views, for the rare text
+// whose tokens are not parts of it (a line feed inside): use TokenizeLine.
+bool ScanLineTokens(RunContext& ctx, StrView text, std::vector<TokenView>& views);
+// TokenizeLine and ScanLineTokens for line `line` of ctx.SourceLines. The
+// token boundaries of each line are kept (see LineTokenCache) and used again
+// while the line's text stays the same, so a line is scanned once until a
+// pass changes it.
+bool TokenizeSourceLine(RunContext& ctx, size_t line);
+// False, with no views, where TokenizeSourceLine would return false.
+bool ViewSourceLineTokens(RunContext& ctx, size_t line, std::vector<TokenView>& views);
+
+// The token boundaries and types of each line scanned so far, with the
+// length and a digest of the text they were taken from: an entry whose text
+// no longer matches is scanned again.
+struct LineTokenCache {
+  static constexpr uint32_t kNone = ~uint32_t(0);
+  struct Entry {
+    uint64_t digest = 0;
+    uint32_t size = 0;
+    uint32_t count = kNone;  // tokens; kNone: nothing kept
+    size_t first = 0;        // where its marks start in `marks`
+  };
+  std::vector<Entry> lines;
+  // The marks of all lines in one block (per token: its end << 3 | its
+  // type); a line that gains tokens gets new ones at the end. Emptied with
+  // `lines` when a file is read afresh.
+  std::vector<uint16_t> marks;
+  std::vector<TokenView> scratch;  // the views of a line being scanned
+};
+
+// The token texts of ctx.LineTokens as views.
+void ViewTokens(const TokenList& tokens, std::vector<TokenView>& views);
+
 // The concatenation of all token texts.
 Str JoinedTokens(const TokenList& tokens);
 // Writes the joined tokens into line `lineIndex`; the last token becomes the

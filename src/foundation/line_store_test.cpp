@@ -123,6 +123,74 @@ TEST(LineStore, TokenizeLineJoinsPrefixesWithFollowingWords) {
   EXPECT_TRUE(run.ctx.LineTokens.empty());
 }
 
+// ScanLineTokens gives the tokens of TokenizeLine as views into the text,
+// also after a longer line left more tokens behind.
+TEST(LineStore, ScanLineTokensSeesWhatTokenizeLineMakes) {
+  TestRun run;
+  const char* const lines[] = {
+      "Protected *p.Point = AllocateMemory(8) : x*y + #Max ; note *q",
+      "a = # x",
+      "s$ = \"open string ; no comment",
+      "Define.l *p, %1010 $FF 1.5e+3 a<>b <<",
+      "x",
+      "  *This\\Count + 1",
+  };
+  std::vector<TokenView> views;
+  for (const char* line : lines) {
+    const Str text = U(line);
+    ASSERT_TRUE(ScanLineTokens(run.ctx, text, views)) << line;
+    std::vector<std::pair<std::string, int64_t>> seen, made;
+    for (const TokenView& v : views) {
+      EXPECT_GE(v.Text.data(), text.data());
+      seen.emplace_back(ToUtf8(v.Text), v.Type);
+    }
+    ASSERT_TRUE(TokenizeLine(run.ctx, text));
+    for (const Token& t : run.ctx.LineTokens.items) made.emplace_back(ToUtf8(t.Text), t.Type);
+    EXPECT_EQ(seen, made) << line;
+  }
+  EXPECT_TRUE(ScanLineTokens(run.ctx, u"", views));
+  EXPECT_TRUE(views.empty());
+  // A line feed inside the text is a token of the scanner's own: no views.
+  EXPECT_FALSE(ScanLineTokens(run.ctx, u"a\nb", views));
+  EXPECT_TRUE(views.empty());
+}
+
+// The tokens kept for a line are used only while its text is the same:
+// after a write of any kind, and for texts the cache does not keep (long,
+// with a line feed inside, empty), the line is tokenized afresh.
+TEST(LineStore, TokenizeSourceLineFollowsEveryChangeOfTheText) {
+  TestRun run;
+  const std::string longLine = "x = " + std::string(600, 'a') + " : y";
+  run.SetLines({"a = #B", "", longLine});
+  auto tokens = [&](size_t line) {
+    std::vector<std::string> texts;
+    if (!TokenizeSourceLine(run.ctx, line)) texts.push_back("<none>");
+    for (const Token& t : run.ctx.LineTokens.items) texts.push_back(ToUtf8(t.Text));
+    return texts;
+  };
+  using Texts = std::vector<std::string>;
+  EXPECT_EQ(tokens(0), (Texts{"a", " ", "=", " ", "#B"}));
+  EXPECT_EQ(tokens(1), (Texts{"<none>"}));
+  EXPECT_EQ(tokens(2), run.Tokens(longLine));
+  EXPECT_EQ(tokens(0), (Texts{"a", " ", "=", " ", "#B"}));  // from the cache
+
+  run.ctx.SourceLines[0].Text = u"a = #C";  // same length, other text
+  EXPECT_EQ(tokens(0), (Texts{"a", " ", "=", " ", "#C"}));
+  run.ctx.LineTokens.items[0].Text = u"*p";
+  JoinTokens(run.ctx, 0);
+  EXPECT_EQ(tokens(0), (Texts{"*p", " ", "=", " ", "#C"}));
+  run.ctx.SourceLines[1].Text = u"x\ny";
+  EXPECT_EQ(tokens(1), run.Tokens("x\ny"));
+  std::vector<TokenView> views;
+  ASSERT_TRUE(ViewSourceLineTokens(run.ctx, 0, views));
+  EXPECT_EQ(views.size(), 5u);
+  EXPECT_EQ(views[0].Text, u"*p");
+
+  // Another file read into the same run: the kept tokens do not carry over.
+  run.SetLines({"b"});
+  EXPECT_EQ(tokens(0), (Texts{"b"}));
+}
+
 TEST(LineStore, SearchesSkipBlanksAndKeepTheCurrentToken) {
   TestRun run;
   TokenizeLine(run.ctx, u"Class Foo Extends Bar ; c");

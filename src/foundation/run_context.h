@@ -36,6 +36,12 @@ struct RunContext {
   std::vector<ConstantEntry> SourceConstants;
   std::vector<Str> IncludeFiles;  // full paths of the include files met
 
+  // The token boundaries of the lines of SourceLines, kept between passes
+  // (while keepLineTokens is on; tests switch it off to show that this
+  // changes nothing).
+  LineTokenCache lineTokens;
+  bool keepLineTokens = true;
+
   // The passes leave out the lines that a quick look at their text shows
   // cannot concern them (see line_filter.h). Tests switch it off to show that
   // this changes nothing.

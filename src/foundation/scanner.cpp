@@ -199,7 +199,8 @@ void PbscScanner::PushToken(StrView s) {
   PrevPrevToken_ = PrevToken_;
   PrevToken_ = LastToken_;
   LastToken_ = s;
-  Expect(LastToken_ == s, contract::PushToken95);
+  // The same view, so the same text: no need to compare the characters.
+  Expect(LastToken_.data() == s.data() && LastToken_.size() == s.size(), contract::PushToken95);
 }
 
 void PbscScanner::PushType(int64_t Type) {

@@ -127,7 +127,7 @@ void MarkPlainLines(RunContext& ctx) {
     // A line with a block word is a candidate; the blocks stay open across
     // lines.
     bool candidate = false;
-    if ((classText || withText) && TokenizeLine(ctx, line.Text)) {
+    if ((classText || withText) && TokenizeSourceLine(ctx, lineIndex)) {
       for (size_t i = 0; i < tokens.size(); ++i) {
         tokens.current = ptrdiff_t(i);
         const Token& token = tokens[i];
@@ -171,7 +171,7 @@ void CollectConstants(RunContext& ctx) {
     const SourceLine& line = ctx.SourceLines[lineIndex];
     if (line.Kind == 1 || line.Text.find(u'#') == Str::npos) continue;
     if (ctx.skipIrrelevantLines && !MayDefineConstant(line.Text)) continue;
-    if (!TokenizeLine(ctx, line.Text)) continue;
+    if (!TokenizeSourceLine(ctx, lineIndex)) continue;
     for (size_t i = 0; i < tokens.size(); ++i) {
       tokens.current = ptrdiff_t(i);
       const Token& token = tokens[i];
@@ -228,7 +228,7 @@ void JoinContinuationLines(RunContext& ctx) {
     while (continued && last + 1 < lineCount) {
       ++last;
       continued = false;
-      if (!TokenizeLine(ctx, ctx.SourceLines[last].Text)) continue;
+      if (!TokenizeSourceLine(ctx, last)) continue;
       for (size_t i = 0; i < tokens.size() && tokens[i].Type != kPbscTypeComment; ++i) {
         tokens.current = ptrdiff_t(i);
         Token& token = tokens[i];
@@ -241,7 +241,7 @@ void JoinContinuationLines(RunContext& ctx) {
       JoinTokens(ctx, last);
     }
     // The first marker of the first line takes the collected text.
-    TokenizeLine(ctx, ctx.SourceLines[first].Text);
+    TokenizeSourceLine(ctx, first);
     for (size_t i = 0; i < tokens.size(); ++i) {
       if (IsMarker(tokens[i])) {
         tokens.current = ptrdiff_t(i);
@@ -264,7 +264,7 @@ void CollectObjectVariables(RunContext& ctx, int64_t depth) {
     if (line.Kind == 1) continue;
     if (ctx.skipIrrelevantLines && !MayDeclareObjectVariable(line.Text)) continue;
     Str keyword;
-    if (!TokenizeLine(ctx, line.Text)) continue;
+    if (!TokenizeSourceLine(ctx, lineIndex)) continue;
     for (size_t i = 0; i < tokens.size(); ++i) {
       tokens.current = ptrdiff_t(i);
       const Token& token = tokens[i];

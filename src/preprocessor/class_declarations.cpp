@@ -1,6 +1,9 @@
 #include "preprocessor/class_declarations.h"
 
 #include <cstddef>
+#include <initializer_list>
+#include <utility>
+#include <vector>
 
 #include "foundation/line_filter.h"
 #include "foundation/run_context.h"
@@ -101,21 +104,34 @@ Str InitArguments(StrView parameters) {
   return arguments;
 }
 
+// Appends each text to `out`.
+void Append(Str& out, std::initializer_list<StrView> texts) {
+  for (StrView text : texts) out.append(text);
+}
+
 // Fields of the structure followed by the constructor procedure, put in front
-// of the class's first method.
+// of the class's first method. The fields and the constructor's body are
+// written each into one buffer, reserved for the whole text.
 Str ClassCode(const ClassEntry& entry, StrView className) {
-  const Str name(className);
+  const StrView name = className;
+  size_t estimate = 0;
+  for (const MemberEntry& member : entry.AllMembers)
+    estimate += 2 * (member.Prefix.size() + member.Name.size() + member.Owner.size()) +
+                member.TypeText.size() + member.Extra.size() + member.Default.size() + 40;
   Str fields;
-  Str constructor =
-      u"AllocateMemory(SizeOf(" + name + u")) : InitializeStructure(*NewObject, " + name + u")";
+  fields.reserve(estimate);
+  Str constructor;
+  constructor.reserve(estimate);
+  Append(constructor, {u"AllocateMemory(SizeOf(", name, u")) : InitializeStructure(*NewObject, ",
+                       name, u")"});
   Str initParameters;
   Str initCall;
   for (const MemberEntry& member : entry.AllMembers) {
     if (member.Kind == u"Method" || member.Kind == u"Prototype" || member.Kind == u"Abstract") {
-      fields += member.Prefix + member.Name + u"." + member.Owner + u"_" + member.Name + u" : ";
+      Append(fields, {member.Prefix, member.Name, u".", member.Owner, u"_", member.Name, u" : "});
       if (member.Kind != u"Method") continue;
-      constructor += u" : *NewObject\\" + member.Prefix + member.Name + u"=@" + member.Owner +
-                     u"_" + member.Name + u"()";
+      Append(constructor, {u" : *NewObject\\", member.Prefix, member.Name, u"=@", member.Owner,
+                           u"_", member.Name, u"()"});
       if (!SameText(member.Name, u"Init") || !member.Prefix.empty()) continue;
       initParameters = DecodeText(member.Extra);
       if (initParameters.starts_with(u"*This,"))
@@ -128,21 +144,25 @@ Str ClassCode(const ClassEntry& entry, StrView className) {
         initCall = u" : *NewObject\\" + member.Name + u"(*NewObject, " +
                    InitArguments(initParameters) + u")";
     } else if (member.Kind == u"Attribute") {
-      fields += member.Extra + member.Prefix + member.Name + member.TypeText + u" : ";
+      Append(fields, {member.Extra, member.Prefix, member.Name, member.TypeText, u" : "});
+      if (member.Default.empty()) continue;  // encodes no initial value
       const Str initial = DecodeText(member.Default);
       if (!initial.empty())
-        constructor += u" : *NewObject\\" + member.Prefix + member.Name + u"=" + initial;
+        Append(constructor, {u" : *NewObject\\", member.Prefix, member.Name, u"=", initial});
     }
   }
-  Str procedure =
-      u"DisableDebugger : Procedure " + name + u"_QBLX_NewObject(" + initParameters + u") : ";
+  Str code = std::move(fields);
+  code.reserve(code.size() + constructor.size() + initCall.size() + initParameters.size() +
+               3 * name.size() + 200);
+  Append(code, {u"EndStructure : DisableDebugger : Procedure ", name, u"_QBLX_NewObject(",
+                initParameters, u") : "});
   if (entry.Singleton != 0)
-    procedure += u"Static *NewObject." + name + u" : If *NewObject = 0 : *NewObject = " +
-                 constructor + initCall + u" : EndIf";
+    Append(code, {u"Static *NewObject.", name, u" : If *NewObject = 0 : *NewObject = ",
+                  constructor, initCall, u" : EndIf"});
   else
-    procedure += u"Protected *NewObject." + name + u" = " + constructor + initCall;
-  procedure += u" : ProcedureReturn *NewObject : EndProcedure : EnableDebugger : ";
-  return fields + u"EndStructure : " + procedure + u"Method";
+    Append(code, {u"Protected *NewObject.", name, u" = ", constructor, initCall});
+  code += u" : ProcedureReturn *NewObject : EndProcedure : EnableDebugger : Method";
+  return code;
 }
 
 // Gives the first word Method of the tokens the class code; false when the
@@ -168,7 +188,7 @@ class FirstWalk {
       const SourceLine& source = ctx_.SourceLines[line];
       if (source.Kind == 1) continue;
       if (ctx_.skipIrrelevantLines && !MayConcern(source.Text)) continue;
-      if (!TokenizeLine(ctx_, source.Text)) continue;
+      if (!TokenizeSourceLine(ctx_, line)) continue;
       bool changed = false;
       for (size_t i = 0; i < ctx_.LineTokens.size(); ++i) {
         ctx_.LineTokens.current = ptrdiff_t(i);
@@ -310,7 +330,7 @@ class FirstWalk {
     if (size_t(firstMethodLine_) == line) return PutBeforeFirstMethod(ctx_.LineTokens, code);
     TokenList saved = std::move(ctx_.LineTokens);
     const size_t target = size_t(firstMethodLine_);
-    if (TokenizeLine(ctx_, ctx_.SourceLines[target].Text) &&
+    if (TokenizeSourceLine(ctx_, target) &&
         PutBeforeFirstMethod(ctx_.LineTokens, code))
       JoinTokens(ctx_, target);
     ctx_.LineTokens = std::move(saved);
@@ -353,6 +373,11 @@ ClassWord ClassifyWord(StrView word) {
       {u"Public", ClassWord::kVisibility},
   };
   if (word.size() < 5 || word.size() > 12) return ClassWord::kNone;
+  // Every keyword starts with one of these letters.
+  switch (LowerChar(word[0])) {
+    case u's': case u'c': case u'e': case u'm': case u'b': case u'p': break;
+    default: return ClassWord::kNone;
+  }
   for (const Keyword& keyword : kKeywords)
     if (keyword.text.size() == word.size() && SameText(word, keyword.text)) return keyword.kind;
   return ClassWord::kNone;
@@ -365,40 +390,51 @@ bool IsReleaseMethodName(StrView name, StrView className) {
          name.ends_with(kSuffix);
 }
 
-void SecondWalk(RunContext& ctx) {
-  // Outside a class only Class (also after Singleton) does anything; inside,
-  // the class words, Method, MethodReturn, EndMethod and the visibility words.
-  static constexpr NeedleSet kClassBodyTexts{"class", "method", "private", "protect", "public"};
-  Str className;
-  for (size_t line = 0; line < ctx.SourceLines.size(); ++line) {
-    const SourceLine& source = ctx.SourceLines[line];
-    if (source.Kind == 1) continue;
-    if (ctx.skipIrrelevantLines &&
-        !(className.empty() ? kClassText.Any(source.Text) : kClassBodyTexts.Any(source.Text)))
-      continue;
-    if (!TokenizeLine(ctx, source.Text)) continue;
-    TokenList& tokens = ctx.LineTokens;
-    bool changed = false;
-    for (size_t i = 0; i < tokens.size(); ++i) {
-      tokens.current = ptrdiff_t(i);
-      Token& token = tokens[i];
-      if (token.Type != kPbscTypeIdentifier) continue;
-      const ClassWord kind = ClassifyWord(token.Text);
+// A blank token: no text, or only spaces, tabs and no-break spaces.
+bool IsBlankText(StrView text) {
+  for (char16_t c : text)
+    if (c != u' ' && c != u'\t' && c != 0xA0) return false;
+  return true;
+}
+
+// The first non-blank token after token `i`, of `type` unless that is
+// kPbscTypeAny; "" when there is none.
+StrView NextText(const std::vector<TokenView>& views, size_t i, int64_t type) {
+  for (size_t k = i + 1; k < views.size(); ++k) {
+    if (IsBlankText(views[k].Text)) continue;
+    if (type == kPbscTypeAny || views[k].Type == type) return views[k].Text;
+  }
+  return StrView();
+}
+
+// Rewrites the class words of one line's tokens; only tokens after the one
+// being rewritten are looked at, so the tokens are read as they came. Returns
+// the new line, or false when nothing changed.
+class SecondWalkLine {
+ public:
+  SecondWalkLine(RunContext& ctx, Str& className) : ctx_(ctx), className_(className) {}
+
+  bool Run(const std::vector<TokenView>& views, Str& line) {
+    edits_.clear();
+    for (size_t i = 0; i < views.size(); ++i) {
+      if (views[i].Type != kPbscTypeIdentifier) continue;
+      const ClassWord kind = ClassifyWord(views[i].Text);
       if (kind == ClassWord::kNone) continue;
       Str replacement;
       if (kind == ClassWord::kSingleton &&
-          SameText(tokens.NextTokenText(kPbscTypeIdentifier, 1), u"Class")) {
+          SameText(NextText(views, i, kPbscTypeIdentifier), u"Class")) {
         replacement = Str();
       } else if (kind == ClassWord::kClass) {
-        className = tokens.NextTokenText(kPbscTypeIdentifier, 1);
-        replacement = BuildMethodDeclarations(ctx, className) + u"Structure";
-      } else if (className.empty()) {
+        className_ = Str(NextText(views, i, kPbscTypeIdentifier));
+        BuildMethodDeclarations(ctx_, className_, replacement);
+        replacement += u"Structure";
+      } else if (className_.empty()) {
         continue;
       } else if (kind == ClassWord::kEndClass) {
-        className.clear();
+        className_.clear();
         replacement = Str();
       } else if (kind == ClassWord::kMethod) {
-        replacement = IsReleaseMethodName(TextAt(tokens, Near(tokens, i, +1, 1)), className)
+        replacement = IsReleaseMethodName(NextText(views, i, kPbscTypeAny), className_)
                           ? u"DisableDebugger : Procedure"
                           : u"Procedure";
       } else if (kind == ClassWord::kMethodReturn) {
@@ -408,13 +444,48 @@ void SecondWalk(RunContext& ctx) {
       } else if (kind != ClassWord::kVisibility) {
         continue;
       }
-      if (replacement.empty())
-        Blank(token);
-      else
-        token.Text = replacement;
-      changed = true;
+      edits_.emplace_back(i, std::move(replacement));
     }
-    if (changed) JoinTokens(ctx, line);
+    if (edits_.empty()) return false;
+    size_t length = 0;
+    for (const TokenView& view : views) length += view.Text.size();
+    for (const auto& edit : edits_) length += edit.second.size();
+    Str text;  // a buffer just large enough
+    text.reserve(length);
+    size_t next = 0;
+    for (size_t i = 0; i < views.size(); ++i) {
+      if (next < edits_.size() && edits_[next].first == i)
+        text += edits_[next++].second;
+      else
+        text += views[i].Text;
+    }
+    line.swap(text);
+    return true;
+  }
+
+ private:
+  RunContext& ctx_;
+  Str& className_;
+  std::vector<std::pair<size_t, Str>> edits_;  // token index, its new text
+};
+
+void SecondWalk(RunContext& ctx) {
+  // Outside a class only Class (also after Singleton) does anything; inside,
+  // the class words, Method, MethodReturn, EndMethod and the visibility words.
+  static constexpr NeedleSet kClassBodyTexts{"class", "method", "private", "protect", "public"};
+  Str className;
+  SecondWalkLine walk(ctx, className);
+  std::vector<TokenView> views;
+  Str rewritten;
+  for (size_t line = 0; line < ctx.SourceLines.size(); ++line) {
+    const SourceLine& source = ctx.SourceLines[line];
+    if (source.Kind == 1) continue;
+    if (ctx.skipIrrelevantLines &&
+        !(className.empty() ? kClassText.Any(source.Text) : kClassBodyTexts.Any(source.Text)))
+      continue;
+    // The lines are read without copying their tokens.
+    if (!ViewSourceLineTokens(ctx, line, views)) continue;
+    if (walk.Run(views, rewritten)) ctx.SourceLines[line].Text.swap(rewritten);
   }
 }
 
@@ -426,7 +497,7 @@ void InjectReleaseMethods(RunContext& ctx) {
   for (size_t line = 0; line < ctx.SourceLines.size(); ++line) {
     const SourceLine& source = ctx.SourceLines[line];
     if (source.Kind == 1 || !kClassText.Any(source.Text)) continue;
-    if (!TokenizeLine(ctx, source.Text)) continue;
+    if (!TokenizeSourceLine(ctx, line)) continue;
     TokenList& tokens = ctx.LineTokens;
     bool changed = false;
     for (size_t i = 0; i < tokens.size(); ++i) {
@@ -461,15 +532,30 @@ void GenerateClassDeclarations(RunContext& ctx) {
 
 Str BuildMethodDeclarations(RunContext& ctx, StrView className) {
   Str declarations;
+  BuildMethodDeclarations(ctx, className, declarations);
+  return declarations;
+}
+
+void BuildMethodDeclarations(RunContext& ctx, StrView className, Str& out) {
   const ClassEntry* entry = LookupClass(ctx, className);
-  if (!entry) return declarations;
+  if (!entry) return;
+  Str parameters;
   for (const MemberEntry& member : entry->Members) {
     if (member.Kind == u"Attribute") continue;
-    const Str signature = member.TypeText + u" " + member.Owner + u"_" + member.Name + u"(" +
-                          DecodeText(member.Extra) + u")";
-    declarations += u"Prototype" + signature + u" : Declare" + signature + u" : ";
+    parameters = DecodeText(member.Extra);
+    for (const StrView keyword : {StrView(u"Prototype"), StrView(u" : Declare")}) {
+      out += keyword;
+      out += member.TypeText;
+      out += u' ';
+      out += member.Owner;
+      out += u'_';
+      out += member.Name;
+      out += u'(';
+      out += parameters;
+      out += u')';
+    }
+    out += u" : ";
   }
-  return declarations;
 }
 
 void AddPrelude(RunContext& ctx) {

@@ -16,6 +16,8 @@ void GenerateClassDeclarations(RunContext& ctx);
 // The Prototype and Declare statements of the class's own methods,
 // prototypes and abstract methods.
 Str BuildMethodDeclarations(RunContext& ctx, StrView className);
+// The same, appended to `out`.
+void BuildMethodDeclarations(RunContext& ctx, StrView className, Str& out);
 // Puts the fallback macros in front of the first line (top file only).
 void AddPrelude(RunContext& ctx);
 

@@ -75,7 +75,7 @@ void RewriteIncludeStatements(RunContext& ctx) {
   TokenList& tokens = ctx.LineTokens;
   for (size_t lineIndex = 0; lineIndex < ctx.SourceLines.size(); ++lineIndex) {
     if (!MayHoldInclude(ctx.SourceLines[lineIndex])) continue;
-    if (!TokenizeLine(ctx, ctx.SourceLines[lineIndex].Text)) continue;
+    if (!TokenizeSourceLine(ctx, lineIndex)) continue;
     bool changed = false;
     const ptrdiff_t count = ptrdiff_t(tokens.size());
     for (ptrdiff_t keyword = 0; keyword < count; ++keyword) {

@@ -287,9 +287,10 @@ void Translate(TestRun& run, const std::vector<std::string>& lines, int64_t leve
   TranslateLines(run.ctx, level);
 }
 
-// The passes leave out lines by a quick look at their text; translating an
-// included file and then the file including it must come out the same with
-// every line looked at.
+// The passes leave out lines by a quick look at their text and use a line's
+// tokens again while its text stays the same; translating an included file
+// and then the file including it must come out the same with every line
+// looked at and tokenized afresh.
 TEST(Driver, SkippingLinesChangesNoTranslation) {
   for (uint32_t seed = 1; seed <= 100; ++seed) {
     SourceGrammar grammar(seed);
@@ -299,6 +300,7 @@ TEST(Driver, SkippingLinesChangesNoTranslation) {
     for (const bool skip : {true, false}) {
       TestRun run;
       run.ctx.skipIrrelevantLines = skip;
+      run.ctx.keepLineTokens = skip;
       Translate(run, included, 2);
       std::string text = Outcome(run);
       Translate(run, top, 1);
@@ -308,8 +310,8 @@ TEST(Driver, SkippingLinesChangesNoTranslation) {
     std::string sources;
     for (const auto* lines : {&included, &top})
       for (const std::string& line : *lines) sources += line + "\n";
-    ADD_FAILURE() << "seed " << seed << "\n" << sources << "\nwithout skipping:\n"
-                  << outcomes[0] << "\nwith skipping:\n" << outcomes[1];
+    ADD_FAILURE() << "seed " << seed << "\n" << sources << "\nwithout shortcuts:\n"
+                  << outcomes[0] << "\nwith shortcuts:\n" << outcomes[1];
     break;
   }
 }

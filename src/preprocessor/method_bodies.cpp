@@ -104,7 +104,7 @@ void WriteThisAsPointer(RunContext& ctx) {
     if (source.Kind == 1 ||
         !MayConcern(ctx, kNeedles, source.Text, inMethod ? kNeedles.All() : kMethodText))
       continue;
-    if (!TokenizeLine(ctx, source.Text)) continue;
+    if (!TokenizeSourceLine(ctx, line)) continue;
     bool changed = false;
     for (size_t i = 0; i < tokens.size(); ++i) {
       tokens.current = ptrdiff_t(i);
@@ -129,13 +129,15 @@ namespace {
 
 // The record that a member name used through *This in `entry` stands for:
 // first a private member of the class itself, then a protected one.
+// The name's length is compared first: most members differ in it.
 const MemberEntry* HiddenMember(const ClassEntry& entry, StrView name) {
   for (const MemberEntry& member : entry.AllMembers)
-    if (StartsWithNoCase(member.Prefix, u"Privat_") && SameText(member.Owner, entry.Name) &&
-        SameText(member.Name, name))
+    if (member.Name.size() == name.size() && StartsWithNoCase(member.Prefix, u"Privat_") &&
+        SameText(member.Owner, entry.Name) && SameText(member.Name, name))
       return &member;
   for (const MemberEntry& member : entry.AllMembers)
-    if (StartsWithNoCase(member.Prefix, u"Protect_") && SameText(member.Name, name))
+    if (member.Name.size() == name.size() && StartsWithNoCase(member.Prefix, u"Protect_") &&
+        SameText(member.Name, name))
       return &member;
   return nullptr;
 }
@@ -164,7 +166,7 @@ void RenameHiddenMembers(RunContext& ctx) {
           !((found & kBackslashText) != 0 && ((found & kThisText) != 0 || withWord == u"*This"sv)))
         continue;
     }
-    if (!TokenizeLine(ctx, source.Text)) continue;
+    if (!TokenizeSourceLine(ctx, line)) continue;
     bool changed = false;
     for (size_t i = 0; i < tokens.size(); ++i) {
       tokens.current = ptrdiff_t(i);
@@ -380,7 +382,7 @@ struct ObjectArgumentPass {
         const uint32_t found = kNeedles.Find(source.Text, kNeedles.All());
         if ((found & kStateWords) == 0 && (found & kCallTexts) != kCallTexts) continue;
       }
-      if (!TokenizeLine(ctx, source.Text)) continue;
+      if (!TokenizeSourceLine(ctx, line)) continue;
       bool changed = false;
       for (size_t i = 0; i < tokens.size(); ++i) {
         tokens.current = ptrdiff_t(i);
@@ -437,7 +439,7 @@ void TranslateParentCalls(RunContext& ctx) {
         !MayConcern(ctx, kNeedles, source.Text,
                     parentMatters ? kNeedles.All() : kNeedles.All() & ~kParentText))
       continue;
-    if (!TokenizeLine(ctx, source.Text)) continue;
+    if (!TokenizeSourceLine(ctx, line)) continue;
     bool changed = false;
     for (size_t i = 0; i < tokens.size(); ++i) {
       tokens.current = ptrdiff_t(i);

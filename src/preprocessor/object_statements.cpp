@@ -89,7 +89,7 @@ void TranslateNewObject(RunContext& ctx, int64_t /*level*/) {
     // round over the rewritten line; every round removes the outer ones.
     static constexpr NeedleSet kNewObjectText{"newobject"};
     while (kNewObjectText.Any(ctx.SourceLines[line].Text) &&
-           TokenizeLine(ctx, ctx.SourceLines[line].Text) && TranslateNewObjectsOnLine(ctx, line)) {
+           TokenizeSourceLine(ctx, line) && TranslateNewObjectsOnLine(ctx, line)) {
     }
   }
 }
@@ -100,7 +100,7 @@ void TranslateFreeObject(RunContext& ctx) {
     static constexpr NeedleSet kFreeObjectText{"freeobject"};
     if (source.Kind == 1 || (ctx.skipIrrelevantLines && !kFreeObjectText.Any(source.Text)))
       continue;
-    if (!TokenizeLine(ctx, source.Text)) continue;
+    if (!TokenizeSourceLine(ctx, line)) continue;
     TokenList& tokens = ctx.LineTokens;
     bool changed = false;
     for (size_t i = 0; i < tokens.size(); ++i) {

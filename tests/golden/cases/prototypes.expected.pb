@@ -15,3 +15,9 @@ Prototype.i Sorter_Compare(a.i, b.i) : Declare.i Sorter_Compare(a.i, b.i) : Prot
 *s\Compare = @MyCompare()
 Debug *s\Compare(3, 4)
 *s\Sort(*s, *s)
+Prototype C_P(List l.s()) : Declare C_P(List l.s()) : Prototype C_M(*This) : Declare C_M(*This) : Prototype C_QBLX_FreeObject(*This) : Declare C_QBLX_FreeObject(*This) : Structure C
+  
+  
+  Array Privat_C_a.l : Privat_C_P.C_P : Privat_C_M.C_M : Privat_C_x64_Bug_QBLX_Workaround$[0] : QBLX_FreeObject.C_QBLX_FreeObject : EndStructure : DisableDebugger : Procedure C_QBLX_NewObject() : Protected *NewObject.C = AllocateMemory(SizeOf(C)) : InitializeStructure(*NewObject, C) : *NewObject\Privat_C_M=@C_M() : *NewObject\QBLX_FreeObject=@C_QBLX_FreeObject() : ProcedureReturn *NewObject : EndProcedure : EnableDebugger : Procedure C_M(*This.C)
+  EndProcedure
+  DisableDebugger : Procedure C_QBLX_FreeObject(*This.C) : ClearStructure(*This, C) : FreeMemory(*This) : ProcedureReturn 0 : EndProcedure : EnableDebugger : 

@@ -15,3 +15,9 @@ EndClass
 *s\Compare = @MyCompare()
 Debug *s\Compare(3, 4)
 *s\Sort(*s)
+Class C
+  Array a.l
+  Prototype P(List l.s())
+  Method M()
+  EndMethod
+EndClass
