@@ -95,6 +95,7 @@ class SharedRecordList {
   const_reverse_iterator rbegin() const { return const_reverse_iterator(end()); }
   const_reverse_iterator rend() const { return const_reverse_iterator(begin()); }
   const Record& operator[](size_t i) const { return *slots_[i]; }
+  const Record& at(size_t i) const { return *slots_.at(i); }
   const Record& front() const { return *slots_.front(); }
   const Record& back() const { return *slots_.back(); }
 
