@@ -266,6 +266,7 @@ bool WriteFileBytes(const std::wstring& path, const std::string& bytes) {
 }
 
 ProgramRun::~ProgramRun() {
+  if (outputPipe_) ::CloseHandle(outputPipe_);
   if (!info_.hProcess) return;
   if (::WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT) {
     ::TerminateProcess(info_.hProcess, 1);
@@ -294,6 +295,7 @@ bool ProgramRun::StartWithLine(const std::wstring& program, const std::wstring& 
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   const wchar_t* folder = workingFolder_.empty() ? nullptr : workingFolder_.c_str();
+  if (pipedInput_) return StartPiped(program, line, block, folder, startup);
   if (outputFile_.empty())
     return ::CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE,
                             CREATE_UNICODE_ENVIRONMENT, block.data(), folder, &startup, &info_) != 0;
@@ -316,6 +318,57 @@ bool ProgramRun::StartWithLine(const std::wstring& program, const std::wstring& 
   if (output != INVALID_HANDLE_VALUE) ::CloseHandle(output);
   if (error != INVALID_HANDLE_VALUE) ::CloseHandle(error);
   return started;
+}
+
+bool ProgramRun::StartPiped(const std::wstring& program, std::wstring& line, std::wstring& block,
+                            const wchar_t* folder, STARTUPINFOW& startup) {
+  // Only the program's ends of the pipes are inherited.
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  HANDLE inputRead = nullptr, inputWrite = nullptr, outputWrite = nullptr;
+  if (!::CreatePipe(&inputRead, &inputWrite, &inherit, 1 << 16)) return false;
+  if (!::CreatePipe(&outputPipe_, &outputWrite, &inherit, 1 << 16)) {
+    ::CloseHandle(inputRead);
+    ::CloseHandle(inputWrite);
+    return false;
+  }
+  ::SetHandleInformation(inputWrite, HANDLE_FLAG_INHERIT, 0);
+  ::SetHandleInformation(outputPipe_, HANDLE_FLAG_INHERIT, 0);
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = inputRead;
+  startup.hStdOutput = outputWrite;
+  startup.hStdError = ::GetStdHandle(STD_ERROR_HANDLE);
+  const bool started = ::CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE,
+                                        CREATE_UNICODE_ENVIRONMENT, block.data(), folder,
+                                        &startup, &info_) != 0;
+  ::CloseHandle(inputRead);
+  ::CloseHandle(outputWrite);
+  // The whole input fits the pipe's buffer, so this write does not wait.
+  DWORD written = 0;
+  const bool fed = started && ::WriteFile(inputWrite, pipedInput_->data(),
+                                          DWORD(pipedInput_->size()), &written, nullptr) &&
+                   written == pipedInput_->size();
+  ::CloseHandle(inputWrite);
+  pipedInput_.reset();
+  return fed;
+}
+
+std::optional<std::string> ProgramRun::ReadOutput(DWORD timeoutMs) {
+  std::string output;
+  const ULONGLONG deadline = ::GetTickCount64() + timeoutMs;
+  for (;;) {
+    DWORD available = 0;
+    // Fails once the program closed its end and all was read.
+    if (!::PeekNamedPipe(outputPipe_, nullptr, 0, nullptr, &available, nullptr)) return output;
+    if (available > 0) {
+      std::string piece(available, '\0');
+      DWORD read = 0;
+      if (!::ReadFile(outputPipe_, piece.data(), available, &read, nullptr)) return output;
+      output.append(piece, 0, read);
+      continue;
+    }
+    if (::GetTickCount64() >= deadline) return std::nullopt;
+    ::Sleep(kPollMs);
+  }
 }
 
 std::optional<SeenBox> ProgramRun::WaitForBox(DWORD timeoutMs) {

@@ -80,15 +80,28 @@ class ProgramRun {
     errorFile_ = errorFile;
   }
 
+  // Gives the next start a pipe as its standard input, fed `input` and then
+  // closed, and a pipe as its standard output (its errors go where the
+  // driver's go). `input` must fit the pipe's buffer (64 KiB).
+  void PipeInputOutput(std::string input) { pipedInput_ = std::move(input); }
+  // Everything the program wrote to the piped output until it closed it;
+  // nothing when the deadline passed first.
+  std::optional<std::string> ReadOutput(DWORD timeoutMs);
+
   DWORD processId() const { return info_.dwProcessId; }
   // The folder the next Start runs the program in ("" the driver's own), as
   // the IDE starts its tools in the folder of the current source.
   void SetWorkingFolder(const std::wstring& folder) { workingFolder_ = folder; }
 
  private:
+  bool StartPiped(const std::wstring& program, std::wstring& line, std::wstring& block,
+                  const wchar_t* folder, STARTUPINFOW& startup);
+
   PROCESS_INFORMATION info_{};
   std::wstring workingFolder_;
   std::wstring outputFile_, errorFile_;
+  std::optional<std::string> pipedInput_;
+  HANDLE outputPipe_ = nullptr;  // the reading end of the piped output
   std::vector<HWND> answered_;
 };
 
