@@ -57,14 +57,14 @@ std::wstring EnvironmentBlock(const std::vector<std::pair<std::wstring, std::wst
   return out;
 }
 
+}  // namespace
+
 std::wstring ClassOf(HWND window) {
   wchar_t name[64] = {};
   ::GetClassNameW(window, name, 64);
   return name;
 }
 
-// Text of a window of another process, asked with a deadline so a hung
-// program cannot hang the driver.
 std::wstring TextOf(HWND window) {
   DWORD_PTR length = 0;
   if (!::SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length))
@@ -78,23 +78,32 @@ std::wstring TextOf(HWND window) {
   return text;
 }
 
-struct BoxSearch {
-  DWORD processId;
-  const std::vector<HWND>* skip;
-  HWND found;
-};
-
-BOOL CALLBACK FindBoxWindow(HWND window, LPARAM param) {
-  auto* search = reinterpret_cast<BoxSearch*>(param);
-  DWORD owner = 0;
-  ::GetWindowThreadProcessId(window, &owner);
-  if (owner != search->processId || !::IsWindowVisible(window) || ClassOf(window) != L"#32770")
-    return TRUE;
-  if (std::find(search->skip->begin(), search->skip->end(), window) != search->skip->end())
-    return TRUE;
-  search->found = window;
-  return FALSE;
+std::wstring WindowText(HWND window) {
+  wchar_t text[512] = {};
+  ::GetWindowTextW(window, text, 512);
+  return text;
 }
+
+HWND FindWindowOf(DWORD processId, const std::function<bool(HWND)>& match) {
+  struct Search {
+    DWORD processId;
+    const std::function<bool(HWND)>* match;
+    HWND found;
+  } search{processId, &match, nullptr};
+  ::EnumWindows(
+      [](HWND window, LPARAM param) -> BOOL {
+        auto* search = reinterpret_cast<Search*>(param);
+        DWORD owner = 0;
+        ::GetWindowThreadProcessId(window, &owner);
+        if (owner != search->processId || !(*search->match)(window)) return TRUE;
+        search->found = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+namespace {
 
 // ---- the icon of a box ------------------------------------------------------
 // Icon handles are private to the process that loaded them, so the icon is
@@ -374,14 +383,17 @@ std::optional<std::string> ProgramRun::ReadOutput(DWORD timeoutMs) {
 std::optional<SeenBox> ProgramRun::WaitForBox(DWORD timeoutMs) {
   const ULONGLONG deadline = ::GetTickCount64() + timeoutMs;
   for (;;) {
-    BoxSearch search{info_.dwProcessId, &answered_, nullptr};
-    ::EnumWindows(FindBoxWindow, reinterpret_cast<LPARAM>(&search));
-    if (search.found) {
+    // A visible dialog window not answered yet.
+    const HWND found = FindWindowOf(info_.dwProcessId, [&](HWND window) {
+      return ::IsWindowVisible(window) && ClassOf(window) == L"#32770" &&
+             std::find(answered_.begin(), answered_.end(), window) == answered_.end();
+    });
+    if (found) {
       SeenBox box;
-      box.window = search.found;
-      box.title = TextOf(search.found);
-      if (HWND text = ::GetDlgItem(search.found, 0xFFFF)) box.text = TextOf(text);
-      box.icon = ReadIcon(search.found, 5000);
+      box.window = found;
+      box.title = TextOf(found);
+      if (HWND text = ::GetDlgItem(found, 0xFFFF)) box.text = TextOf(text);
+      box.icon = ReadIcon(found, 5000);
       return box;
     }
     // A box that appeared just before the end was found above.

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -40,6 +41,28 @@ std::wstring Env(const wchar_t* name);
 
 std::string ReadFileBytes(const std::wstring& path);
 bool WriteFileBytes(const std::wstring& path, const std::string& bytes);
+
+// A window's class name.
+std::wstring ClassOf(HWND window);
+// The text of a window of another process, asked with a deadline so a hung
+// program cannot hang the driver.
+std::wstring TextOf(HWND window);
+// A window's text as GetWindowTextW gives it (a top-level window's title).
+std::wstring WindowText(HWND window);
+// The first top-level window of `processId` that `match` accepts; nullptr
+// when there is none.
+HWND FindWindowOf(DWORD processId, const std::function<bool(HWND)>& match);
+
+// Waits until `condition` holds or the deadline passes; its last result.
+template <typename Condition>
+bool WaitUntil(Condition condition, DWORD timeoutMs = 10000) {
+  const ULONGLONG deadline = ::GetTickCount64() + timeoutMs;
+  for (;;) {
+    if (condition()) return true;
+    if (::GetTickCount64() >= deadline) return false;
+    ::Sleep(20);
+  }
+}
 
 // One started program. Ends it if it still runs when the object goes.
 class ProgramRun {
