@@ -158,10 +158,10 @@ std::wstring ToolTipText(HANDLE process, HWND tips, HWND owner, HWND control) {
 }
 
 TEST_F(InstallerWindowTest, ToolTipsNameTheControls) {
-  const HWND tips =
+  const HWND control =
       FindWindowOf(run_.processId(), [](HWND window) { return ClassOf(window) == TOOLTIPS_CLASSW; });
-  ASSERT_NE(tips, nullptr);
-  EXPECT_EQ(::SendMessageW(tips, TTM_GETTOOLCOUNT, 0, 0), 7);
+  ASSERT_NE(control, nullptr);
+  EXPECT_EQ(::SendMessageW(control, TTM_GETTOOLCOUNT, 0, 0), 7);
   const HANDLE process = ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE,
                                        run_.processId());
   ASSERT_NE(process, nullptr);
@@ -180,7 +180,7 @@ TEST_F(InstallerWindowTest, ToolTipsNameTheControls) {
       {kUninstallButton, L"Uninstall Quorbelix from your chosen IDE"},
   };
   for (const auto& t : tips)
-    EXPECT_EQ(ToolTipText(process, tips, window_, Control(t.id)), t.tip) << "control " << t.id;
+    EXPECT_EQ(ToolTipText(process, control, window_, Control(t.id)), t.tip) << "control " << t.id;
   ::CloseHandle(process);
 }
 
