@@ -9,25 +9,12 @@
 #include <string>
 
 #include "debugger/argument_tail.h"
+#include "platform/program_folder_win32.h"
 
 namespace {
 
 constexpr wchar_t kTitle[] = L"Quorbelix - Debugger";
 constexpr wchar_t kDebugger[] = L"_PBDebugger.exe";
-
-std::wstring OwnFolder() {
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD n = ::GetModuleFileNameW(nullptr, path.data(), DWORD(path.size()));
-    if (n == 0) return L"";
-    if (n < path.size()) {
-      path.resize(n);
-      break;
-    }
-    path.resize(path.size() * 2);
-  }
-  return path.substr(0, path.find_last_of(L'\\') + 1);
-}
 
 int Fail(const std::wstring& text) {
   ::MessageBoxW(nullptr, text.c_str(), kTitle, MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
@@ -37,10 +24,11 @@ int Fail(const std::wstring& text) {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-  const std::wstring debugger = OwnFolder() + kDebugger;
+  const std::wstring folder = qblx::ProgramFolder();
+  const std::wstring debugger = folder + kDebugger;
   const DWORD attributes = ::GetFileAttributesW(debugger.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
-    return Fail(L"The PureBasic debugger \"_PBDebugger.exe\" is missing in \"" + OwnFolder() +
+    return Fail(L"The PureBasic debugger \"_PBDebugger.exe\" is missing in \"" + folder +
                 L"\".\r\nReinstall Quorbelix, or uninstall it to put the debugger back.");
 
   std::wstring line = L"\"" + debugger + L"\"";

@@ -54,9 +54,13 @@ bool SwapInDebugger(Platform& platform, StrView installerFolder, StrView pbFolde
   }
   if (!platform.RenameFile(compilers + u"PBDebugger.exe", compilers + u"_PBDebugger.exe"))
     return InstallerError(platform, u"Error! Couldn't rename \"PBDebugger.exe\" to \"_PBDebugger.exe\".");
-  if (!platform.CopyFile(Str(installerFolder) + u"PBDebugger.exe", compilers + u"PBDebugger.exe"))
-    return InstallerError(platform, u"Error! Couldn't copy \"PBDebugger.exe\" to \"" + compilers + u"\".");
-  return true;
+  return CopyInto(platform, installerFolder, u"PBDebugger.exe", compilers);
+}
+
+bool CopyInto(Platform& platform, StrView fromFolder, StrView name, StrView toFolder) {
+  if (platform.CopyFile(Str(fromFolder) + Str(name), Str(toFolder) + Str(name))) return true;
+  return InstallerError(platform,
+                        u"Error! Couldn't copy \"" + Str(name) + u"\" to \"" + Str(toFolder) + u"\".");
 }
 
 bool SwapOutDebugger(Platform& platform, StrView pbFolder, OtherEditor other) {

@@ -42,6 +42,10 @@ enum class OtherEditor { Japbe, PureBasic };
 // missing); false on Cancel or a failed delete or rename.
 bool SwapOutDebugger(Platform& platform, StrView pbFolder, OtherEditor other);
 
+// Copies fromFolder + name to toFolder + name; on failure the error box
+// "Error! Couldn't copy "name" to "toFolder"." and false.
+bool CopyInto(Platform& platform, StrView fromFolder, StrView name, StrView toFolder);
+
 // Deletes a file; an error (reported with `message`) only when it is still
 // there afterwards.
 bool DeleteIfPresent(Platform& platform, StrView path, StrView message);

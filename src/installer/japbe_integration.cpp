@@ -173,13 +173,8 @@ bool InstallJapbeFiles(Platform& platform, StrView japbeFolder) {
                       u"Compilers\\\". This should only happen If you already installed "
                       u"Quorbelix For the Purebasic IDE!";
   if (!SwapInDebugger(platform, in, p, warning)) return false;
-  if (!platform.CopyFile(in + u"Quorbelix.exe", j + u"Quorbelix.exe"))
-    return InstallerError(platform, u"Error! Couldn't copy \"Quorbelix.exe\" to \"" + j + u"\".");
-  if (!platform.CopyFile(in + u"Quorbelix Lumenscopia.exe", j + u"Quorbelix Lumenscopia.exe")) {
-    return InstallerError(platform,
-                          u"Error! Couldn't copy \"Quorbelix Lumenscopia.exe\" to \"" + j + u"\".");
-  }
-  return true;
+  return CopyInto(platform, in, u"Quorbelix.exe", j) &&
+         CopyInto(platform, in, u"Quorbelix Lumenscopia.exe", j);
 }
 
 bool UninstallJapbeFiles(Platform& platform, StrView japbeFolder) {

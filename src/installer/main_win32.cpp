@@ -9,27 +9,15 @@
 #include <vector>
 
 #include "foundation/text.h"
-#include "installer/console_output_win32.h"
+#include "platform/console_output_win32.h"
 #include "installer/installer_window_win32.h"
 #include "installer/unattended.h"
 #include "platform/platform.h"
+#include "platform/program_folder_win32.h"
 
 namespace {
 
 using qblx::Str;
-
-std::wstring ProgramPath() {
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD n = ::GetModuleFileNameW(nullptr, path.data(), DWORD(path.size()));
-    if (n == 0) return L"";
-    if (n < path.size()) {
-      path.resize(n);
-      return path;
-    }
-    path.resize(path.size() * 2);
-  }
-}
 
 // The arguments after the program name.
 std::vector<Str> Arguments() {
@@ -65,8 +53,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   MakeFoldersAbsolute(*platform, args);
 
   // The toolset's files are named relative to the installer's own folder.
-  const std::wstring program = ProgramPath();
-  const std::wstring folder = program.substr(0, program.find_last_of(L'\\') + 1);
+  const std::wstring folder = qblx::ProgramFolder();
   platform->SetCurrentFolder(Str(folder.begin(), folder.end()));
 
   if (!args.empty()) {

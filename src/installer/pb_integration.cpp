@@ -25,18 +25,11 @@ bool InstallPureBasicFiles(Platform& platform, StrView pbFolder, StrView prefsFo
     return InstallerError(platform,
                           u"Error! Couldn't create \"Quorbelix Lumenscopia.ico\" in \"" + p + u"\".");
   }
-  if (!platform.CopyFile(in + u"Quorbelix.exe", p + u"Quorbelix.exe"))
-    return InstallerError(platform, u"Error! Couldn't copy \"Quorbelix.exe\" to \"" + p + u"\".");
-  if (IsFile(platform, in + u"Quorbelix.res") &&
-      !platform.CopyFile(in + u"Quorbelix.res", p + u"Residents\\Quorbelix.res")) {
-    return InstallerError(platform,
-                          u"Error! Couldn't copy \"Quorbelix.res\" to \"" + p + u"Residents\\\".");
-  }
-  if (!platform.CopyFile(in + u"Quorbelix Lumenscopia.exe", p + u"Quorbelix Lumenscopia.exe")) {
-    return InstallerError(platform,
-                          u"Error! Couldn't copy \"Quorbelix Lumenscopia.exe\" to \"" + p + u"\".");
-  }
-  return true;
+  // The resident file is optional.
+  return CopyInto(platform, in, u"Quorbelix.exe", p) &&
+         (!IsFile(platform, in + u"Quorbelix.res") ||
+          CopyInto(platform, in, u"Quorbelix.res", p + u"Residents\\")) &&
+         CopyInto(platform, in, u"Quorbelix Lumenscopia.exe", p);
 }
 
 bool UninstallPureBasicFiles(Platform& platform, StrView pbFolder) {

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "installer/installer_steps.h"
-#include "platform/platform.h"
+#include "platform/forwarding_platform.h"
 
 namespace qblx {
 namespace {
@@ -20,10 +20,10 @@ constexpr char kUsage[] =
 // The real platform with its message boxes turned into lines and answered:
 // OK to the warnings about the debugger files, Cancel to the question about a
 // running IDE, and Yes (No with /keep-debugger) to swapping the debugger back.
-class UnattendedPlatform final : public Platform {
+class UnattendedPlatform final : public ForwardingPlatform {
  public:
   UnattendedPlatform(Platform& inner, std::ostream& out, std::ostream& err, bool keepDebugger)
-      : inner_(inner), out_(out), err_(err), keepDebugger_(keepDebugger) {}
+      : ForwardingPlatform(inner), out_(out), err_(err), keepDebugger_(keepDebugger) {}
 
   BoxAnswer MessageBox(StrView title, StrView text, BoxIcon icon, BoxButtons buttons) override {
     // One line per box: the line breaks inside a message become blanks.
@@ -43,39 +43,8 @@ class UnattendedPlatform final : public Platform {
   }
 
   Str OpenFileDialog(StrView, StrView, StrView, int) override { return Str(); }
-  Str AnsiToText(std::string_view bytes) override { return inner_.AnsiToText(bytes); }
-  void AppendAnsi(std::string& out, StrView text) override { inner_.AppendAnsi(out, text); }
-  bool ReadWholeFile(StrView path, std::string& bytes) override { return inner_.ReadWholeFile(path, bytes); }
-  bool ReplaceFile(StrView path, std::string_view bytes) override { return inner_.ReplaceFile(path, bytes); }
-  bool ReplaceFileInPieces(StrView path, const std::function<bool(std::string&)>& fill) override {
-    return inner_.ReplaceFileInPieces(path, fill);
-  }
-  int64_t FileSize(StrView path) override { return inner_.FileSize(path); }
-  bool CopyFile(StrView from, StrView to) override { return inner_.CopyFile(from, to); }
-  bool DeleteFile(StrView path) override { return inner_.DeleteFile(path); }
-  bool RenameFile(StrView from, StrView to) override { return inner_.RenameFile(from, to); }
-  bool CreateFolder(StrView path) override { return inner_.CreateFolder(path); }
-  Str FullPathName(StrView path) override { return inner_.FullPathName(path); }
-  std::optional<Str> StoredName(StrView path) override { return inner_.StoredName(path); }
-  Str TempFolder() override { return inner_.TempFolder(); }
-  bool SetCurrentFolder(StrView path) override { return inner_.SetCurrentFolder(path); }
-  bool OpenDocument(StrView path) override { return inner_.OpenDocument(path); }
-  char16_t Separator() const override { return inner_.Separator(); }
-  Str GetEnv(StrView name) override { return inner_.GetEnv(name); }
-  Str AppDataFolder() override { return inner_.AppDataFolder(); }
-  std::optional<RegistryData> QueryRegistry(RegistryRoot root, StrView keyPath,
-                                            StrView valueName) override {
-    return inner_.QueryRegistry(root, keyPath, valueName);
-  }
-  uint32_t FindProcessId(StrView name, bool byFullPath) override {
-    return inner_.FindProcessId(name, byFullPath);
-  }
-  void SleepMs(int milliseconds) override { inner_.SleepMs(milliseconds); }
-  int64_t NowMs() override { return inner_.NowMs(); }
-  bool IsKeyDown(int virtualKey) override { return inner_.IsKeyDown(virtualKey); }
 
  private:
-  Platform& inner_;
   std::ostream& out_;
   std::ostream& err_;
   bool keepDebugger_;

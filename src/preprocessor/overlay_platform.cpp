@@ -6,7 +6,7 @@ namespace qblx {
 
 Str OverlayPlatform::Key(StrView path) const {
   // Windows compares file names without letter case.
-  return base_.Separator() == u'\\' ? Lower(path) : Str(path);
+  return inner().Separator() == u'\\' ? Lower(path) : Str(path);
 }
 
 void OverlayPlatform::SetDocument(StrView path, std::string bytes) {
@@ -50,7 +50,7 @@ bool OverlayPlatform::ReadWholeFile(StrView path, std::string& bytes) {
     found = true;
   } else {
     ++diskReads;
-    found = base_.ReadWholeFile(path, bytes);
+    found = inner().ReadWholeFile(path, bytes);
   }
   if (found) {
     lastRead = Str(path);
@@ -71,7 +71,7 @@ int64_t OverlayPlatform::FileSize(StrView path) {
   if (auto it = written_.find(key); it != written_.end()) return int64_t(it->second.size());
   if (deleted_.count(key)) return -1;
   if (auto doc = documents_.find(key); doc != documents_.end()) return int64_t(doc->second.size());
-  return base_.FileSize(path);
+  return inner().FileSize(path);
 }
 
 bool OverlayPlatform::CopyFile(StrView from, StrView to) {
@@ -98,10 +98,10 @@ bool OverlayPlatform::RenameFile(StrView from, StrView to) {
 }
 
 Str OverlayPlatform::FullPathName(StrView path) {
-  if (path.empty() || baseFolder_.empty()) return base_.FullPathName(path);
+  if (path.empty() || baseFolder_.empty()) return inner().FullPathName(path);
   const bool absolute = path[0] == u'/' || path[0] == u'\\' ||
                         (path.size() >= 2 && path[1] == u':');
-  return base_.FullPathName(absolute ? Str(path) : baseFolder_ + Str(path));
+  return inner().FullPathName(absolute ? Str(path) : baseFolder_ + Str(path));
 }
 
 bool OverlayPlatform::SetCurrentFolder(StrView path) {
@@ -114,7 +114,7 @@ bool OverlayPlatform::SetCurrentFolder(StrView path) {
 
 Str OverlayPlatform::GetEnv(StrView name) {
   if (auto it = environment.find(Str(name)); it != environment.end()) return it->second;
-  return base_.GetEnv(name);
+  return inner().GetEnv(name);
 }
 
 }  // namespace qblx

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/forwarding_platform.h"
 
 namespace qblx {
 
-class OverlayPlatform final : public Platform {
+class OverlayPlatform final : public ForwardingPlatform {
  public:
   struct Box {
     Str title;
@@ -22,7 +22,7 @@ class OverlayPlatform final : public Platform {
     Str lastRead;  // the file read last before the box
   };
 
-  explicit OverlayPlatform(Platform& base) : base_(base) {}
+  explicit OverlayPlatform(Platform& base) : ForwardingPlatform(base) {}
 
   // Serves `bytes` for `path` (a full path) instead of the file on disk.
   void SetDocument(StrView path, std::string bytes);
@@ -42,30 +42,23 @@ class OverlayPlatform final : public Platform {
 
   BoxAnswer MessageBox(StrView title, StrView text, BoxIcon icon, BoxButtons buttons) override;
   Str OpenFileDialog(StrView, StrView, StrView, int) override { return Str(); }
-  Str AnsiToText(std::string_view bytes) override { return base_.AnsiToText(bytes); }
-  void AppendAnsi(std::string& out, StrView text) override { base_.AppendAnsi(out, text); }
   bool ReadWholeFile(StrView path, std::string& bytes) override;
   bool ReplaceFile(StrView path, std::string_view bytes) override;
+  // Gathers the pieces and keeps them in memory like ReplaceFile.
+  bool ReplaceFileInPieces(StrView path, const std::function<bool(std::string&)>& fill) override {
+    return Platform::ReplaceFileInPieces(path, fill);
+  }
   int64_t FileSize(StrView path) override;
   bool CopyFile(StrView from, StrView to) override;
   bool DeleteFile(StrView path) override;
   bool RenameFile(StrView from, StrView to) override;
   bool CreateFolder(StrView) override { return true; }
   Str FullPathName(StrView path) override;
-  std::optional<Str> StoredName(StrView path) override { return base_.StoredName(path); }
-  Str TempFolder() override { return base_.TempFolder(); }
   bool SetCurrentFolder(StrView path) override;
   bool OpenDocument(StrView) override { return false; }
-  char16_t Separator() const override { return base_.Separator(); }
   Str GetEnv(StrView name) override;
-  Str AppDataFolder() override { return base_.AppDataFolder(); }
-  std::optional<RegistryData> QueryRegistry(RegistryRoot root, StrView keyPath,
-                                            StrView valueName) override {
-    return base_.QueryRegistry(root, keyPath, valueName);
-  }
   uint32_t FindProcessId(StrView, bool) override { return 0; }
   void SleepMs(int) override {}
-  int64_t NowMs() override { return base_.NowMs(); }
   bool IsKeyDown(int) override { return false; }
 
   // Environment variables this platform answers itself (the viewer's cursor).
@@ -74,7 +67,6 @@ class OverlayPlatform final : public Platform {
  private:
   Str Key(StrView path) const;
 
-  Platform& base_;
   Str baseFolder_;
   std::map<Str, std::string> documents_;
   std::map<Str, std::string> written_;

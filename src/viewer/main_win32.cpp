@@ -10,38 +10,20 @@
 #include <vector>
 
 #include "foundation/text.h"
+#include "platform/console_output_win32.h"
 #include "platform/platform.h"
 #include "viewer/print_mode.h"
 #include "viewer/viewer_app_win32.h"
 
 namespace {
 
-HANDLE OutputHandle(DWORD which, const wchar_t* consoleName) {
-  HANDLE handle = ::GetStdHandle(which);
-  if (handle && handle != INVALID_HANDLE_VALUE) return handle;
-  // A GUI program started from a console has no standard handles of its own.
-  static const bool attached = ::AttachConsole(ATTACH_PARENT_PROCESS) != 0;
-  if (!attached) return nullptr;
-  handle = ::CreateFileW(consoleName, GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                         nullptr);
-  return handle == INVALID_HANDLE_VALUE ? nullptr : handle;
-}
-
-void Write(HANDLE handle, const std::string& bytes) {
-  for (size_t done = 0; handle && done < bytes.size();) {
-    DWORD written = 0;
-    if (!::WriteFile(handle, bytes.data() + done, DWORD(bytes.size() - done), &written, nullptr) ||
-        written == 0)
-      return;
-    done += written;
-  }
-}
-
 int RunPrint(qblx::Platform& platform, const std::vector<qblx::Str>& args) {
   std::string out, err;
   const int code = qblx::RunPrintMode(platform, args, out, err);
-  Write(OutputHandle(STD_OUTPUT_HANDLE, L"CONOUT$"), out);
-  Write(OutputHandle(STD_ERROR_HANDLE, L"CONOUT$"), err);
+  qblx::HandleStream outStream(STD_OUTPUT_HANDLE);
+  outStream << out << std::flush;
+  qblx::HandleStream errStream(STD_ERROR_HANDLE);
+  errStream << err << std::flush;
   return code;
 }
 

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "platform/platform.h"
+#include "platform/forwarding_platform.h"
 #include "viewer/viewer_model.h"
 
 namespace qblx {
@@ -32,9 +32,9 @@ struct PrintRequest {
 };
 
 // Everything as the system does it, but message boxes become lines of `err`.
-class PrintPlatform final : public Platform {
+class PrintPlatform final : public ForwardingPlatform {
  public:
-  PrintPlatform(Platform& system, std::string& err) : system_(system), err_(err) {}
+  PrintPlatform(Platform& system, std::string& err) : ForwardingPlatform(system), err_(err) {}
 
   BoxAnswer MessageBox(StrView title, StrView text, BoxIcon, BoxButtons buttons) override {
     err_ += ToUtf8(title) + ": " + ToUtf8(text) + "\n";
@@ -42,38 +42,18 @@ class PrintPlatform final : public Platform {
                                                                          : BoxAnswer::Yes;
   }
   Str OpenFileDialog(StrView, StrView, StrView, int) override { return Str(); }
-  Str AnsiToText(std::string_view bytes) override { return system_.AnsiToText(bytes); }
-  void AppendAnsi(std::string& out, StrView text) override { system_.AppendAnsi(out, text); }
-  bool ReadWholeFile(StrView path, std::string& bytes) override {
-    return system_.ReadWholeFile(path, bytes);
+  // Writes nothing.
+  bool ReplaceFile(StrView, std::string_view) override { return false; }
+  bool ReplaceFileInPieces(StrView path, const std::function<bool(std::string&)>& fill) override {
+    return Platform::ReplaceFileInPieces(path, fill);
   }
-  bool ReplaceFile(StrView, std::string_view) override { return false; }  // writes nothing
-  int64_t FileSize(StrView path) override { return system_.FileSize(path); }
   bool CopyFile(StrView, StrView) override { return false; }
   bool DeleteFile(StrView) override { return false; }
   bool RenameFile(StrView, StrView) override { return false; }
   bool CreateFolder(StrView) override { return false; }
-  Str FullPathName(StrView path) override { return system_.FullPathName(path); }
-  std::optional<Str> StoredName(StrView path) override { return system_.StoredName(path); }
-  Str TempFolder() override { return system_.TempFolder(); }
-  bool SetCurrentFolder(StrView path) override { return system_.SetCurrentFolder(path); }
   bool OpenDocument(StrView) override { return false; }
-  char16_t Separator() const override { return system_.Separator(); }
-  Str GetEnv(StrView name) override { return system_.GetEnv(name); }
-  Str AppDataFolder() override { return system_.AppDataFolder(); }
-  std::optional<RegistryData> QueryRegistry(RegistryRoot root, StrView keyPath,
-                                            StrView valueName) override {
-    return system_.QueryRegistry(root, keyPath, valueName);
-  }
-  uint32_t FindProcessId(StrView name, bool byFullPath) override {
-    return system_.FindProcessId(name, byFullPath);
-  }
-  void SleepMs(int milliseconds) override { system_.SleepMs(milliseconds); }
-  int64_t NowMs() override { return system_.NowMs(); }
-  bool IsKeyDown(int virtualKey) override { return system_.IsKeyDown(virtualKey); }
 
  private:
-  Platform& system_;
   std::string& err_;
 };
 

@@ -19,25 +19,6 @@ namespace {
 constexpr char16_t kTitle[] = u"Quorbelix - Quelldatei wählen";
 constexpr char16_t kFilter[] = u"PureBasic (*.pb, *.pbi)|*.pb;*.pbi|Alle Dateien (*.*)|*.*";
 
-struct DialogSearch {
-  DWORD processId;
-  HWND found;
-};
-
-BOOL CALLBACK FindDialog(HWND window, LPARAM param) {
-  auto* search = reinterpret_cast<DialogSearch*>(param);
-  DWORD owner = 0;
-  ::GetWindowThreadProcessId(window, &owner);
-  wchar_t title[128] = {};
-  ::GetWindowTextW(window, title, 128);
-  if (owner == search->processId && ::IsWindowVisible(window) &&
-      reinterpret_cast<const char16_t*>(title) == StrView(kTitle)) {
-    search->found = window;
-    return FALSE;
-  }
-  return TRUE;
-}
-
 // What the user saw in the dialog.
 struct SeenDialog {
   bool found = false;
@@ -51,25 +32,20 @@ HWND FileNameField(HWND dialog) {
   return field ? field : ::GetDlgItem(dialog, edt1);
 }
 
-std::wstring WindowText(HWND window) {
-  wchar_t text[1024] = {};
-  ::GetWindowTextW(window, text, 1024);
-  return text;
-}
-
 // Waits for the dialog, reads it, then types `choice` and confirms it, or
 // cancels when `choice` is empty.
 SeenDialog AnswerDialog(const std::wstring& choice) {
   SeenDialog seen;
-  const ULONGLONG deadline = ::GetTickCount64() + 30000;
-  DialogSearch search{::GetCurrentProcessId(), nullptr};
-  while (!search.found && ::GetTickCount64() < deadline) {
-    ::Sleep(20);
-    ::EnumWindows(FindDialog, reinterpret_cast<LPARAM>(&search));
-  }
-  if (!search.found) return seen;
+  HWND dialog = nullptr;
+  const bool shown = WaitUntil([&] {
+    dialog = FindWindowOf(::GetCurrentProcessId(), [](HWND window) {
+      return ::IsWindowVisible(window) && WindowText(window) == reinterpret_cast<const wchar_t*>(kTitle);
+    });
+    return dialog != nullptr;
+  }, 30000);
+  if (!shown) return seen;
   seen.found = true;
-  const HWND types = ::GetDlgItem(search.found, cmb1);
+  const HWND types = ::GetDlgItem(dialog, cmb1);
   const LRESULT selected = ::SendMessageW(types, CB_GETCURSEL, 0, 0);
   if (selected >= 0) {
     wchar_t text[256] = {};
@@ -77,13 +53,13 @@ SeenDialog AnswerDialog(const std::wstring& choice) {
       ::SendMessageW(types, CB_GETLBTEXT, WPARAM(selected), reinterpret_cast<LPARAM>(text));
     seen.filter = text;
   }
-  const HWND field = FileNameField(search.found);
+  const HWND field = FileNameField(dialog);
   seen.fileName = WindowText(field);
   if (choice.empty()) {
-    ::PostMessageW(search.found, WM_COMMAND, IDCANCEL, 0);
+    ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
   } else {
     ::SendMessageW(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(choice.c_str()));
-    ::PostMessageW(search.found, WM_COMMAND, IDOK, 0);
+    ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
   }
   return seen;
 }

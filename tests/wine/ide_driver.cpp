@@ -57,14 +57,14 @@ std::wstring EnvironmentBlock(const std::vector<std::pair<std::wstring, std::wst
   return out;
 }
 
+}  // namespace
+
 std::wstring ClassOf(HWND window) {
   wchar_t name[64] = {};
   ::GetClassNameW(window, name, 64);
   return name;
 }
 
-// Text of a window of another process, asked with a deadline so a hung
-// program cannot hang the driver.
 std::wstring TextOf(HWND window) {
   DWORD_PTR length = 0;
   if (!::SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length))
@@ -78,23 +78,32 @@ std::wstring TextOf(HWND window) {
   return text;
 }
 
-struct BoxSearch {
-  DWORD processId;
-  const std::vector<HWND>* skip;
-  HWND found;
-};
-
-BOOL CALLBACK FindBoxWindow(HWND window, LPARAM param) {
-  auto* search = reinterpret_cast<BoxSearch*>(param);
-  DWORD owner = 0;
-  ::GetWindowThreadProcessId(window, &owner);
-  if (owner != search->processId || !::IsWindowVisible(window) || ClassOf(window) != L"#32770")
-    return TRUE;
-  if (std::find(search->skip->begin(), search->skip->end(), window) != search->skip->end())
-    return TRUE;
-  search->found = window;
-  return FALSE;
+std::wstring WindowText(HWND window) {
+  wchar_t text[512] = {};
+  ::GetWindowTextW(window, text, 512);
+  return text;
 }
+
+HWND FindWindowOf(DWORD processId, const std::function<bool(HWND)>& match) {
+  struct Search {
+    DWORD processId;
+    const std::function<bool(HWND)>* match;
+    HWND found;
+  } search{processId, &match, nullptr};
+  ::EnumWindows(
+      [](HWND window, LPARAM param) -> BOOL {
+        auto* search = reinterpret_cast<Search*>(param);
+        DWORD owner = 0;
+        ::GetWindowThreadProcessId(window, &owner);
+        if (owner != search->processId || !(*search->match)(window)) return TRUE;
+        search->found = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+namespace {
 
 // ---- the icon of a box ------------------------------------------------------
 // Icon handles are private to the process that loaded them, so the icon is
@@ -266,6 +275,7 @@ bool WriteFileBytes(const std::wstring& path, const std::string& bytes) {
 }
 
 ProgramRun::~ProgramRun() {
+  if (outputPipe_) ::CloseHandle(outputPipe_);
   if (!info_.hProcess) return;
   if (::WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT) {
     ::TerminateProcess(info_.hProcess, 1);
@@ -294,6 +304,7 @@ bool ProgramRun::StartWithLine(const std::wstring& program, const std::wstring& 
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   const wchar_t* folder = workingFolder_.empty() ? nullptr : workingFolder_.c_str();
+  if (pipedInput_) return StartPiped(program, line, block, folder, startup);
   if (outputFile_.empty())
     return ::CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE,
                             CREATE_UNICODE_ENVIRONMENT, block.data(), folder, &startup, &info_) != 0;
@@ -318,17 +329,71 @@ bool ProgramRun::StartWithLine(const std::wstring& program, const std::wstring& 
   return started;
 }
 
+bool ProgramRun::StartPiped(const std::wstring& program, std::wstring& line, std::wstring& block,
+                            const wchar_t* folder, STARTUPINFOW& startup) {
+  // Only the program's ends of the pipes are inherited.
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  HANDLE inputRead = nullptr, inputWrite = nullptr, outputWrite = nullptr;
+  if (!::CreatePipe(&inputRead, &inputWrite, &inherit, 1 << 16)) return false;
+  if (!::CreatePipe(&outputPipe_, &outputWrite, &inherit, 1 << 16)) {
+    ::CloseHandle(inputRead);
+    ::CloseHandle(inputWrite);
+    return false;
+  }
+  ::SetHandleInformation(inputWrite, HANDLE_FLAG_INHERIT, 0);
+  ::SetHandleInformation(outputPipe_, HANDLE_FLAG_INHERIT, 0);
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = inputRead;
+  startup.hStdOutput = outputWrite;
+  startup.hStdError = ::GetStdHandle(STD_ERROR_HANDLE);
+  const bool started = ::CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE,
+                                        CREATE_UNICODE_ENVIRONMENT, block.data(), folder,
+                                        &startup, &info_) != 0;
+  ::CloseHandle(inputRead);
+  ::CloseHandle(outputWrite);
+  // The whole input fits the pipe's buffer, so this write does not wait.
+  DWORD written = 0;
+  const bool fed = started && ::WriteFile(inputWrite, pipedInput_->data(),
+                                          DWORD(pipedInput_->size()), &written, nullptr) &&
+                   written == pipedInput_->size();
+  ::CloseHandle(inputWrite);
+  pipedInput_.reset();
+  return fed;
+}
+
+std::optional<std::string> ProgramRun::ReadOutput(DWORD timeoutMs) {
+  std::string output;
+  const ULONGLONG deadline = ::GetTickCount64() + timeoutMs;
+  for (;;) {
+    DWORD available = 0;
+    // Fails once the program closed its end and all was read.
+    if (!::PeekNamedPipe(outputPipe_, nullptr, 0, nullptr, &available, nullptr)) return output;
+    if (available > 0) {
+      std::string piece(available, '\0');
+      DWORD read = 0;
+      if (!::ReadFile(outputPipe_, piece.data(), available, &read, nullptr)) return output;
+      output.append(piece, 0, read);
+      continue;
+    }
+    if (::GetTickCount64() >= deadline) return std::nullopt;
+    ::Sleep(kPollMs);
+  }
+}
+
 std::optional<SeenBox> ProgramRun::WaitForBox(DWORD timeoutMs) {
   const ULONGLONG deadline = ::GetTickCount64() + timeoutMs;
   for (;;) {
-    BoxSearch search{info_.dwProcessId, &answered_, nullptr};
-    ::EnumWindows(FindBoxWindow, reinterpret_cast<LPARAM>(&search));
-    if (search.found) {
+    // A visible dialog window not answered yet.
+    const HWND found = FindWindowOf(info_.dwProcessId, [&](HWND window) {
+      return ::IsWindowVisible(window) && ClassOf(window) == L"#32770" &&
+             std::find(answered_.begin(), answered_.end(), window) == answered_.end();
+    });
+    if (found) {
       SeenBox box;
-      box.window = search.found;
-      box.title = TextOf(search.found);
-      if (HWND text = ::GetDlgItem(search.found, 0xFFFF)) box.text = TextOf(text);
-      box.icon = ReadIcon(search.found, 5000);
+      box.window = found;
+      box.title = TextOf(found);
+      if (HWND text = ::GetDlgItem(found, 0xFFFF)) box.text = TextOf(text);
+      box.icon = ReadIcon(found, 5000);
       return box;
     }
     // A box that appeared just before the end was found above.

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -40,6 +41,28 @@ std::wstring Env(const wchar_t* name);
 
 std::string ReadFileBytes(const std::wstring& path);
 bool WriteFileBytes(const std::wstring& path, const std::string& bytes);
+
+// A window's class name.
+std::wstring ClassOf(HWND window);
+// The text of a window of another process, asked with a deadline so a hung
+// program cannot hang the driver.
+std::wstring TextOf(HWND window);
+// A window's text as GetWindowTextW gives it (a top-level window's title).
+std::wstring WindowText(HWND window);
+// The first top-level window of `processId` that `match` accepts; nullptr
+// when there is none.
+HWND FindWindowOf(DWORD processId, const std::function<bool(HWND)>& match);
+
+// Waits until `condition` holds or the deadline passes; its last result.
+template <typename Condition>
+bool WaitUntil(Condition condition, DWORD timeoutMs = 10000) {
+  const ULONGLONG deadline = ::GetTickCount64() + timeoutMs;
+  for (;;) {
+    if (condition()) return true;
+    if (::GetTickCount64() >= deadline) return false;
+    ::Sleep(20);
+  }
+}
 
 // One started program. Ends it if it still runs when the object goes.
 class ProgramRun {
@@ -80,15 +103,28 @@ class ProgramRun {
     errorFile_ = errorFile;
   }
 
+  // Gives the next start a pipe as its standard input, fed `input` and then
+  // closed, and a pipe as its standard output (its errors go where the
+  // driver's go). `input` must fit the pipe's buffer (64 KiB).
+  void PipeInputOutput(std::string input) { pipedInput_ = std::move(input); }
+  // Everything the program wrote to the piped output until it closed it;
+  // nothing when the deadline passed first.
+  std::optional<std::string> ReadOutput(DWORD timeoutMs);
+
   DWORD processId() const { return info_.dwProcessId; }
   // The folder the next Start runs the program in ("" the driver's own), as
   // the IDE starts its tools in the folder of the current source.
   void SetWorkingFolder(const std::wstring& folder) { workingFolder_ = folder; }
 
  private:
+  bool StartPiped(const std::wstring& program, std::wstring& line, std::wstring& block,
+                  const wchar_t* folder, STARTUPINFOW& startup);
+
   PROCESS_INFORMATION info_{};
   std::wstring workingFolder_;
   std::wstring outputFile_, errorFile_;
+  std::optional<std::string> pipedInput_;
+  HANDLE outputPipe_ = nullptr;  // the reading end of the piped output
   std::vector<HWND> answered_;
 };
 

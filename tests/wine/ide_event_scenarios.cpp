@@ -94,15 +94,6 @@ int64_t MsSince(Clock::time_point start) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
 }
 
-bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs) {
-  const auto start = Clock::now();
-  for (;;) {
-    if (condition()) return true;
-    if (MsSince(start) > timeoutMs) return false;
-    ::Sleep(20);
-  }
-}
-
 // One scenario's project: Game.pb includes lib\a.pbi, which includes
 // lib\b.pbi; the IDE has written Game.pb's text to its compile file.
 class IdeEvents : public ::testing::Test {

@@ -134,10 +134,8 @@ TEST(InstallerUnattended, ReplacementDebuggerStartsTheIdesOwn) {
   ASSERT_TRUE(debugger.StartWithLine(f.pb + L"Compilers\\PBDebugger.exe", L"1500  7 \"two words\" tail\\",
                                      {{L"QBLX_STAND_IN_LOG", log}}));
   auto platform = CreateSystemPlatform();
-  bool seen = false;
-  for (const ULONGLONG deadline = ::GetTickCount64() + 10000; !seen && ::GetTickCount64() < deadline; ::Sleep(20))
-    seen = platform->FindProcessId(u"_PBDebugger.exe", false) != 0;
-  EXPECT_TRUE(seen);
+  const auto idesDebuggerRuns = [&] { return platform->FindProcessId(u"_PBDebugger.exe", false) != 0; };
+  EXPECT_TRUE(WaitUntil(idesDebuggerRuns));
   EXPECT_EQ(debugger.WaitForExit(30000), 7u);
   const std::string line = ReadFileBytes(log);
   EXPECT_EQ(std::wstring(reinterpret_cast<const wchar_t*>(line.data()), line.size() / 2),
@@ -146,19 +144,14 @@ TEST(InstallerUnattended, ReplacementDebuggerStartsTheIdesOwn) {
   // Ended by force, it takes the IDE's debugger with it.
   ProgramRun ended;
   ASSERT_TRUE(ended.StartWithLine(f.pb + L"Compilers\\PBDebugger.exe", L"60000"));
-  seen = false;
-  for (const ULONGLONG deadline = ::GetTickCount64() + 10000; !seen && ::GetTickCount64() < deadline; ::Sleep(20))
-    seen = platform->FindProcessId(u"_PBDebugger.exe", false) != 0;
-  ASSERT_TRUE(seen);
+  ASSERT_TRUE(WaitUntil(idesDebuggerRuns));
   HANDLE replacement = ::OpenProcess(PROCESS_TERMINATE, FALSE, ended.processId());
   ASSERT_NE(replacement, nullptr);
   ::TerminateProcess(replacement, 9);
   ::CloseHandle(replacement);
   EXPECT_EQ(ended.WaitForExit(10000), 9u);
-  bool gone = false;
-  for (const ULONGLONG deadline = ::GetTickCount64() + 10000; !gone && ::GetTickCount64() < deadline; ::Sleep(20))
-    gone = platform->FindProcessId(u"_PBDebugger.exe", false) == 0;
-  EXPECT_TRUE(gone) << "the IDE's debugger outlived the replacement";
+  EXPECT_TRUE(WaitUntil([&] { return !idesDebuggerRuns(); }))
+      << "the IDE's debugger outlived the replacement";
 
   // Without the IDE's debugger beside it: a message and exit code 1.
   ProgramRun orphan;

@@ -18,56 +18,22 @@
 namespace qblx::wine {
 namespace {
 
-std::wstring TextOfWindow(HWND window) {
-  wchar_t text[1024] = {};
-  DWORD_PTR copied = 0;
-  ::SendMessageTimeoutW(window, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 5000, &copied);
-  return text;
-}
-
-template <typename Condition>
-bool WaitUntil(Condition condition, DWORD timeoutMs = 10000) {
-  const ULONGLONG deadline = ::GetTickCount64() + timeoutMs;
-  while (!condition()) {
-    if (::GetTickCount64() >= deadline) return false;
-    ::Sleep(20);
-  }
-  return true;
-}
-
-struct WindowSearch {
-  DWORD processId;
-  HWND found;
-};
-
-BOOL CALLBACK FindInstallerWindow(HWND window, LPARAM param) {
-  auto* search = reinterpret_cast<WindowSearch*>(param);
-  DWORD owner = 0;
-  ::GetWindowThreadProcessId(window, &owner);
-  wchar_t name[64] = {};
-  ::GetClassNameW(window, name, 64);
-  if (owner != search->processId || !::IsWindowVisible(window) || std::wstring(name) != kInstallerWindowClass)
-    return TRUE;
-  search->found = window;
-  return FALSE;
-}
-
 // The installer started from its package folder, with its window found.
 class InstallerWindowTest : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(run_.Start(folders_.package + L"Quorbelix Installer.exe", {}));
-    WindowSearch search{run_.processId(), nullptr};
     WaitUntil([&] {
-      ::EnumWindows(FindInstallerWindow, reinterpret_cast<LPARAM>(&search));
-      return search.found != nullptr;
+      window_ = FindWindowOf(run_.processId(), [](HWND window) {
+        return ::IsWindowVisible(window) && ClassOf(window) == kInstallerWindowClass;
+      });
+      return window_ != nullptr;
     }, 30000);
-    ASSERT_NE(search.found, nullptr) << "the installer's window did not open";
-    window_ = search.found;
+    ASSERT_NE(window_, nullptr) << "the installer's window did not open";
   }
 
   HWND Control(int id) const { return ::GetDlgItem(window_, id); }
-  std::wstring Text(int id) const { return TextOfWindow(Control(id)); }
+  std::wstring Text(int id) const { return TextOf(Control(id)); }
   bool Enabled(int id) const { return ::IsWindowEnabled(Control(id)) != 0; }
 
   void Click(int id) {
@@ -100,7 +66,7 @@ class InstallerWindowTest : public testing::Test {
 };
 
 TEST_F(InstallerWindowTest, ShowsItsControlsWithTheDefaultsOfThePureBasicIde) {
-  EXPECT_EQ(TextOfWindow(window_), L"Quorbelix Installer");
+  EXPECT_EQ(TextOf(window_), L"Quorbelix Installer");
   RECT client{};
   ::GetClientRect(window_, &client);
   EXPECT_EQ(client.right, 420);
@@ -166,17 +132,6 @@ TEST_F(InstallerWindowTest, ShowsItsControlsWithTheDefaultsOfThePureBasicIde) {
   EXPECT_TRUE(ButtonsBecome(false, true));
 }
 
-BOOL CALLBACK FindToolTips(HWND window, LPARAM param) {
-  auto* search = reinterpret_cast<WindowSearch*>(param);
-  DWORD owner = 0;
-  ::GetWindowThreadProcessId(window, &owner);
-  wchar_t name[64] = {};
-  ::GetClassNameW(window, name, 64);
-  if (owner != search->processId || std::wstring(name) != TOOLTIPS_CLASSW) return TRUE;
-  search->found = window;
-  return FALSE;
-}
-
 // The tip a tool tip control holds for `control`, asked through memory in
 // the installer's process, where the control reads and writes it.
 std::wstring ToolTipText(HANDLE process, HWND tips, HWND owner, HWND control) {
@@ -203,10 +158,10 @@ std::wstring ToolTipText(HANDLE process, HWND tips, HWND owner, HWND control) {
 }
 
 TEST_F(InstallerWindowTest, ToolTipsNameTheControls) {
-  WindowSearch search{run_.processId(), nullptr};
-  ::EnumWindows(FindToolTips, reinterpret_cast<LPARAM>(&search));
-  ASSERT_NE(search.found, nullptr);
-  EXPECT_EQ(::SendMessageW(search.found, TTM_GETTOOLCOUNT, 0, 0), 7);
+  const HWND control =
+      FindWindowOf(run_.processId(), [](HWND window) { return ClassOf(window) == TOOLTIPS_CLASSW; });
+  ASSERT_NE(control, nullptr);
+  EXPECT_EQ(::SendMessageW(control, TTM_GETTOOLCOUNT, 0, 0), 7);
   const HANDLE process = ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE,
                                        run_.processId());
   ASSERT_NE(process, nullptr);
@@ -225,7 +180,7 @@ TEST_F(InstallerWindowTest, ToolTipsNameTheControls) {
       {kUninstallButton, L"Uninstall Quorbelix from your chosen IDE"},
   };
   for (const auto& t : tips)
-    EXPECT_EQ(ToolTipText(process, search.found, window_, Control(t.id)), t.tip) << "control " << t.id;
+    EXPECT_EQ(ToolTipText(process, control, window_, Control(t.id)), t.tip) << "control " << t.id;
   ::CloseHandle(process);
 }
 
@@ -278,7 +233,7 @@ struct ChildSearch {
 
 BOOL CALLBACK FindChildWithText(HWND child, LPARAM param) {
   auto* search = reinterpret_cast<ChildSearch*>(param);
-  if (TextOfWindow(child) != search->text) return TRUE;
+  if (TextOf(child) != search->text) return TRUE;
   search->found = child;
   return FALSE;
 }

@@ -36,23 +36,6 @@ class RemoteMemory {
   size_t size_;
 };
 
-struct WindowSearch {
-  DWORD processId;
-  const std::wstring* title;
-  HWND found;
-};
-
-BOOL CALLBACK FindTitledWindow(HWND window, LPARAM param) {
-  auto* search = reinterpret_cast<WindowSearch*>(param);
-  DWORD owner = 0;
-  ::GetWindowThreadProcessId(window, &owner);
-  if (owner == search->processId && ::IsWindowVisible(window) && WindowText(window) == *search->title) {
-    search->found = window;
-    return FALSE;
-  }
-  return TRUE;
-}
-
 HTREEITEM Next(HWND tree, UINT relation, HTREEITEM item) {
   return reinterpret_cast<HTREEITEM>(
       ::SendMessageW(tree, TVM_GETNEXTITEM, relation, reinterpret_cast<LPARAM>(item)));
@@ -104,19 +87,15 @@ void ClickAt(POINT screen, Click click) {
 
 }  // namespace
 
-std::wstring WindowText(HWND window) {
-  wchar_t text[512] = {};
-  ::GetWindowTextW(window, text, 512);
-  return text;
-}
-
 HWND WaitForWindow(DWORD processId, const std::wstring& title, DWORD timeoutMs) {
-  WindowSearch search{processId, &title, nullptr};
+  HWND found = nullptr;
   WaitUntil([&] {
-    ::EnumWindows(FindTitledWindow, reinterpret_cast<LPARAM>(&search));
-    return search.found != nullptr;
+    found = FindWindowOf(processId, [&](HWND window) {
+      return ::IsWindowVisible(window) && WindowText(window) == title;
+    });
+    return found != nullptr;
   }, timeoutMs);
-  return search.found;
+  return found;
 }
 
 HWND ChildWindow(HWND parent, const std::wstring& windowClass, const std::wstring& text) {

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "ide_driver.h"
+
 namespace qblx::wine {
 
 // The first visible top-level window of `processId` titled `title`; nullptr
@@ -17,7 +19,6 @@ namespace qblx::wine {
 HWND WaitForWindow(DWORD processId, const std::wstring& title, DWORD timeoutMs);
 // The first direct child of `parent` of `windowClass` (and `text` when given).
 HWND ChildWindow(HWND parent, const std::wstring& windowClass, const std::wstring& text = L"");
-std::wstring WindowText(HWND window);
 
 struct TreeItemSeen {
   HTREEITEM item = nullptr;
@@ -39,16 +40,5 @@ bool ClickItem(DWORD processId, HWND tree, HTREEITEM item, Click click);
 void ClickWindow(HWND window, Click click);
 // Presses and releases each key in order, holding `modifiers` around them.
 void PressKeys(const std::vector<BYTE>& modifiers, const std::vector<BYTE>& keys);
-
-// Waits until `condition` holds or the deadline passes; its last result.
-template <typename Condition>
-bool WaitUntil(Condition condition, DWORD timeoutMs) {
-  const ULONGLONG deadline = ::GetTickCount64() + timeoutMs;
-  for (;;) {
-    if (condition()) return true;
-    if (::GetTickCount64() >= deadline) return false;
-    ::Sleep(20);
-  }
-}
 
 }  // namespace qblx::wine

@@ -1,4 +1,4 @@
-#include "installer/console_output_win32.h"
+#include "platform/console_output_win32.h"
 
 namespace qblx {
 namespace {
