@@ -1,8 +1,12 @@
 // Program entry of Quorbelix: hands the command line to the preprocessor.
 // On Windows it is a GUI program, so the IDE running it as a tool shows no
-// console window; its only windows are message boxes and the file dialog.
+// console window; its only windows are message boxes and the file dialog,
+// and it always ends with exit code 0. On Linux it is a command-line tool
+// with --help, --version and exit codes.
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include <iostream>
 #endif
 
 #include <vector>
@@ -10,6 +14,7 @@
 #include "foundation/text.h"
 #include "platform/platform.h"
 #include "preprocessor/command_line.h"
+#include "preprocessor/console_command.h"
 #include "preprocessor/ide_events.h"
 
 #ifdef _WIN32
@@ -19,11 +24,14 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
   std::vector<qblx::Str> args =
       qblx::SplitCommandLine(reinterpret_cast<const char16_t*>(::GetCommandLineW()));
   if (!args.empty()) args.erase(args.begin());  // the program name
+  auto platform = qblx::CreateSystemPlatform();
+  return qblx::RunPreprocessor(*platform, args);
+}
 #else
 int main(int argc, char** argv) {
   std::vector<qblx::Str> args;
   for (int i = 1; i < argc; ++i) args.push_back(qblx::FromUtf8(argv[i]));
-#endif
   auto platform = qblx::CreateSystemPlatform();
-  return qblx::RunPreprocessor(*platform, args);
+  return qblx::RunConsoleCommand(*platform, args, std::cout, std::cerr);
 }
+#endif
