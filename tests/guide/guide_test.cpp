@@ -15,6 +15,7 @@
 // blocks of the guide; review the diff before committing it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -185,6 +186,12 @@ TEST(Guide, EveryExampleTranslatesAsShown) {
       }
     }
     EXPECT_TRUE(showsMain) << "the example shows no translation of its main file";
+    // No translation adds or removes a line.
+    const auto main = outcome.written.find(kMainTranslation);
+    if (main != outcome.written.end()) {
+      EXPECT_EQ(std::count(main->second.begin(), main->second.end(), '\n'),
+                std::count(example.main.text.begin(), example.main.text.end(), '\n'));
+    }
     if (!showsMessages) {
       EXPECT_EQ(outcome.messages, "") << "the example shows no messages";
     }
