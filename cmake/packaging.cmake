@@ -3,9 +3,15 @@
 # side (the installer expects its files beside itself), on Linux a TGZ
 # archive with the commands in bin/. scripts/package.sh builds and runs it.
 
-# The programs of this build that go into the package; a program whose
-# target is not part of the build is left out.
-set(QBLX_PACKAGED_TARGETS quorbelix)
+# The programs of the package: target, file description (the Windows
+# version resource's) and file name on Windows. A program whose target is not
+# part of this build is left out.
+set(QBLX_PACKAGED_PROGRAMS
+  "quorbelix|Quorbelix - Preprocessor|Quorbelix.exe"
+  "quorbelix-lumenscopia|Quorbelix - Lumenscopia (class tree on the console)|quorbelix-lumenscopia"
+  "quorbelix_lumenscopia|Quorbelix - Lumenscopia (class viewer)|Quorbelix Lumenscopia.exe"
+  "quorbelix_installer|Quorbelix Installer|Quorbelix Installer.exe"
+  "pbdebugger|Quorbelix - Debugger (starts the IDE's debugger)|PBDebugger.exe")
 
 if(WIN32)
   set(QBLX_PROGRAM_DESTINATION .)
@@ -18,12 +24,26 @@ endif()
 
 # `packaged_programs` builds just what the package holds.
 add_custom_target(packaged_programs)
-foreach(target IN LISTS QBLX_PACKAGED_TARGETS)
+foreach(program IN LISTS QBLX_PACKAGED_PROGRAMS)
+  string(REPLACE "|" ";" fields "${program}")
+  list(GET fields 0 target)
+  list(GET fields 1 description)
+  list(GET fields 2 file_name)
   if(TARGET ${target})
+    qblx_version_resource(${target} "${description}" "${file_name}")
     install(TARGETS ${target} RUNTIME DESTINATION ${QBLX_PROGRAM_DESTINATION})
     add_dependencies(packaged_programs ${target})
   endif()
 endforeach()
+
+if(WIN32)
+  # The installer expects a resident file for the compiler beside itself and
+  # copies it into PureBasic's "Residents" folder. The toolset's generated
+  # code needs no resident declarations, so the file is empty.
+  set(QBLX_RESIDENT_FILE ${CMAKE_BINARY_DIR}/Quorbelix.res)
+  file(WRITE ${QBLX_RESIDENT_FILE} "")
+  install(FILES ${QBLX_RESIDENT_FILE} DESTINATION ${QBLX_PROGRAM_DESTINATION})
+endif()
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
               ${PROJECT_SOURCE_DIR}/docs/guide.md
         DESTINATION ${QBLX_DOC_DESTINATION})
