@@ -7,6 +7,7 @@
 // and the settings are as before.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -98,8 +99,10 @@ std::map<std::string, std::string> Snapshot(const std::wstring& root) {
   return files;
 }
 
-// A settings file as its groups, each with its keys and values in order;
-// group names lower-cased, comments and the order of the groups left out.
+// A settings file as its groups, each with its keys and values; group names
+// lower-cased, comments left out. The IDE reads keys by their names, and the
+// installer rewrites some groups in an order of its own, so neither the order
+// of the groups nor that of the keys in a group counts.
 using Settings = std::map<Str, std::vector<std::pair<Str, Str>>>;
 Settings ReadSettings(const std::wstring& path) {
   Settings settings;
@@ -112,7 +115,30 @@ Settings ReadSettings(const std::wstring& path) {
       settings[group].emplace_back(item.name, item.value);
     }
   }
+  for (auto& [name, pairs] : settings) std::sort(pairs.begin(), pairs.end());
   return settings;
+}
+
+std::string Describe(const std::vector<std::pair<Str, Str>>& pairs) {
+  std::string text;
+  for (const auto& [k, v] : pairs) text += "  " + ToUtf8(k) + " = " + ToUtf8(v) + "\n";
+  return text;
+}
+
+// The groups that differ, with their keys before and after; "" when equal.
+std::string Difference(const Settings& before, const Settings& after) {
+  std::set<Str> groups;
+  for (const auto& [group, pairs] : before) groups.insert(group);
+  for (const auto& [group, pairs] : after) groups.insert(group);
+  std::string text;
+  for (const Str& group : groups) {
+    const auto b = before.find(group);
+    const auto a = after.find(group);
+    if (b != before.end() && a != after.end() && b->second == a->second) continue;
+    text += "[" + ToUtf8(group) + "] before:\n" + (b == before.end() ? "  (none)\n" : Describe(b->second)) +
+            "after:\n" + (a == after.end() ? "  (none)\n" : Describe(a->second));
+  }
+  return text;
 }
 
 // The value of `key` in the tool group whose MenuItemName is `tool`.
@@ -260,7 +286,7 @@ TEST_F(WholePath, FromThePackageToTheIdeAndBack) {
   const Settings prefsBefore = ReadSettings(prefs + L"PureBasic.prefs");
 
   // Installing: the programs in the PureBasic folder, the debugger swapped.
-  Installer(L"/install");
+  ASSERT_NO_FATAL_FAILURE(Installer(L"/install"));
   for (const char* name : {"Quorbelix.exe", "Quorbelix Lumenscopia.exe"})
     EXPECT_EQ(ReadFileBytes(pb + Wide(name)), ReadFileBytes(package + Wide(name))) << name;
   EXPECT_EQ(ReadFileBytes(pb + L"Residents\\Quorbelix.res"), ReadFileBytes(package + L"Quorbelix.res"));
@@ -275,13 +301,13 @@ TEST_F(WholePath, FromThePackageToTheIdeAndBack) {
   // A debug run: the compile file translated with its include files, the
   // copies restored while the program runs and deleted once it has ended.
   ASSERT_TRUE(WriteFileBytes(compileFile, kGame));
-  Tool(tools, u"Quorbelix Debug Start");
+  ASSERT_NO_FATAL_FAILURE(Tool(tools, u"Quorbelix Debug Start"));
   ExpectTranslation();
   EXPECT_EQ(ReadFileBytes(temp + L"_PB_EditorOutput.pb"), kGame);
   ProgramRun game;
   ASSERT_TRUE(game.Start(program, {L"3000"}));
   ProgramRun stop;
-  StartTool(stop, tools, u"Quorbelix Debug Stop");
+  ASSERT_NO_FATAL_FAILURE(StartTool(stop, tools, u"Quorbelix Debug Stop"));
   EXPECT_TRUE(WaitUntil([&] {
     return ReadFileBytes(project + L"lib\\a_QBLX_INCLUDE.pbi") == kA &&
            ReadFileBytes(project + L"lib\\b_QBLX_INCLUDE.pbi") == kB;
@@ -299,10 +325,10 @@ TEST_F(WholePath, FromThePackageToTheIdeAndBack) {
   EXPECT_EQ(Snapshot(project), projectBefore) << "the user's project changed";
 
   // Uninstalling gives the installation and the settings back as they were.
-  Installer(L"/uninstall");
+  ASSERT_NO_FATAL_FAILURE(Installer(L"/uninstall"));
   EXPECT_EQ(Snapshot(pb), pbBefore);
-  EXPECT_EQ(ReadSettings(prefs + L"Tools.prefs"), toolsBefore);
-  EXPECT_EQ(ReadSettings(prefs + L"PureBasic.prefs"), prefsBefore);
+  EXPECT_EQ(Difference(toolsBefore, ReadSettings(prefs + L"Tools.prefs")), "");
+  EXPECT_EQ(Difference(prefsBefore, ReadSettings(prefs + L"PureBasic.prefs")), "");
 }
 
 }  // namespace
