@@ -1,10 +1,14 @@
-// Benchmarks of the preprocessor: the tokenizer, the line store, the shared
-// passes with the class parser, whole translations of generated projects
-// (time, peak memory, the floor of a plain copy) and the program's start-up.
+// Benchmarks of the preprocessor and the class viewer: the tokenizer, the
+// line store, the shared passes with the class parser, whole translations of
+// generated projects (time, peak memory, the floor of a plain copy), the
+// programs' start-up, and the viewer's model of a project behind a typed
+// backslash.
 // Each figure is the best of several runs, each run in a child process so its
 // peak memory is its own.
 //
-//   qblx_bench [--lines N] [--runs R] [--quorbelix PATH] [--only NAME]
+//   qblx_bench [--lines N] [--runs R] [--quorbelix PATH] [--lumenscopia PATH]
+//              [--only NAME]
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <spawn.h>
@@ -28,6 +32,7 @@
 #include "platform/platform.h"
 #include "preprocessor/driver.h"
 #include "project_generator.h"
+#include "viewer/viewer_model.h"
 
 extern char** environ;
 
@@ -102,6 +107,58 @@ int64_t FolderBytes(const fs::path& folder) {
   return total;
 }
 
+// An IDE that drops what the viewer tells it.
+struct NoIde : IdeLink {
+  bool AppendLogLine(StrView) override { return true; }
+  void InsertIntoEditor(StrView) override {}
+};
+
+// "LINExCOLUMN" right behind the backslash of the last "*main\" of a file:
+// the viewer's heaviest cursor, after the whole top source.
+std::string LastMemberAccessCursor(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::string line, cursor;
+  for (int number = 1; std::getline(in, line); ++number) {
+    const size_t at = line.find("*main\\");
+    if (at != std::string::npos) cursor = std::to_string(number) + "x" + std::to_string(at + 7);
+  }
+  return cursor;
+}
+
+// Wall-clock and processor times (user + system) of `runs` starts of a
+// program to its exit, each list sorted.
+struct StartTimes {
+  std::vector<double> wall, cpu;
+};
+
+StartTimes StartToExit(const std::vector<std::string>& command, int runs,
+                       const std::function<void()>& between = {}) {
+  std::vector<char*> args;
+  for (const std::string& a : command) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  StartTimes times;
+  for (int i = 0; i < runs; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ) != 0) break;
+    int status = 0;
+    struct rusage usage {};
+    wait4(pid, &status, 0, &usage);
+    times.wall.push_back(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    times.cpu.push_back(double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                        double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6);
+    if (between) between();
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  std::sort(times.wall.begin(), times.wall.end());
+  std::sort(times.cpu.begin(), times.cpu.end());
+  return times;
+}
+
 double CopyFolderFiles(const fs::path& from, const fs::path& to) {
   const double start = CpuClock::now();
   for (const auto& e : fs::recursive_directory_iterator(from)) {
@@ -121,11 +178,13 @@ int main(int argc, char** argv) {
   int64_t lines = 1000000;
   int runs = 3;
   std::string quorbelix;
+  std::string lumenscopia;
   std::string only;
   for (int i = 1; i + 1 < argc; i += 2) {
     if (!std::strcmp(argv[i], "--lines")) lines = std::atoll(argv[i + 1]);
     else if (!std::strcmp(argv[i], "--runs")) runs = std::atoi(argv[i + 1]);
     else if (!std::strcmp(argv[i], "--quorbelix")) quorbelix = argv[i + 1];
+    else if (!std::strcmp(argv[i], "--lumenscopia")) lumenscopia = argv[i + 1];
     else if (!std::strcmp(argv[i], "--only")) only = argv[i + 1];
   }
   const fs::path root = fs::temp_directory_path() / ("qblx_bench_" + std::to_string(getpid()));
@@ -230,24 +289,47 @@ int main(int argc, char** argv) {
     const GeneratedProject project = GenerateProject(folder, ProjectShape{1000, 2, 4});
     const std::string top = project.topFile.string();
     const std::string folderArg = folder.string() + "/";
-    std::vector<double> times;
-    for (int i = 0; i < 30; ++i) {
-      char* args[] = {const_cast<char*>(quorbelix.c_str()), const_cast<char*>("compilestart"),
-                      const_cast<char*>(top.c_str()), const_cast<char*>(top.c_str()),
-                      const_cast<char*>(folderArg.c_str()), nullptr};
-      const auto start = std::chrono::steady_clock::now();
-      pid_t pid = 0;
-      if (posix_spawn(&pid, quorbelix.c_str(), nullptr, nullptr, args, environ) != 0) break;
-      int status = 0;
-      waitpid(pid, &status, 0);
-      times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-      GenerateProject(folder, ProjectShape{1000, 2, 4});  // fresh sources for the next run
-    }
-    std::sort(times.begin(), times.end());
+    const std::vector<double> times =
+        StartToExit({quorbelix, "compilestart", top, top, folderArg}, 30,
+                    [&] { GenerateProject(folder, ProjectShape{1000, 2, 4}); })  // fresh sources
+            .wall;
     if (!times.empty()) {
       std::printf("| %-34s | %10lld | %9.1f ms | median of %zu runs, min %.1f ms, target < 20 ms\n",
                   "quorbelix compilestart start to exit", (long long)project.lines,
                   times[times.size() / 2] * 1000, times.size(), times.front() * 1000);
+    }
+  }
+  if (wanted("viewer")) {
+    // The viewer starts on every typed backslash: a 20,000-line project with
+    // five include files and 200 classes, the cursor behind the last
+    // "*main\" of the top source.
+    const fs::path folder = root / "Viewer";
+    const GeneratedProject project = GenerateProject(folder, ProjectShape{20000, 5, 200});
+    const std::string cursor = LastMemberAccessCursor(project.topFile);
+    const Measure m = Best(std::max(runs, 10), [&] {
+      platform->SetCurrentFolder(folder.u16string());
+      NoIde ide;
+      const double start = CpuClock::now();
+      ViewerModel model(*platform);
+      WalkSource(model, project.topFile.u16string(), 0, -1, u"");
+      const CursorAnalysis analysis = AnalyseCursor(model, ide, U(cursor));
+      const TreeRows list = FillMemberList(model, analysis.TargetClass, analysis.ShowNonPublic);
+      const double s = Since(start);
+      return list.rows.size() > 1 ? s : -1.0;
+    });
+    std::printf("| %-34s | %10lld | %8.2f ms | best of %d runs, %.1f MB peak, cursor %s, target < 10 ms\n",
+                "viewer: walk + cursor + member list", (long long)project.lines, m.seconds * 1000,
+                std::max(runs, 10), m.peakMb, cursor.c_str());
+    if (!lumenscopia.empty()) {
+      const StartTimes times = StartToExit(
+          {lumenscopia, "--print", project.topFile.string(), "--cursor", cursor}, 30);
+      if (!times.wall.empty())
+        std::printf("| %-34s | %10lld | %8.1f ms | median of %zu runs (min %.1f ms); processor time "
+                    "median %.1f ms, min %.1f ms; target < 30 ms\n",
+                    "quorbelix-lumenscopia --print", (long long)project.lines,
+                    times.wall[times.wall.size() / 2] * 1000, times.wall.size(),
+                    times.wall.front() * 1000, times.cpu[times.cpu.size() / 2] * 1000,
+                    times.cpu.front() * 1000);
     }
   }
   fs::remove_all(root);

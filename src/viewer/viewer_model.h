@@ -35,6 +35,7 @@ struct TreeRow {
 struct TreeRows {
   std::vector<TreeRow> rows;  // in display order; every row is expanded
   int selected = -1;          // the row FillMemberList selects; -1 none
+  bool memberList = false;    // made by FillMemberList (rows carry no line)
 };
 
 // The three check boxes under the tree.
@@ -94,5 +95,19 @@ CursorAnalysis AnalyseCursor(ViewerModel& model, IdeLink& ide);
 TreeRows FillMemberList(const ViewerModel& model, StrView className, bool showNonPublic);
 // ">>>>>>>> " + text into the IDE's log list; true when placed.
 bool ShowIdeMessage(IdeLink& ide, StrView text);
+
+// The same analysis with the cursor given as "PB_TOOL_Cursor" would hold it
+// ("LINExCOLUMN", both from 1); an empty text is a missing cursor.
+CursorAnalysis AnalyseCursor(ViewerModel& model, IdeLink& ide, StrView cursorText);
+
+// What choosing a member or procedure row pastes: the text before the first
+// U+00A0, with every "Init(" (any letter case) turned into "(".
+Str PasteText(StrView rowText);
+// The class name a class header row pastes: its second U+00A0 field.
+Str HeaderClassName(StrView rowText);
+// The expand state after a right click on row `selected`: that row expanded,
+// every other row of its level collapsed, rows of other levels unchanged.
+std::vector<bool> AccordionExpanded(const std::vector<TreeRow>& rows,
+                                    const std::vector<bool>& expanded, int selected);
 
 }  // namespace qblx

@@ -1,0 +1,95 @@
+#include "viewer/viewer_settings.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "support/fake_platform.h"
+#include "support/test_util.h"
+
+namespace qblx {
+namespace {
+
+struct SettingsRun {
+  TempFolder folder;
+  FakePlatform platform;
+  SettingsRun() { platform.environment[u"APPDATA"] = folder.File("") ; }
+};
+
+TEST(ViewerSettings, MissingFileOrKeysGiveTheDefaults) {
+  SettingsRun run;
+  ViewerSettings settings = LoadViewerSettings(run.platform);
+  EXPECT_FALSE(settings.boxes.showProcedures);
+  EXPECT_TRUE(settings.boxes.showInheritance);
+  EXPECT_TRUE(settings.boxes.onlyPublic);
+  EXPECT_EQ(settings.treeState, 0);
+
+  run.folder.Write("Purebasic/Quorbelix Lumenscopia.ini",
+                   "checkboxgadget_showprocedures=1\n[Other]\nCheckBoxGadget_Polymorphed = 0\n");
+  settings = LoadViewerSettings(run.platform);
+  EXPECT_TRUE(settings.boxes.showProcedures);
+  EXPECT_TRUE(settings.boxes.showInheritance);  // only keys outside any group count
+  EXPECT_EQ(settings.treeState, 0);
+}
+
+TEST(ViewerSettings, SavedFileIsExactAndReadsBack) {
+  SettingsRun run;
+  ViewerSettings settings;
+  settings.boxes = TreeOptions{true, false, true};
+  settings.treeState = -1;
+  SaveViewerSettings(run.platform, settings);  // creates the Purebasic folder
+  EXPECT_EQ(run.folder.Read("Purebasic/Quorbelix Lumenscopia.ini"),
+            "\xEF\xBB\xBF\r\n"
+            "CheckBoxGadget_ShowProcedures = 1\r\n"
+            "CheckBoxGadget_Polymorphed = 0\r\n"
+            "CheckBoxGadget_OnlyPublic = 1\r\n"
+            "TreeGadget_State = -1\r\n");
+  const ViewerSettings back = LoadViewerSettings(run.platform);
+  EXPECT_TRUE(back.boxes.showProcedures);
+  EXPECT_FALSE(back.boxes.showInheritance);
+  EXPECT_TRUE(back.boxes.onlyPublic);
+  EXPECT_EQ(back.treeState, -1);
+  EXPECT_TRUE(run.platform.boxes.empty());
+}
+
+TEST(ViewerSettings, UnwritablePlaceSavesNothingAndSaysNothing) {
+  SettingsRun run;
+  // "Purebasic" is a file, so neither the folder nor the settings file can be made.
+  run.folder.Write("Purebasic", "in the way");
+  SaveViewerSettings(run.platform, ViewerSettings{});
+  EXPECT_EQ(run.folder.Read("Purebasic"), "in the way");
+  // Without an application-data folder nothing is written anywhere.
+  FakePlatform bare;
+  SaveViewerSettings(bare, ViewerSettings{});
+  EXPECT_FALSE(std::filesystem::exists("Purebasic"));
+  EXPECT_TRUE(run.platform.boxes.empty());
+  EXPECT_TRUE(bare.boxes.empty());
+}
+
+TEST(EditorPalette, ColoursAndFontFromTheIdesEditorGroup) {
+  SettingsRun run;
+  EditorPalette palette = LoadEditorPalette(run.platform);  // no file: the defaults
+  EXPECT_FALSE(palette.background.has_value());
+  EXPECT_FALSE(palette.ColourOf(RowRole::Class).has_value());
+  EXPECT_EQ(palette.ColourOf(RowRole::Attribute), 255u);
+  EXPECT_EQ(palette.ColourOf(RowRole::Method), 16711680u);
+  EXPECT_EQ(palette.ColourOf(RowRole::Group), 65280u);
+  EXPECT_EQ(palette.fontSize, 10);
+  EXPECT_EQ(palette.fontName, u"Courier");
+
+  run.folder.Write("Purebasic/PureBasic.prefs",
+                   "[Global]\nNormalTextColor = 1\n[Editor]\nBackgroundColor = 16777215\n"
+                   "BasicKeywordColor = 6710886\nnormaltextcolor = 2\nPureKeywordColor = 3\n"
+                   "SeparatorColor = 4\nEditorFontSize = 12\nEditorFontName = Consolas\n");
+  palette = LoadEditorPalette(run.platform);
+  EXPECT_EQ(palette.background, 16777215u);
+  EXPECT_EQ(palette.ColourOf(RowRole::Class), 6710886u);
+  EXPECT_EQ(palette.ColourOf(RowRole::Attribute), 2u);
+  EXPECT_EQ(palette.ColourOf(RowRole::Method), 3u);
+  EXPECT_EQ(palette.ColourOf(RowRole::Group), 4u);
+  EXPECT_EQ(palette.fontSize, 12);
+  EXPECT_EQ(palette.fontName, u"Consolas");
+}
+
+}  // namespace
+}  // namespace qblx

@@ -1,0 +1,3 @@
+XIncludeFile "lib\model.pbi"
+Define *doc.Document = NewObject.Document("a.txt")
+*doc\

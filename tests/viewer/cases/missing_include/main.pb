@@ -1,0 +1,3 @@
+XIncludeFile "lib\missing.pbi"
+Class Lonely
+EndClass
