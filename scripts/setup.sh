@@ -3,6 +3,7 @@
 # toolchain and GoogleTest, the MinGW-w64 cross compiler for the Windows
 # programs, Wine and a virtual X server to run them, and clang with its
 # runtime for the fuzz targets. Does nothing when everything is present.
+#   setup.sh [--screenshots]   the latter adds ImageMagick for screenshots.sh
 set -euo pipefail
 
 packages=(
@@ -11,6 +12,9 @@ packages=(
   wine64 xvfb xauth
   clang libclang-rt-14-dev
 )
+if [ "${1:-}" = --screenshots ]; then
+  packages+=(imagemagick)
+fi
 
 missing=()
 for package in "${packages[@]}"; do

@@ -294,7 +294,9 @@ bool ProgramRun::StartWithLine(const std::wstring& program, const std::wstring& 
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   return ::CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE,
-                          CREATE_UNICODE_ENVIRONMENT, block.data(), nullptr, &startup, &info_) != 0;
+                          CREATE_UNICODE_ENVIRONMENT, block.data(),
+                          workingFolder_.empty() ? nullptr : workingFolder_.c_str(), &startup,
+                          &info_) != 0;
 }
 
 std::optional<SeenBox> ProgramRun::WaitForBox(DWORD timeoutMs) {

@@ -75,9 +75,13 @@ class ProgramRun {
   Outcome RunToEnd(DWORD timeoutMs, int id = IDOK);
 
   DWORD processId() const { return info_.dwProcessId; }
+  // The folder the next Start runs the program in ("" the driver's own), as
+  // the IDE starts its tools in the folder of the current source.
+  void SetWorkingFolder(const std::wstring& folder) { workingFolder_ = folder; }
 
  private:
   PROCESS_INFORMATION info_{};
+  std::wstring workingFolder_;
   std::vector<HWND> answered_;
 };
 
