@@ -5,6 +5,8 @@
 // unattended mode both run these.
 #pragma once
 
+#include <string_view>
+
 #include "foundation/text.h"
 
 namespace qblx {
@@ -19,6 +21,9 @@ enum class ToolMenuVariant { PureBasic, Japbe };
 // Folders end in a backslash; file names without a folder are relative to
 // the current directory, the installer's own folder.
 bool InstallPureBasicFiles(Platform& platform, StrView pbFolder, StrView prefsFolder);
+// The same with the bytes of "Quorbelix Lumenscopia.ico" given.
+bool InstallPureBasicFiles(Platform& platform, StrView pbFolder, StrView prefsFolder,
+                           std::string_view viewerIcon);
 bool UninstallPureBasicFiles(Platform& platform, StrView pbFolder);
 bool UpdateToolMenuFile(Platform& platform, StrView file, ToolMenuVariant variant, bool uninstall);
 bool UpdatePureBasicPrefs(Platform& platform, StrView file, StrView pbFolder, bool uninstall);
@@ -28,10 +33,15 @@ bool UpdateJapbeSyntaxFiles(Platform& platform, StrView japbeFolder, bool uninst
 
 // True to go on; asks again while one of the IDE's programs runs.
 bool ConfirmNoIdeRunning(Platform& platform);
+inline constexpr char16_t kIdeRunningMessage[] =
+    u"An instance of Purebasic is still running!\r\nPlease close Purebasic to continue the "
+    u"installation/uninstallation proccess.";
 
 // The whole sequences with their completion message; true when they completed.
 // Nothing happens (false) when ConfirmNoIdeRunning says to abort.
 bool RunInstall(Platform& platform, IdeKind ide, StrView installFolder, StrView prefsFolder);
+bool RunInstall(Platform& platform, IdeKind ide, StrView installFolder, StrView prefsFolder,
+                std::string_view viewerIcon);
 bool RunUninstall(Platform& platform, IdeKind ide, StrView installFolder, StrView prefsFolder);
 
 // What ApplyIdeDefaults puts into the two folder fields.
@@ -48,5 +58,16 @@ struct ButtonStates {
   bool uninstall = false;
 };
 ButtonStates ButtonStatesFor(Platform& platform, StrView installFolder);
+
+// The three folder browsers.
+enum class FolderChoice { PureBasic, Japbe, Prefs };
+// The instruction text shown above the folder tree.
+StrView BrowseInstruction(FolderChoice choice);
+// The folder the browser starts in: the field's text, without a final
+// backslash when it is longer than three characters.
+Str BrowseStartFolder(StrView fieldText);
+// "" when the chosen folder (ending in a backslash) is accepted, else the
+// warning to show (warning icon, OK button).
+Str FolderWarning(Platform& platform, FolderChoice choice, StrView folder);
 
 }  // namespace qblx
