@@ -261,9 +261,21 @@ VGA16 = [(0, 0, 0), (128, 0, 0), (0, 128, 0), (128, 128, 0), (0, 0, 128), (128, 
 
 
 def palette_256():
+    """The 6 x 6 x 6 colour cube and a ramp over the tile's gradient."""
     colours = [(r * 51, g * 51, b * 51) for r in range(6) for g in range(6) for b in range(6)]
-    colours += [(v * 255 // 41, v * 255 // 41, v * 255 // 41) for v in range(1, 41)]
+    colours += [tuple(int(round(c)) for c in mix(TILE_TOP, TILE_BOTTOM, i / 37.0)) for i in range(38)]
+    colours += [GREEN, PALE]
     return colours
+
+
+# The 16-colour images are drawn flat in colours of the standard palette.
+FLAT_16 = {TILE_TOP: (0, 128, 0), TILE_BOTTOM: (0, 128, 0), GREEN: (0, 255, 0), PALE: (255, 255, 255)}
+
+
+def flat_shapes(shapes):
+    return [tuple(FLAT_16.get(part, part) if isinstance(part, tuple) and len(part) == 3
+                  and all(isinstance(c, int) for c in part) else part for part in shape)
+            for shape in shapes]
 
 
 def nearest(palette, rgb):
@@ -315,9 +327,10 @@ def ico_file(shapes, images):
     drawn = {}
     blobs = []
     for size, bits in images:
-        if size not in drawn:
-            drawn[size] = draw_icon(shapes, size)
-        rows = drawn[size]
+        flat = bits == 4
+        if (size, flat) not in drawn:
+            drawn[(size, flat)] = draw_icon(flat_shapes(shapes) if flat else shapes, size)
+        rows = drawn[(size, flat)]
         blob = png_file(rows) if size == 256 else dib_image(rows, bits)
         blobs.append((size, bits, blob))
     out = bytearray(struct.pack("<HHH", 0, 1, len(blobs)))

@@ -293,10 +293,29 @@ bool ProgramRun::StartWithLine(const std::wstring& program, const std::wstring& 
   std::wstring block = EnvironmentBlock(environment);
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
-  return ::CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE,
-                          CREATE_UNICODE_ENVIRONMENT, block.data(),
-                          workingFolder_.empty() ? nullptr : workingFolder_.c_str(), &startup,
-                          &info_) != 0;
+  const wchar_t* folder = workingFolder_.empty() ? nullptr : workingFolder_.c_str();
+  if (outputFile_.empty())
+    return ::CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE,
+                            CREATE_UNICODE_ENVIRONMENT, block.data(), folder, &startup, &info_) != 0;
+  // Inheritable handles of the two files become the program's standard
+  // output and error.
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  auto open = [&](const std::wstring& path) {
+    return ::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                         CREATE_ALWAYS, 0, nullptr);
+  };
+  const HANDLE output = open(outputFile_), error = open(errorFile_);
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = nullptr;
+  startup.hStdOutput = output;
+  startup.hStdError = error;
+  const bool started = output != INVALID_HANDLE_VALUE && error != INVALID_HANDLE_VALUE &&
+                       ::CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE,
+                                        CREATE_UNICODE_ENVIRONMENT, block.data(), folder, &startup,
+                                        &info_) != 0;
+  if (output != INVALID_HANDLE_VALUE) ::CloseHandle(output);
+  if (error != INVALID_HANDLE_VALUE) ::CloseHandle(error);
+  return started;
 }
 
 std::optional<SeenBox> ProgramRun::WaitForBox(DWORD timeoutMs) {

@@ -74,6 +74,12 @@ class ProgramRun {
   };
   Outcome RunToEnd(DWORD timeoutMs, int id = IDOK);
 
+  // Sends the standard output and error of the next start into these files.
+  void CaptureOutput(const std::wstring& outputFile, const std::wstring& errorFile) {
+    outputFile_ = outputFile;
+    errorFile_ = errorFile;
+  }
+
   DWORD processId() const { return info_.dwProcessId; }
   // The folder the next Start runs the program in ("" the driver's own), as
   // the IDE starts its tools in the folder of the current source.
@@ -82,6 +88,7 @@ class ProgramRun {
  private:
   PROCESS_INFORMATION info_{};
   std::wstring workingFolder_;
+  std::wstring outputFile_, errorFile_;
   std::vector<HWND> answered_;
 };
 
