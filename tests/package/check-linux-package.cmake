@@ -2,7 +2,7 @@
 # unpacks it into a fresh folder and checks what a user finds there: the
 # commands in bin/, each reporting the project's version, and the documents.
 #   cmake -DCPACK=<cpack> -DBUILD_DIR=<build> -DDESTINATION=<folder>
-#         -DNAME=<package name> -DVERSION=<version> -DCOMMANDS=<a;b> -P check-linux-package.cmake
+#         -DNAME=<package name> -DVERSION=<version> -DCOMMANDS=<a,b> -P check-linux-package.cmake
 file(REMOVE_RECURSE "${DESTINATION}")
 file(MAKE_DIRECTORY "${DESTINATION}")
 execute_process(COMMAND "${CPACK}" -G TGZ -B "${DESTINATION}"
@@ -21,6 +21,7 @@ foreach(document README.md LICENSE guide.md)
     message(FATAL_ERROR "missing share/doc/Quorbelix/${document}")
   endif()
 endforeach()
+string(REPLACE "," ";" COMMANDS "${COMMANDS}")
 foreach(command IN LISTS COMMANDS)
   execute_process(COMMAND "${root}/bin/${command}" --version
                   OUTPUT_VARIABLE output RESULT_VARIABLE result)
