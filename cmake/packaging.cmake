@@ -41,7 +41,9 @@ if(WIN32)
   # copies it into PureBasic's "Residents" folder. The toolset's generated
   # code needs no resident declarations, so the file is empty.
   set(QBLX_RESIDENT_FILE ${CMAKE_BINARY_DIR}/Quorbelix.res)
-  file(WRITE ${QBLX_RESIDENT_FILE} "")
+  if(NOT EXISTS ${QBLX_RESIDENT_FILE})
+    file(WRITE ${QBLX_RESIDENT_FILE} "")
+  endif()
   install(FILES ${QBLX_RESIDENT_FILE} DESTINATION ${QBLX_PROGRAM_DESTINATION})
 endif()
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
