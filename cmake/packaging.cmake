@@ -46,8 +46,10 @@ if(WIN32)
   endif()
   install(FILES ${QBLX_RESIDENT_FILE} DESTINATION ${QBLX_PROGRAM_DESTINATION})
 endif()
+# The guide with its pictures, which it names relative to itself.
+file(GLOB QBLX_DOC_PICTURES ${PROJECT_SOURCE_DIR}/docs/*.png)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
-              ${PROJECT_SOURCE_DIR}/docs/guide.md
+              ${PROJECT_SOURCE_DIR}/docs/guide.md ${QBLX_DOC_PICTURES}
         DESTINATION ${QBLX_DOC_DESTINATION})
 
 set(CPACK_PACKAGE_NAME Quorbelix)
