@@ -122,7 +122,7 @@ void Standalone(RunContext& ctx, const Parameters& p) {
 
 }  // namespace
 
-int RunPreprocessor(Platform& platform, const std::vector<Str>& args) {
+RunEnd HandleCommandLine(Platform& platform, const std::vector<Str>& args) {
   try {
     Parameters p = ReadParameters(args);
     RunContext ctx(platform, kPreprocessorTitle);
@@ -146,7 +146,13 @@ int RunPreprocessor(Platform& platform, const std::vector<Str>& args) {
     }
   } catch (const ProgramExit&) {
     // An unreadable source or a cancelled dialog: the user has been told.
+    return RunEnd::Stopped;
   }
+  return RunEnd::Completed;
+}
+
+int RunPreprocessor(Platform& platform, const std::vector<Str>& args) {
+  HandleCommandLine(platform, args);
   return 0;
 }
 

@@ -10,9 +10,16 @@ namespace qblx {
 
 class Platform;
 
+// How a run ended: its event handled, or stopped early after the message of
+// an unreadable source or an uncreatable destination (or a cancelled dialog).
+enum class RunEnd { Completed, Stopped };
+
 // `args` are the command-line parameters without the program name:
 // event keyword, source file, second file, source folder, mode. In the
 // standalone mode the first one is the source file (or absent).
+RunEnd HandleCommandLine(Platform& platform, const std::vector<Str>& args);
+
+// HandleCommandLine with the exit code of the Windows program: always 0.
 int RunPreprocessor(Platform& platform, const std::vector<Str>& args);
 
 }  // namespace qblx

@@ -1,11 +1,17 @@
 // Program entry of Quorbelix: hands the command line to the preprocessor.
 // On Windows it is a GUI program, so the IDE running it as a tool shows no
-// console window; its only windows are message boxes and the file dialog.
+// console window; its only windows are message boxes and the file dialog,
+// and it always ends with exit code 0. On Linux it is a command-line tool
+// with --help, --version and exit codes. On both, --check translates in
+// memory and prints the messages as lines.
 #ifdef _WIN32
 #include <windows.h>
+
+#include "platform/console_output_win32.h"
+#else
+#include <iostream>
 #endif
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -13,7 +19,22 @@
 #include "platform/platform.h"
 #include "preprocessor/check_mode.h"
 #include "preprocessor/command_line.h"
+#include "preprocessor/console_command.h"
 #include "preprocessor/ide_events.h"
+
+namespace {
+
+bool IsCheck(const std::vector<qblx::Str>& args) { return !args.empty() && args[0] == u"--check"; }
+
+int RunCheckCommand(qblx::Platform& platform, const std::vector<qblx::Str>& args,
+                    std::ostream& out) {
+  std::string text;
+  const int code = qblx::RunCheck(platform, args, text);
+  out << text << std::flush;
+  return code;
+}
+
+}  // namespace
 
 #ifdef _WIN32
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
@@ -22,24 +43,21 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
   std::vector<qblx::Str> args =
       qblx::SplitCommandLine(reinterpret_cast<const char16_t*>(::GetCommandLineW()));
   if (!args.empty()) args.erase(args.begin());  // the program name
+  auto platform = qblx::CreateSystemPlatform();
+  if (IsCheck(args)) {
+    // Written to the handles the program inherited, or else to the console
+    // it was started from.
+    qblx::HandleStream out(STD_OUTPUT_HANDLE);
+    return RunCheckCommand(*platform, args, out);
+  }
+  return qblx::RunPreprocessor(*platform, args);
+}
 #else
 int main(int argc, char** argv) {
   std::vector<qblx::Str> args;
   for (int i = 1; i < argc; ++i) args.push_back(qblx::FromUtf8(argv[i]));
-#endif
   auto platform = qblx::CreateSystemPlatform();
-  if (!args.empty() && args[0] == u"--check") {
-#ifdef _WIN32
-    // A GUI program has no console of its own: write to the one it was
-    // started from, unless the output is redirected.
-    if (!::GetStdHandle(STD_OUTPUT_HANDLE) && ::AttachConsole(ATTACH_PARENT_PROCESS))
-      std::freopen("CONOUT$", "w", stdout);
-#endif
-    std::string out;
-    const int code = qblx::RunCheck(*platform, args, out);
-    std::fwrite(out.data(), 1, out.size(), stdout);
-    std::fflush(stdout);
-    return code;
-  }
-  return qblx::RunPreprocessor(*platform, args);
+  if (IsCheck(args)) return RunCheckCommand(*platform, args, std::cout);
+  return qblx::RunConsoleCommand(*platform, args, std::cout, std::cerr);
 }
+#endif

@@ -1,0 +1,30 @@
+// The Linux quorbelix as a command-line tool: its own options (--help,
+// --version) around the IDE's command line, usage errors refused with exit
+// code 2, and a source that cannot be read ending with exit code 1. The
+// Windows program does not use it: it keeps exit code 0 and message boxes.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "foundation/text.h"
+
+namespace qblx {
+
+class Platform;
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailed = 1;
+inline constexpr int kExitUsage = 2;
+
+// The usage text, ending in a line feed.
+std::string ConsoleUsage();
+
+// `args` without the program name. Help and version go to `out`, usage
+// errors to `err`; the toolset's own messages go through the platform (on
+// Linux as "Title: text" lines, errors on standard error).
+int RunConsoleCommand(Platform& platform, const std::vector<Str>& args, std::ostream& out,
+                      std::ostream& err);
+
+}  // namespace qblx

@@ -1,0 +1,90 @@
+#include "preprocessor/console_command.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "support/test_util.h"
+
+namespace qblx {
+namespace {
+
+struct Outcome {
+  int code;
+  std::string out, err, boxes;
+};
+
+// A run moves into the source's folder; the test's own folder comes back.
+Outcome RunCommand(FakePlatform& platform, const std::vector<Str>& args) {
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::ostringstream out, err;
+  const int code = RunConsoleCommand(platform, args, out, err);
+  std::filesystem::current_path(previous);
+  return {code, out.str(), err.str(), platform.BoxLog()};
+}
+
+TEST(ConsoleCommand, OptionsAndUsageErrors) {
+  const std::string version = std::string("quorbelix ") + QBLX_VERSION + "\n";
+  struct Case {
+    std::vector<Str> args;
+    int code;
+    std::string out;       // exact, or "usage"
+    std::string errStart;  // start of standard error, then the usage text
+  } cases[] = {
+      {{u"--help"}, 0, "usage", ""},
+      {{u"-h", u"-x"}, 0, "usage", ""},
+      {{u"--version"}, 0, version, ""},
+      {{u"-x"}, 2, "", "quorbelix: unknown option '-x'\n"},
+      {{u"Game.pb", u"--foo"}, 2, "", "quorbelix: unknown option '--foo'\n"},
+      {{}, 2, "", "quorbelix: no source file given\n"},
+      {{u"--"}, 2, "", "quorbelix: no source file given\n"},
+  };
+  for (const Case& c : cases) {
+    FakePlatform platform;
+    const Outcome o = RunCommand(platform, c.args);
+    EXPECT_EQ(o.code, c.code) << c.errStart;
+    EXPECT_EQ(o.out, c.out == "usage" ? ConsoleUsage() : c.out);
+    EXPECT_EQ(o.err, c.errStart.empty() ? "" : c.errStart + ConsoleUsage());
+    EXPECT_EQ(o.boxes, "");
+    EXPECT_EQ(platform.dialogCalls, 0);
+  }
+}
+
+TEST(ConsoleCommand, MissingOrUnreadableSourceFails) {
+  TempFolder folder;
+  folder.Write("sub/keep.txt", "");
+  const Str missing = folder.File("missing.pb");
+  struct Case {
+    std::vector<Str> args;
+    std::string box;
+  } cases[] = {
+      {{missing}, "Couldn't read source file! (" + ToUtf8(missing) + ")"},
+      {{folder.File("sub")}, "Couldn't read source file! (" + ToUtf8(folder.File("sub")) + ")"},
+      {{u"compilestart", missing, missing, folder.File(""), u""},
+       "Couldn't read source file! (" + ToUtf8(missing) + ")"},
+  };
+  for (const Case& c : cases) {
+    FakePlatform platform;
+    const Outcome o = RunCommand(platform, c.args);
+    EXPECT_EQ(o.code, 1);
+    EXPECT_EQ(o.boxes, "Quorbelix - Preprocessor: " + c.box + "\n");
+    EXPECT_EQ(platform.dialogCalls, 0);
+  }
+  EXPECT_FALSE(folder.Exists("missing_QBLX.pb"));
+}
+
+TEST(ConsoleCommand, TranslatesAFileNamedAfterTheOptionsEnd) {
+  TempFolder folder;
+  folder.Write("-Game.pb", "Debug 1\r\n");
+  FakePlatform platform;
+  const Outcome o = RunCommand(platform, {u"--", folder.File("-Game.pb")});
+  EXPECT_EQ(o.code, 0);
+  EXPECT_EQ(o.err, "");
+  EXPECT_TRUE(folder.Exists("-Game_QBLX.pb"));
+  EXPECT_EQ(o.boxes, "Quorbelix - Preprocessor: Files were created in: \"" + ToUtf8(folder.File("")) +
+                         "\"\n");
+}
+
+}  // namespace
+}  // namespace qblx

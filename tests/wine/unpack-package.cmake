@@ -1,0 +1,18 @@
+# Makes the release zip of a Windows build with CPack, as scripts/package.sh
+# does, and unpacks it into a fresh folder, as a user does:
+#   cmake -DCPACK=<cpack> -DBUILD_DIR=<build> -DDESTINATION=<folder> -P unpack-package.cmake
+file(REMOVE_RECURSE "${DESTINATION}")
+file(MAKE_DIRECTORY "${DESTINATION}/archive")
+execute_process(COMMAND "${CPACK}" -G ZIP -B "${DESTINATION}/archive"
+                WORKING_DIRECTORY "${BUILD_DIR}" RESULT_VARIABLE result OUTPUT_QUIET)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "cpack failed: ${result}")
+endif()
+file(GLOB archives "${DESTINATION}/archive/*.zip")
+list(LENGTH archives count)
+if(NOT count EQUAL 1)
+  message(FATAL_ERROR "expected one zip archive, found: ${archives}")
+endif()
+file(ARCHIVE_EXTRACT INPUT "${archives}" DESTINATION "${DESTINATION}")
+file(REMOVE_RECURSE "${DESTINATION}/archive")
+message(STATUS "unpacked ${archives} into ${DESTINATION}")
