@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 namespace qblx {
@@ -95,12 +96,14 @@ class SharedRecordList {
   const_reverse_iterator rbegin() const { return const_reverse_iterator(end()); }
   const_reverse_iterator rend() const { return const_reverse_iterator(begin()); }
   const Record& operator[](size_t i) const { return *slots_[i]; }
+  // Checked access, as std::vector::at: throws std::out_of_range.
   const Record& at(size_t i) const { return *slots_.at(i); }
   const Record& front() const { return *slots_.front(); }
   const Record& back() const { return *slots_.back(); }
 
   // The record for writing: one of this list's own.
   Record& operator[](size_t i) { return Own(slots_[i]); }
+  Record& at(size_t i) { return Own(slots_.at(i)); }
   Record& front() { return Own(slots_.front()); }
   Record& back() { return Own(slots_.back()); }
 

@@ -4,8 +4,7 @@
 
 namespace qblx {
 
-char16_t LowerChar(char16_t c) {
-  if (c < 0x80) return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
+char16_t LowerNonAsciiChar(char16_t c) {
   if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return char16_t(c + 32);
   if (c >= 0x100 && c <= 0x137) return char16_t(c | 1) == c ? c : char16_t(c + 1);
   if (c >= 0x139 && c <= 0x148) return (c & 1) ? char16_t(c + 1) : c;
@@ -24,10 +23,12 @@ Str Lower(StrView s) {
   return out;
 }
 
-bool SameText(StrView a, StrView b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (a[i] != b[i] && LowerChar(a[i]) != LowerChar(b[i])) return false;
+bool SameTextOfEqualLength(StrView a, StrView b) {
+  for (size_t i = 0; i < a.size(); ++i) {
+    const char16_t x = a[i];
+    const char16_t y = b[i];
+    if (x != y && LowerChar(x) != LowerChar(y)) return false;
+  }
   return true;
 }
 

@@ -11,13 +11,24 @@ namespace qblx {
 using Str = std::u16string;
 using StrView = std::u16string_view;
 
+// LowerChar for a code unit beyond ASCII.
+char16_t LowerNonAsciiChar(char16_t c);
 // Lower-cases one UTF-16 code unit: ASCII, Latin-1, Latin Extended-A,
 // Greek and Cyrillic capitals. Everything else is returned unchanged.
-char16_t LowerChar(char16_t c);
+// ASCII, by far the most frequent, is handled in line.
+inline char16_t LowerChar(char16_t c) {
+  if (c < 0x80) return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
+  return LowerNonAsciiChar(c);
+}
 Str Lower(StrView s);
 
-// Equality ignoring letter case (both sides lower-cased).
-bool SameText(StrView a, StrView b);
+// SameText of two texts known to have the same length.
+bool SameTextOfEqualLength(StrView a, StrView b);
+// Equality ignoring letter case (both sides lower-cased). Most comparisons
+// fail on the lengths, which is tested in line.
+inline bool SameText(StrView a, StrView b) {
+  return a.size() == b.size() && SameTextOfEqualLength(a, b);
+}
 bool StartsWithNoCase(StrView s, StrView prefix);
 bool EndsWithNoCase(StrView s, StrView suffix);
 // Position of `needle` in `haystack` compared without letter case, or npos.
