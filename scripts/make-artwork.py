@@ -115,13 +115,13 @@ def segment_distance(px, py, ax, ay, bx, by):
     return math.sqrt(ex * ex + ey * ey)
 
 
-def draw_banner(spec):
-    width, height = spec["size"]
-    scale = spec["cap_height"]
-    stretch = spec["x_stretch"]
-    text = spec["text"]
+def draw_banner(banner):
+    width, height = banner["size"]
+    scale = banner["cap_height"]
+    stretch = banner["x_stretch"]
+    text = banner["text"]
     # Lay the letters out in units, then centre them.
-    advance_total = sum(GLYPHS[c][0] for c in text) + spec["gap"] * (len(text) - 1)
+    advance_total = sum(GLYPHS[c][0] for c in text) + banner["gap"] * (len(text) - 1)
     left = (width - advance_total * scale * stretch) / 2.0
     baseline = height / 2.0 + scale / 2.0
     segments = []  # (x-min, x-max, ax, ay, bx, by) in pixels
@@ -134,9 +134,9 @@ def draw_banner(spec):
                 pts = [pts[0], pts[1]]
             for (ax, ay), (bx, by) in zip(pts, pts[1:]):
                 segments.append((min(ax, bx), max(ax, bx), ax, ay, bx, by))
-        x += advance + spec["gap"]
-    half = spec["stroke"] / 2.0
-    reach = half + spec["glow_radius"] * 3.0
+        x += advance + banner["gap"]
+    half = banner["stroke"] / 2.0
+    reach = half + banner["glow_radius"] * 3.0
     pixels = []
     for row in range(height):
         line = []
@@ -148,12 +148,12 @@ def draw_banner(spec):
                 if px < x0 - reach or px > x1 + reach:
                     continue
                 d = min(d, segment_distance(px, py, ax, ay, bx, by))
-            colour = spec["background"]
+            colour = banner["background"]
             outside = max(0.0, d - half)
-            glow = 0.85 * math.exp(-(outside / spec["glow_radius"]) ** 2)
-            colour = mix(colour, spec["glow"], glow)
+            glow = 0.85 * math.exp(-(outside / banner["glow_radius"]) ** 2)
+            colour = mix(colour, banner["glow"], glow)
             cover = clamp(half + 0.5 - d)
-            colour = mix(colour, spec["letter"], cover)
+            colour = mix(colour, banner["letter"], cover)
             line.append(tuple(int(round(v)) for v in colour))
         pixels.append(line)
     return pixels
