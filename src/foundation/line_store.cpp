@@ -117,9 +117,40 @@ Token& TokenSlot(TokenList& tokens, size_t count) {
   return items.back();
 }
 
-bool IsPrefixOfWord(const Token& token) {
+// A "#" or "*" standing alone, which a directly following word joins.
+bool IsPrefixOfWord(const TokenView& token) {
   return token.Type == kPbscTypeOther && token.Text.size() == 1 &&
          (token.Text[0] == u'#' || token.Text[0] == u'*');
+}
+
+// A text of several lines, whose line feeds the scanner gives as tokens of
+// their own that are no parts of the text.
+bool HoldsLineFeed(StrView text) {
+  return std::find(text.begin(), text.end(), u'\n') != text.end();
+}
+
+// TokenizeLine for a text that holds line feeds, token by token through the
+// scanner's reading interface.
+void TokenizeLines(RunContext& ctx, StrView text) {
+  TokenList& tokens = ctx.LineTokens;
+  PbscScanner& scanner = *ctx.scanner;
+  scanner.LoadString(text);
+  size_t count = 0;
+  while (scanner.HasMoreTokens()) {
+    const TokenView token{scanner.NextToken(), scanner.GetType()};
+    if (count > 0 && token.Type == kPbscTypeIdentifier &&
+        IsPrefixOfWord(TokenView{tokens.items[count - 1].Text, tokens.items[count - 1].Type})) {
+      Token& prefix = tokens.items[count - 1];
+      prefix.Text.append(token.Text);
+      prefix.Type = token.Type;
+      continue;
+    }
+    Token& slot = TokenSlot(tokens, count);
+    slot.Text.assign(token.Text);
+    slot.Type = token.Type;
+    ++count;
+  }
+  KeepTokens(tokens, count);
 }
 
 }  // namespace
@@ -131,25 +162,18 @@ bool TokenizeLine(RunContext& ctx, StrView text) {
     KeepTokens(tokens, 0);
     return false;
   }
-  PbscScanner& scanner = *ctx.scanner;
-  scanner.LoadString(text);
+  std::vector<TokenView>& views = ctx.lineTokens.scratch;
+  if (!ScanLineTokens(ctx, text, views)) {
+    TokenizeLines(ctx, text);
+    return true;
+  }
   // The previous line's tokens are overwritten in place, so their text
   // buffers are reused instead of allocated anew for every line.
-  size_t count = 0;
-  while (scanner.HasMoreTokens()) {
-    const StrView token = scanner.NextToken();
-    const int64_t type = scanner.GetType();
-    // Join a "#" or "*" with a directly following word ("x*y" ends as x, *y).
-    if (count > 0 && type == kPbscTypeIdentifier && IsPrefixOfWord(tokens.items[count - 1])) {
-      Token& prefix = tokens.items[count - 1];
-      prefix.Text.append(token);
-      prefix.Type = type;
-      continue;
-    }
-    Token& slot = TokenSlot(tokens, count);
-    slot.Text.assign(token);
-    slot.Type = type;
-    ++count;
+  const size_t count = views.size();
+  for (size_t k = 0; k < count; ++k) {
+    Token& slot = TokenSlot(tokens, k);
+    slot.Text.assign(views[k].Text);
+    slot.Type = views[k].Type;
   }
   KeepTokens(tokens, count);
   return true;
@@ -158,30 +182,20 @@ bool TokenizeLine(RunContext& ctx, StrView text) {
 bool ScanLineTokens(RunContext& ctx, StrView text, std::vector<TokenView>& views) {
   views.clear();
   if (text.empty()) return true;
-  PbscScanner& scanner = *ctx.scanner;
-  scanner.LoadString(text);
-  const StrView copy = scanner.File();
-  size_t at = 0;  // where the next token starts
-  while (scanner.HasMoreTokens()) {
-    const StrView token = scanner.NextToken();
-    const int64_t type = scanner.GetType();
-    if (token.empty() || token.data() != copy.data() + at) {
-      views.clear();
-      return false;
-    }
-    const StrView part = text.substr(at, token.size());
-    at += token.size();
-    if (!views.empty() && type == kPbscTypeIdentifier && views.back().Type == kPbscTypeOther &&
-        (views.back().Text == u"#" || views.back().Text == u"*")) {
-      views.back() = TokenView{StrView(views.back().Text.data(), 1 + part.size()), type};
+  if (HoldsLineFeed(text)) return false;
+  ctx.scanner->ScanLine(text, views);
+  // Join a "#" or "*" with a directly following word ("x*y" ends as x, *y).
+  size_t kept = 0;
+  for (size_t k = 0; k < views.size(); ++k) {
+    const TokenView token = views[k];
+    if (kept > 0 && token.Type == kPbscTypeIdentifier && IsPrefixOfWord(views[kept - 1])) {
+      views[kept - 1] = TokenView{StrView(views[kept - 1].Text.data(), 1 + token.Text.size()),
+                                  token.Type};
       continue;
     }
-    views.push_back(TokenView{part, type});
+    views[kept++] = token;
   }
-  if (at != text.size()) {
-    views.clear();
-    return false;
-  }
+  views.resize(kept);
   return true;
 }
 

@@ -99,12 +99,6 @@ void SaveSourceLines(RunContext& ctx, StrView fileName, TextFormat format);
 // Splits `text` into ctx.LineTokens (emptied first) and joins a "#" or "*" with a
 // directly following word. False, with no tokens, for an empty text.
 bool TokenizeLine(RunContext& ctx, StrView text);
-// A token seen without a copy: its text (a part of the text given to
-// ScanLineTokens) and its type.
-struct TokenView {
-  StrView Text;
-  int64_t Type = 0;
-};
 // The tokens TokenizeLine makes of `text`, as views into `text` (emptied
 // first; none for an empty text). False, with no views, for the rare text
 // whose tokens are not parts of it (a line feed inside): use TokenizeLine.

@@ -193,6 +193,25 @@ void PbscScanner::Close() {
   File_.clear();
 }
 
+void PbscScanner::ScanLine(StrView line, std::vector<TokenView>& tokens) {
+  if (line.empty()) return;
+  // The history as loading a text and reading the line feed before its
+  // first line leave it.
+  PushToken(kLineFeed);
+  PushType(-1);
+  PushType(kPbscTypeNewLine);
+  PushToken(kLineFeed);
+  StrView rest = line;
+  while (!rest.empty()) {
+    const size_t n = size_t(ScanToken(rest));
+    tokens.push_back(TokenView{rest.substr(0, n), TokenType_});
+    rest.remove_prefix(n);
+  }
+  // The history must not point into `line` once it may be gone; no token
+  // of a later text looks back past its own line feeds.
+  LastToken_ = PrevToken_ = PrevPrevToken_ = kLineFeed;
+}
+
 void PbscScanner::PushToken(StrView s) {
   Expect(!s.empty(), contract::PushToken87);
   if (PrevToken_.empty()) PrevToken_ = kLineFeed;

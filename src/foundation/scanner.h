@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "foundation/contracts.h"
 #include "foundation/text.h"
@@ -24,6 +25,13 @@ inline constexpr int64_t kPbscTypeComment = 4;
 inline constexpr int64_t kPbscTypeNewLine = 5;
 inline constexpr int64_t kPbscTypeEnumerationEnd = 6;
 inline constexpr int64_t kPbscTypeAny = 7;  // searches only; no token has it
+
+// A token seen without a copy: its text (a part of the text scanned) and its
+// type.
+struct TokenView {
+  StrView Text;
+  int64_t Type = 0;
+};
 
 // The method table, in slot order 0 to 7.
 class PbscScannerMethods {
@@ -56,6 +64,13 @@ class PbscScanner final : public PbscScannerMethods {
   int64_t GetLine() override;
   int64_t GetType() override;
   void Close() override;
+
+  // The tokens of `line`, a text without line feeds, exactly as LoadString
+  // followed by NextToken/GetType until HasMoreTokens is false would give
+  // them (the leading line feed left out), appended to `tokens` as views
+  // into `line`. The text is not copied; the loaded text and reading
+  // position stay as they were.
+  void ScanLine(StrView line, std::vector<TokenView>& tokens);
 
   // Read access to the fields, for tests and diagnostics.
   const Str& File() const { return File_; }

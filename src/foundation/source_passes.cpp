@@ -95,15 +95,18 @@ bool MayDeclareObjectVariable(StrView text) {
 constexpr StrView kDeclaration = u"; Constant = ";
 
 bool MayDefineConstant(StrView text) {
-  const size_t hash = text.find(u'#');
-  return (hash != StrView::npos && text.find(u'=', hash) != StrView::npos) ||
-         text.find(kDeclaration) != StrView::npos;
+  const size_t hash = FindChar(text, u'#');
+  if (hash != StrView::npos && FindChar(text, u'=', hash) != StrView::npos) return true;
+  for (size_t at = FindChar(text, kDeclaration[0]); at != StrView::npos;
+       at = FindChar(text, kDeclaration[0], at + 1))
+    if (text.substr(at, kDeclaration.size()) == kDeclaration) return true;
+  return false;
 }
 
 // A continuation marker is a word that is exactly "_", so the "_" is not
 // followed by a character that would continue the word.
 bool MayHoldMarker(StrView text) {
-  for (size_t at = text.find(u'_'); at != StrView::npos; at = text.find(u'_', at + 1)) {
+  for (size_t at = FindChar(text, u'_'); at != StrView::npos; at = FindChar(text, u'_', at + 1)) {
     if (at + 1 == text.size()) return true;
     const char16_t next = text[at + 1];
     const bool wordChar = (next >= u'a' && next <= u'z') || (next >= u'A' && next <= u'Z') ||
@@ -169,7 +172,7 @@ void CollectConstants(RunContext& ctx) {
   TokenList& tokens = ctx.LineTokens;
   for (size_t lineIndex = 0; lineIndex < ctx.SourceLines.size(); ++lineIndex) {
     const SourceLine& line = ctx.SourceLines[lineIndex];
-    if (line.Kind == 1 || line.Text.find(u'#') == Str::npos) continue;
+    if (line.Kind == 1 || FindChar(line.Text, u'#') == Str::npos) continue;
     if (ctx.skipIrrelevantLines && !MayDefineConstant(line.Text)) continue;
     if (!TokenizeSourceLine(ctx, lineIndex)) continue;
     for (size_t i = 0; i < tokens.size(); ++i) {
@@ -202,9 +205,9 @@ void JoinContinuationLines(RunContext& ctx) {
   TokenList& tokens = ctx.LineTokens;
   auto hasMarker = [&](size_t lineIndex) {
     const Str& text = ctx.SourceLines[lineIndex].Text;
-    if (text.find(u'_') == Str::npos) return false;
+    if (FindChar(text, u'_') == Str::npos) return false;
     if (ctx.skipIrrelevantLines && !MayHoldMarker(text)) return false;
-    if (!TokenizeLine(ctx, text)) return false;
+    if (!TokenizeSourceLine(ctx, lineIndex)) return false;
     for (const Token& token : tokens.items)
       if (IsMarker(token)) return true;
     return false;

@@ -1,6 +1,11 @@
 #include "foundation/text.h"
 
 #include <array>
+#include <bit>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace qblx {
 
@@ -15,6 +20,23 @@ char16_t LowerNonAsciiChar(char16_t c) {
   if (c >= 0x410 && c <= 0x42F) return char16_t(c + 32);
   if (c >= 0x400 && c <= 0x40F) return char16_t(c + 80);
   return c;
+}
+
+size_t FindChar(StrView text, char16_t c, size_t from) {
+  const size_t n = text.size();
+  const char16_t* data = text.data();
+  size_t i = from;
+#if defined(__SSE2__)
+  const __m128i wanted = _mm_set1_epi16(short(c));
+  for (; i + 8 <= n; i += 8) {
+    const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+    const uint32_t bits = uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi16(units, wanted)));
+    if (bits != 0) return i + size_t(std::countr_zero(bits)) / 2;
+  }
+#endif
+  for (; i < n; ++i)
+    if (data[i] == c) return i;
+  return StrView::npos;
 }
 
 Str Lower(StrView s) {

@@ -33,6 +33,9 @@ bool StartsWithNoCase(StrView s, StrView prefix);
 bool EndsWithNoCase(StrView s, StrView suffix);
 // Position of `needle` in `haystack` compared without letter case, or npos.
 size_t FindNoCase(StrView haystack, StrView needle);
+// Position of the first `c` in `text` at or after `from`; npos when there is
+// none. Compares eight code units at a time where the processor can.
+size_t FindChar(StrView text, char16_t c, size_t from = 0);
 
 // Without leading and trailing tabs, blanks and no-break spaces (U+00A0).
 Str TrimBlanks(StrView s);

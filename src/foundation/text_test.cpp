@@ -40,6 +40,21 @@ TEST(Text, CaseInsensitiveComparison) {
   EXPECT_EQ(FindNoCase(u"abc", u"abcd"), Str::npos);
 }
 
+TEST(Text, FindCharAgreesWithFindAtEveryLengthAndStart) {
+  // Lengths around the eight-unit blocks, the unit at every place, a
+  // look-alike in the other byte, and starts past the end.
+  for (size_t length = 0; length <= 20; ++length) {
+    for (size_t place = 0; place <= length; ++place) {
+      Str text(length, u'a');
+      if (place < length) text[place] = u'_';
+      if (length > 2) text[length / 2] = place == length / 2 ? u'_' : char16_t(0x5F00);
+      for (size_t from = 0; from <= length + 1; ++from)
+        EXPECT_EQ(FindChar(text, u'_', from), StrView(text).find(u'_', from))
+            << length << " " << place << " " << from;
+    }
+  }
+}
+
 TEST(Text, Utf8RoundTripsEveryByteString) {
   std::mt19937 rng(99);
   for (int i = 0; i < 2000; ++i) {

@@ -125,7 +125,7 @@ class Analysis {
       const bool cursorLine = int64_t(lineIndex) == cursor_.line;
       if (line.Kind == 1) continue;
       if (ctx_.skipIrrelevantLines && !cursorLine && !kWalkStateWords.Any(line.Text)) continue;
-      if (!TokenizeLine(ctx_, line.Text)) continue;
+      if (!TokenizeSourceLine(ctx_, lineIndex)) continue;
       int64_t count = 0;
       for (size_t i = 0; i < tokens_.size(); ++i) {
         if (cursorLine) {

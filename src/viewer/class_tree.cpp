@@ -64,7 +64,7 @@ void CollectProcedures(ViewerModel& model, int level) {
     const SourceLine& line = ctx.SourceLines[lineIndex];
     if (line.Kind == 1) continue;
     if (ctx.skipIrrelevantLines && !kProcedureText.Any(line.Text)) continue;
-    if (!TokenizeLine(ctx, line.Text)) continue;
+    if (!TokenizeSourceLine(ctx, lineIndex)) continue;
     for (size_t i = 0; i < tokens.size(); ++i) {
       if (tokens[i].Type != kPbscTypeIdentifier) continue;
       tokens.current = ptrdiff_t(i);
