@@ -99,22 +99,16 @@ void SaveSourceLines(RunContext& ctx, StrView fileName, TextFormat format) {
 
 namespace {
 
-// Keeps the first `count` tokens; the text buffers of the others go to the
-// spare buffers.
+// Keeps the first `count` tokens (the others stay for reuse).
 void KeepTokens(TokenList& tokens, size_t count) {
-  auto& items = tokens.items;
-  for (size_t i = count; i < items.size(); ++i) tokens.spareTexts.push_back(std::move(items[i].Text));
-  items.resize(std::min(count, items.size()));
+  if (count < tokens.items.size()) tokens.items.resize(count);
 }
 
-// Token `count` of the list, with a reused text buffer where there is one.
+// Token `count` of the list; the one after the last is appended, with a
+// kept text buffer where there is one.
 Token& TokenSlot(TokenList& tokens, size_t count) {
-  auto& items = tokens.items;
-  if (count < items.size()) return items[count];
-  if (tokens.spareTexts.empty()) return items.emplace_back();
-  items.push_back(Token{std::move(tokens.spareTexts.back()), 0});
-  tokens.spareTexts.pop_back();
-  return items.back();
+  TokenVector& items = tokens.items;
+  return count < items.size() ? items[count] : items.Append();
 }
 
 // A "#" or "*" standing alone, which a directly following word joins.
@@ -126,7 +120,7 @@ bool IsPrefixOfWord(const TokenView& token) {
 // A text of several lines, whose line feeds the scanner gives as tokens of
 // their own that are no parts of the text.
 bool HoldsLineFeed(StrView text) {
-  return std::find(text.begin(), text.end(), u'\n') != text.end();
+  return FindChar(text, u'\n') != StrView::npos;
 }
 
 // TokenizeLine for a text that holds line feeds, token by token through the

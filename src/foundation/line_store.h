@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "foundation/scanner.h"
@@ -27,15 +28,67 @@ struct Token {
   int64_t Type = 0;  // a token type; -1 for a token a pass has emptied
 };
 
+// The tokens of one line, as a vector that keeps the tokens it drops from
+// its end, text buffers and all, and hands them out again when it grows: a
+// long line followed by short ones neither frees nor moves anything.
+class TokenVector {
+ public:
+  TokenVector() = default;
+  // A copy holds the tokens only, without the kept ones.
+  TokenVector(const TokenVector& other)
+      : store_(other.begin(), other.end()), size_(other.size_) {}
+  TokenVector& operator=(const TokenVector& other) {
+    if (this == &other) return *this;
+    resize(0);
+    for (const Token& token : other) Append() = token;
+    return *this;
+  }
+  TokenVector(TokenVector&& other) noexcept
+      : store_(std::move(other.store_)), size_(std::exchange(other.size_, 0)) {}
+  TokenVector& operator=(TokenVector&& other) noexcept {
+    store_ = std::move(other.store_);
+    size_ = std::exchange(other.size_, 0);
+    return *this;
+  }
+
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  Token& operator[](size_t i) { return store_[i]; }
+  const Token& operator[](size_t i) const { return store_[i]; }
+  Token* data() { return store_.data(); }
+  const Token* data() const { return store_.data(); }
+  Token* begin() { return store_.data(); }
+  Token* end() { return store_.data() + size_; }
+  const Token* begin() const { return store_.data(); }
+  const Token* end() const { return store_.data() + size_; }
+  Token& back() { return store_[size_ - 1]; }
+  const Token& back() const { return store_[size_ - 1]; }
+
+  // A new last token, with a kept text buffer where there is one; its text
+  // and type are whatever that token held.
+  Token& Append() {
+    if (size_ == store_.size()) store_.emplace_back();
+    return store_[size_++];
+  }
+  void push_back(Token token) { Append() = std::move(token); }
+  // Fewer tokens keep the rest; more are empty tokens of type 0.
+  void resize(size_t count) {
+    while (size_ < count) Append() = Token{};
+    size_ = count;
+  }
+  void clear() { size_ = 0; }
+
+ private:
+  std::vector<Token> store_;
+  size_t size_ = 0;
+};
+
 // The tokens of one line with a current element (-1: none). Every search
 // leaves the current element where it found it.
 class TokenList {
  public:
-  std::vector<Token> items;
+  TokenVector items;
   ptrdiff_t current = -1;
-  // Text buffers of tokens dropped from the end of `items`, reused by the
-  // next tokenizing instead of allocated anew.
-  std::vector<Str> spareTexts;
 
   size_t size() const { return items.size(); }
   bool empty() const { return items.empty(); }

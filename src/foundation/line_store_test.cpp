@@ -125,34 +125,67 @@ TEST(LineStore, TokenizeLineJoinsPrefixesWithFollowingWords) {
 
 // ScanLineTokens gives the tokens of TokenizeLine as views into the text,
 // also after a longer line left more tokens behind.
-TEST(LineStore, ScanLineTokensSeesWhatTokenizeLineMakes) {
+// ScanLineTokens and TokenizeLine read a line in place; they must give what
+// reading the scanner token by token gives, with "#" and "*" joined to a
+// directly following word.
+TEST(LineStore, LineTokensAreWhatTheScannerReadsTokenByToken) {
   TestRun run;
-  const char* const lines[] = {
-      "Protected *p.Point = AllocateMemory(8) : x*y + #Max ; note *q",
-      "a = # x",
-      "s$ = \"open string ; no comment",
-      "Define.l *p, %1010 $FF 1.5e+3 a<>b <<",
-      "x",
-      "  *This\\Count + 1",
+  using Tokens = std::vector<std::pair<std::string, int64_t>>;
+  auto read = [&](const Str& text) {
+    PbscScanner& scanner = *run.ctx.scanner;
+    scanner.LoadString(text);
+    Tokens out;
+    while (scanner.HasMoreTokens()) {
+      const std::string token = ToUtf8(scanner.NextToken());
+      const int64_t type = scanner.GetType();
+      if (!out.empty() && type == kPbscTypeIdentifier && out.back().second == kPbscTypeOther &&
+          (out.back().first == "#" || out.back().first == "*")) {
+        out.back().first += token;
+        out.back().second = type;
+        continue;
+      }
+      out.emplace_back(token, type);
+    }
+    return out;
   };
+  std::vector<Str> lines;
+  for (const char* line : {"Protected *p.Point = AllocateMemory(8) : x*y + #Max ; note *q",
+                           "a = # x", "s$ = \"open string ; no comment",
+                           "Define.l *p, %1010 $FF 1.5e+3 a<>b <<", "x", "  *This\\Count + 1",
+                           "If a : *p = #X : EndIf", "Select #A : Case #B, *c.l"})
+    lines.push_back(U(line));
+  // Random lines over the characters that steer the scanner's decisions.
+  std::mt19937 rng(11);
+  const Str alphabet = u"ab_$#*%.;'\"<>=():, \t19eEp-+x\u00E9";
+  for (int i = 0; i < 3000; ++i) {
+    Str line(1 + rng() % 24, u' ');
+    for (char16_t& c : line) c = alphabet[rng() % alphabet.size()];
+    lines.push_back(line);
+  }
   std::vector<TokenView> views;
-  for (const char* line : lines) {
-    const Str text = U(line);
-    ASSERT_TRUE(ScanLineTokens(run.ctx, text, views)) << line;
-    std::vector<std::pair<std::string, int64_t>> seen, made;
+  for (const Str& text : lines) {
+    const Tokens expected = read(text);
+    ASSERT_TRUE(ScanLineTokens(run.ctx, text, views)) << ToUtf8(text);
+    Tokens seen, made;
     for (const TokenView& v : views) {
       EXPECT_GE(v.Text.data(), text.data());
       seen.emplace_back(ToUtf8(v.Text), v.Type);
     }
     ASSERT_TRUE(TokenizeLine(run.ctx, text));
     for (const Token& t : run.ctx.LineTokens.items) made.emplace_back(ToUtf8(t.Text), t.Type);
-    EXPECT_EQ(seen, made) << line;
+    ASSERT_EQ(seen, expected) << ToUtf8(text);
+    ASSERT_EQ(made, expected) << ToUtf8(text);
   }
   EXPECT_TRUE(ScanLineTokens(run.ctx, u"", views));
   EXPECT_TRUE(views.empty());
-  // A line feed inside the text is a token of the scanner's own: no views.
+  // A line feed inside the text is a token of the scanner's own: no views,
+  // and TokenizeLine reads such a text token by token.
   EXPECT_FALSE(ScanLineTokens(run.ctx, u"a\nb", views));
   EXPECT_TRUE(views.empty());
+  ASSERT_TRUE(TokenizeLine(run.ctx, u"*a\n*b"));
+  Tokens made;
+  for (const Token& t : run.ctx.LineTokens.items) made.emplace_back(ToUtf8(t.Text), t.Type);
+  EXPECT_EQ(made, read(u"*a\n*b"));
 }
 
 // The tokens kept for a line are used only while its text is the same:
@@ -173,6 +206,14 @@ TEST(LineStore, TokenizeSourceLineFollowsEveryChangeOfTheText) {
   EXPECT_EQ(tokens(1), (Texts{"<none>"}));
   EXPECT_EQ(tokens(2), run.Tokens(longLine));
   EXPECT_EQ(tokens(0), (Texts{"a", " ", "=", " ", "#B"}));  // from the cache
+  // The tokens dropped after the long line are kept, not carried: a copy
+  // holds the line's tokens only, and growing gives empty tokens.
+  const TokenList copy = run.ctx.LineTokens;
+  EXPECT_EQ(copy.size(), 5u);
+  EXPECT_EQ(copy.items.end() - copy.items.begin(), 5);
+  run.ctx.LineTokens.items.resize(7);
+  EXPECT_EQ(run.ctx.LineTokens.items[6].Text, u"");
+  EXPECT_EQ(run.ctx.LineTokens.items[6].Type, 0);
 
   run.ctx.SourceLines[0].Text = u"a = #C";  // same length, other text
   EXPECT_EQ(tokens(0), (Texts{"a", " ", "=", " ", "#C"}));

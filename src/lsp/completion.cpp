@@ -116,7 +116,7 @@ json SignatureHelp(Workspace& ws, const json& params) {
   // "NewObject.Class", and the commas of its own depth after it.
   RunContext& ctx = project.model->ctx;
   if (!TokenizeLine(ctx, *before)) return nullptr;
-  const std::vector<Token> tokens = ctx.LineTokens.items;
+  const TokenVector tokens = ctx.LineTokens.items;
   std::vector<std::pair<size_t, int>> open;  // token index, commas seen
   size_t offset = 0;
   std::vector<size_t> ends(tokens.size());
