@@ -12,9 +12,29 @@ namespace {
 constexpr char16_t kLineFeedChar[] = u"\n";
 constexpr StrView kLineFeed(kLineFeedChar, 1);
 
-bool IsLetter(char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
-bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
-bool IsWordChar(char16_t c) { return IsLetter(c) || IsDigit(c) || c == u'_' || c == u'$'; }
+constexpr bool IsLetter(char16_t c) {
+  return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+}
+constexpr bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+// Character classes of ASCII, looked up once per character in the loops
+// that run over every character of a line.
+enum : uint8_t { kWordChar = 1, kLongTokenStart = 2 };
+constexpr std::array<uint8_t, 128> kCharClasses = [] {
+  std::array<uint8_t, 128> classes{};
+  for (char16_t c = 0; c < 128; ++c) {
+    const bool word = IsLetter(c) || IsDigit(c) || c == u'_' || c == u'$';
+    // Characters with which a word, literal, number or two-character
+    // operator can start; any other character is a token of its own
+    // (type 0), which the recognizers would all refuse.
+    const bool longStart = word || c == u'#' || c == u'*' || c == u'"' || c == u'\'' ||
+                           c == u'%' || c == u'<' || c == u'>';
+    classes[c] = uint8_t((word ? kWordChar : 0) | (longStart ? kLongTokenStart : 0));
+  }
+  return classes;
+}();
+bool HasClass(char16_t c, uint8_t charClass) { return c < 128 && (kCharClasses[c] & charClass); }
+bool IsWordChar(char16_t c) { return HasClass(c, kWordChar); }
 bool IsSpaceTab(char16_t c) { return c == u' ' || c == u'\t'; }
 bool IsHexDigit(char16_t c) {
   return IsDigit(c) || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
@@ -50,13 +70,7 @@ bool InList(StrView token, const std::array<StrView, N>& list) {
   return false;
 }
 
-// Characters with which a word, literal, number or two-character operator
-// can start; any other character is a token of its own (type 0), which the
-// recognizers would all refuse.
-bool MayStartLongToken(char16_t c) {
-  return IsLetter(c) || IsDigit(c) || c == u'_' || c == u'#' || c == u'*' || c == u'"' ||
-         c == u'\'' || c == u'$' || c == u'%' || c == u'<' || c == u'>';
-}
+bool MayStartLongToken(char16_t c) { return HasClass(c, kLongTokenStart); }
 
 }  // namespace
 
