@@ -23,8 +23,9 @@ uint32_t NeedleSet::Matching(uint32_t candidates, StrView text, size_t at) const
 }
 
 #if defined(__SSE2__)
-uint32_t NeedleSet::CandidateBits(const char16_t* data, size_t at, bool wide,
-                                  uint32_t pending) const {
+// Inlined into the scan, whose loop runs it for every block of a line.
+inline __attribute__((always_inline)) uint32_t NeedleSet::CandidateBits(
+    const char16_t* data, size_t at, bool wide, uint32_t pending) const {
   // The characters packed into bytes, with bit 0x20 set. A character beyond
   // a byte becomes 0 or 255: at worst a false candidate, which the full
   // comparison drops.

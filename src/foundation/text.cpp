@@ -277,16 +277,22 @@ constexpr std::array<char16_t, 256> kCp1252Table = [] {
 }  // namespace
 
 Str FromCp1252(std::string_view bytes) {
-  Str out(bytes.size(), u'\0');
+  const size_t n = bytes.size();
+  Str out(n, u'\0');
   char16_t* w = out.data();
-  // Plain ASCII, the usual line, widens without the table.
-  uint8_t high = 0;
-  for (char b : bytes) high |= uint8_t(b);
-  if (high < 0x80) {
-    for (char b : bytes) *w++ = char16_t(uint8_t(b));
-    return out;
+  size_t i = 0;
+#if defined(__SSE2__)
+  // Plain ASCII, the usual text, widens sixteen bytes at a time up to the
+  // first byte with the high bit set.
+  const __m128i zero = _mm_setzero_si128();
+  for (; i + 16 <= n; i += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + i));
+    if (_mm_movemask_epi8(block) != 0) break;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(w + i), _mm_unpacklo_epi8(block, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(w + i + 8), _mm_unpackhi_epi8(block, zero));
   }
-  for (char b : bytes) *w++ = kCp1252Table[uint8_t(b)];
+#endif
+  for (; i < n; ++i) w[i] = kCp1252Table[uint8_t(bytes[i])];
   return out;
 }
 

@@ -72,6 +72,16 @@ TEST(Text, Cp1252RoundTripsEveryByte) {
   AppendCp1252(back, FromCp1252(all));
   EXPECT_EQ(back, all);
   EXPECT_EQ(FromCp1252("\x80\x81"), Str({char16_t(0x20AC), char16_t(0x81)}));
+  // Long ASCII runs before, between and after other bytes, at every offset.
+  for (size_t at = 0; at < 40; ++at) {
+    std::string text(48, 'a');
+    text[at] = '\x80';
+    text[at + 5] = '\xE9';
+    Str expected(48, u'a');
+    expected[at] = 0x20AC;
+    expected[at + 5] = 0xE9;
+    EXPECT_EQ(FromCp1252(text), expected) << at;
+  }
 }
 
 }  // namespace
