@@ -1,5 +1,6 @@
 #include "preprocessor/class_declarations.h"
 
+#include <array>
 #include <cstddef>
 #include <initializer_list>
 #include <utility>
@@ -165,23 +166,160 @@ Str ClassCode(const ClassEntry& entry, StrView className) {
   return code;
 }
 
-// Gives the first word Method of the tokens the class code; false when the
-// tokens hold none.
-bool PutBeforeFirstMethod(TokenList& tokens, const Str& code) {
-  for (Token& token : tokens.items) {
-    if (IsWord(token, u"Method")) {
-      token.Text = code;
-      return true;
+// The words the second walk rewrites.
+enum class ClassWord {
+  kNone,
+  kSingleton,
+  kClass,
+  kEndClass,
+  kMethod,
+  kMethodReturn,
+  kEndMethod,
+  kVisibility,
+};
+
+// Classifies a word ignoring case; a word of another length than the
+// keywords' is no keyword without any comparison.
+ClassWord ClassifyWord(StrView word) {
+  struct Keyword {
+    StrView text;
+    ClassWord kind;
+  };
+  static constexpr Keyword kKeywords[] = {
+      {u"Singleton", ClassWord::kSingleton},     {u"Class", ClassWord::kClass},
+      {u"EndClass", ClassWord::kEndClass},       {u"Method", ClassWord::kMethod},
+      {u"MethodReturn", ClassWord::kMethodReturn}, {u"EndMethod", ClassWord::kEndMethod},
+      {u"BeginPrivate", ClassWord::kVisibility}, {u"EndPrivate", ClassWord::kVisibility},
+      {u"BeginProtect", ClassWord::kVisibility}, {u"EndProtect", ClassWord::kVisibility},
+      {u"BeginPublic", ClassWord::kVisibility},  {u"EndPublic", ClassWord::kVisibility},
+      {u"Private", ClassWord::kVisibility},      {u"Protect", ClassWord::kVisibility},
+      {u"Public", ClassWord::kVisibility},
+  };
+  if (word.size() < 5 || word.size() > 12) return ClassWord::kNone;
+  // Every keyword starts with one of these letters.
+  switch (LowerChar(word[0])) {
+    case u's': case u'c': case u'e': case u'm': case u'b': case u'p': break;
+    default: return ClassWord::kNone;
+  }
+  for (const Keyword& keyword : kKeywords)
+    if (keyword.text.size() == word.size() && SameText(word, keyword.text)) return keyword.kind;
+  return ClassWord::kNone;
+}
+
+// Index of the first word Method among the tokens; -1 when there is none.
+ptrdiff_t FirstMethodWord(const TokenList& tokens) {
+  for (size_t i = 0; i < tokens.size(); ++i)
+    if (IsWord(tokens[i], u"Method")) return ptrdiff_t(i);
+  return -1;
+}
+
+// Generated class code in a line: where it starts and how long it is. The
+// second walk reads such a line without scanning the code (see
+// CodeReadableAsOnePiece).
+struct GeneratedCode {
+  size_t line = 0;
+  size_t start = 0;
+  size_t length = 0;
+};
+
+bool IsBlankOfOne(const Token& token) {
+  return token.Text.size() == 1 && (token.Text[0] == u' ' || token.Text[0] == u'\t');
+}
+
+// What a character can start or continue for MayHoldClassWord.
+enum : uint8_t { kOtherUnit, kWordUnit, kQuoteUnit, kCommentUnit };
+constexpr std::array<uint8_t, 128> kUnitKinds = [] {
+  std::array<uint8_t, 128> kinds{};
+  for (char16_t c = 0; c < 128; ++c) {
+    if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
+        c == u'_' || c == u'$')
+      kinds[c] = kWordUnit;
+    else if (c == u'"' || c == u'\'')
+      kinds[c] = kQuoteUnit;
+    else if (c == u';')
+      kinds[c] = kCommentUnit;
+  }
+  return kinds;
+}();
+uint8_t UnitKind(char16_t c) { return c < 128 ? kUnitKinds[c] : uint8_t(kOtherUnit); }
+
+// Whether the scanner could find in `code` a word that the second walk
+// rewrites, or a literal or comment that runs to the end of the line. Every
+// word token lies in a run of word characters outside literals: a run that
+// starts with a letter or "_" is one word (unless it is the exponent letter
+// of a number such as "1.e5"), so its text decides; in any other run a
+// number may end anywhere, so any text of such a word in it counts.
+bool MayHoldClassWord(StrView code) {
+  static constexpr NeedleSet kClassWordTexts{"class",   "method", "private",
+                                             "protect", "public", "singleton"};
+  constexpr size_t kShortest = 5, kLongest = 12;  // the lengths of those words
+  const size_t n = code.size();
+  size_t i = 0;
+  while (i < n) {
+    const char16_t c = code[i];
+    const uint8_t kind = UnitKind(c);
+    if (kind == kOtherUnit) {
+      ++i;
+      continue;
     }
+    if (kind == kCommentUnit) return true;
+    if (kind == kQuoteUnit) {
+      const size_t close = FindChar(code, c, i + 1);
+      if (close == StrView::npos) return true;
+      i = close + 1;
+      continue;
+    }
+    size_t end = i + 1;
+    while (end < n && UnitKind(code[end]) == kWordUnit) ++end;
+    const size_t length = end - i;
+    if (length >= kShortest) {
+      const StrView run = code.substr(i, length);
+      const bool exponent = (c == u'e' || c == u'E') && i > 0 && code[i - 1] == u'.';
+      const bool word =
+          ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_') && !exponent;
+      if (word ? length <= kLongest && ClassifyWord(run) != ClassWord::kNone
+               : kClassWordTexts.Any(run))
+        return true;
+    }
+    i = end;
   }
   return false;
+}
+
+// Whether the line whose word Method at `method` is to become `code` can be
+// read by the second walk as the tokens of the text before the code, the
+// code up to its last word as one piece, that last word Method, and the
+// tokens of the text after it, each text scanned on its own:
+// - before the code stand only blanks and words, the last a blank, so no
+//   token reaches into the code, and none of the words looks past itself
+//   for the next one (Class, Singleton, Method);
+// - after the code comes a blank, after which the scanner decides nothing
+//   by what came before that blank;
+// - the code up to its last word holds no word the second walk rewrites,
+//   and no literal or comment that could run over its last word.
+bool CodeReadableAsOnePiece(const TokenList& tokens, size_t method, StrView code) {
+  constexpr StrView kLastWord = u"Method";
+  if (method + 1 >= tokens.size() || !IsBlankOfOne(tokens[method + 1])) return false;
+  if (method > 0 && !IsBlankOfOne(tokens[method - 1])) return false;
+  for (size_t k = 0; k < method; ++k) {
+    const Token& token = tokens[k];
+    if (IsBlankOfOne(token)) continue;
+    if (token.Type != kPbscTypeIdentifier) return false;
+    const ClassWord kind = ClassifyWord(token.Text);
+    if (kind == ClassWord::kSingleton || kind == ClassWord::kClass || kind == ClassWord::kMethod)
+      return false;
+  }
+  return code.size() > kLastWord.size() && code.ends_with(kLastWord) &&
+         code[code.size() - kLastWord.size() - 1] == u' ' &&
+         !MayHoldClassWord(code.substr(0, code.size() - kLastWord.size()));
 }
 
 constexpr NeedleSet kClassText{"class"};
 
 class FirstWalk {
  public:
-  explicit FirstWalk(RunContext& ctx) : ctx_(ctx) {}
+  FirstWalk(RunContext& ctx, std::vector<GeneratedCode>& generated)
+      : ctx_(ctx), generated_(generated) {}
 
   void Run() {
     for (size_t line = 0; line < ctx_.SourceLines.size(); ++line) {
@@ -326,62 +464,37 @@ class FirstWalk {
   bool GenerateClassCode(size_t line) {
     const ClassEntry* entry = LookupClass(ctx_, className_);
     if (!entry || firstMethodLine_ < 0) return false;
-    const Str code = ClassCode(*entry, className_);
-    if (size_t(firstMethodLine_) == line) return PutBeforeFirstMethod(ctx_.LineTokens, code);
+    Str code = ClassCode(*entry, className_);
+    if (size_t(firstMethodLine_) == line) {
+      const ptrdiff_t method = FirstMethodWord(ctx_.LineTokens);
+      if (method < 0) return false;
+      ctx_.LineTokens[size_t(method)].Text = std::move(code);
+      return true;
+    }
+    // A line walked already, which this walk does not change again.
     TokenList saved = std::move(ctx_.LineTokens);
     const size_t target = size_t(firstMethodLine_);
-    if (TokenizeSourceLine(ctx_, target) &&
-        PutBeforeFirstMethod(ctx_.LineTokens, code))
+    TokenList& tokens = ctx_.LineTokens;
+    const ptrdiff_t method = TokenizeSourceLine(ctx_, target) ? FirstMethodWord(tokens) : -1;
+    if (method >= 0) {
+      GeneratedCode at{target, 0, code.size()};
+      for (ptrdiff_t k = 0; k < method; ++k) at.start += tokens[size_t(k)].Text.size();
+      const bool onePiece =
+          ctx_.skipIrrelevantLines && CodeReadableAsOnePiece(tokens, size_t(method), code);
+      tokens[size_t(method)].Text = std::move(code);
       JoinTokens(ctx_, target);
+      if (onePiece) generated_.push_back(at);
+    }
     ctx_.LineTokens = std::move(saved);
     return false;
   }
 
   RunContext& ctx_;
+  std::vector<GeneratedCode>& generated_;  // in the order of their lines
   Str className_;
   ptrdiff_t firstMethodLine_ = -1;
   bool insideMethod_ = false;
 };
-
-// The words the second walk rewrites.
-enum class ClassWord {
-  kNone,
-  kSingleton,
-  kClass,
-  kEndClass,
-  kMethod,
-  kMethodReturn,
-  kEndMethod,
-  kVisibility,
-};
-
-// Classifies a word ignoring case; a word of another length than the
-// keywords' is no keyword without any comparison.
-ClassWord ClassifyWord(StrView word) {
-  struct Keyword {
-    StrView text;
-    ClassWord kind;
-  };
-  static constexpr Keyword kKeywords[] = {
-      {u"Singleton", ClassWord::kSingleton},     {u"Class", ClassWord::kClass},
-      {u"EndClass", ClassWord::kEndClass},       {u"Method", ClassWord::kMethod},
-      {u"MethodReturn", ClassWord::kMethodReturn}, {u"EndMethod", ClassWord::kEndMethod},
-      {u"BeginPrivate", ClassWord::kVisibility}, {u"EndPrivate", ClassWord::kVisibility},
-      {u"BeginProtect", ClassWord::kVisibility}, {u"EndProtect", ClassWord::kVisibility},
-      {u"BeginPublic", ClassWord::kVisibility},  {u"EndPublic", ClassWord::kVisibility},
-      {u"Private", ClassWord::kVisibility},      {u"Protect", ClassWord::kVisibility},
-      {u"Public", ClassWord::kVisibility},
-  };
-  if (word.size() < 5 || word.size() > 12) return ClassWord::kNone;
-  // Every keyword starts with one of these letters.
-  switch (LowerChar(word[0])) {
-    case u's': case u'c': case u'e': case u'm': case u'b': case u'p': break;
-    default: return ClassWord::kNone;
-  }
-  for (const Keyword& keyword : kKeywords)
-    if (keyword.text.size() == word.size() && SameText(word, keyword.text)) return keyword.kind;
-  return ClassWord::kNone;
-}
 
 // The name is exactly the class name followed by "_QBLX_FreeObject".
 bool IsReleaseMethodName(StrView name, StrView className) {
@@ -469,22 +582,51 @@ class SecondWalkLine {
   std::vector<std::pair<size_t, Str>> edits_;  // token index, its new text
 };
 
-void SecondWalk(RunContext& ctx) {
+// The tokens of a line that holds generated class code readable as one
+// piece (see CodeReadableAsOnePiece); false when the line is not as the first
+// walk left it.
+bool GeneratedLineTokens(RunContext& ctx, StrView text, const GeneratedCode& code,
+                         std::vector<TokenView>& views, std::vector<TokenView>& rest) {
+  constexpr StrView kLastWord = u"Method";
+  const size_t end = code.start + code.length;
+  if (end > text.size() || code.length <= kLastWord.size() ||
+      text.substr(end - kLastWord.size(), kLastWord.size()) != kLastWord)
+    return false;
+  if (!ScanLineTokens(ctx, text.substr(0, code.start), views) ||
+      !ScanLineTokens(ctx, text.substr(end), rest))
+    return false;
+  views.push_back(
+      TokenView{text.substr(code.start, code.length - kLastWord.size()), kPbscTypeOther});
+  views.push_back(TokenView{text.substr(end - kLastWord.size(), kLastWord.size()),
+                            kPbscTypeIdentifier});
+  views.insert(views.end(), rest.begin(), rest.end());
+  return true;
+}
+
+void SecondWalk(RunContext& ctx, const std::vector<GeneratedCode>& generated) {
   // Outside a class only Class (also after Singleton) does anything; inside,
   // the class words, Method, MethodReturn, EndMethod and the visibility words.
   static constexpr NeedleSet kClassBodyTexts{"class", "method", "private", "protect", "public"};
   Str className;
   SecondWalkLine walk(ctx, className);
-  std::vector<TokenView> views;
+  std::vector<TokenView> views, rest;
   Str rewritten;
+  size_t nextCode = 0;
   for (size_t line = 0; line < ctx.SourceLines.size(); ++line) {
     const SourceLine& source = ctx.SourceLines[line];
+    const GeneratedCode* code = nullptr;
+    if (nextCode < generated.size() && generated[nextCode].line == line)
+      code = &generated[nextCode++];
     if (source.Kind == 1) continue;
-    if (ctx.skipIrrelevantLines &&
+    // Inside a class a line with generated code passes the filter: it holds
+    // the word Method.
+    if (ctx.skipIrrelevantLines && (!code || className.empty()) &&
         !(className.empty() ? kClassText.Any(source.Text) : kClassBodyTexts.Any(source.Text)))
       continue;
     // The lines are read without copying their tokens.
-    if (!ViewSourceLineTokens(ctx, line, views)) continue;
+    if (!(code && GeneratedLineTokens(ctx, source.Text, *code, views, rest)) &&
+        !ViewSourceLineTokens(ctx, line, views))
+      continue;
     if (walk.Run(views, rewritten)) ctx.SourceLines[line].Text.swap(rewritten);
   }
 }
@@ -526,8 +668,9 @@ void InjectReleaseMethods(RunContext& ctx) {
 }
 
 void GenerateClassDeclarations(RunContext& ctx) {
-  FirstWalk(ctx).Run();
-  SecondWalk(ctx);
+  std::vector<GeneratedCode> generated;
+  FirstWalk(ctx, generated).Run();
+  SecondWalk(ctx, generated);
 }
 
 Str BuildMethodDeclarations(RunContext& ctx, StrView className) {

@@ -296,6 +296,38 @@ TEST(ClassDeclarations, MethodHeadersTakeThisAsFirstParameter) {
   }
 }
 
+// The second walk reads a line of generated class code as one piece where
+// no token can reach across the code's edges and the code holds no word it
+// rewrites. Defaults, names and method lines that break one of those
+// conditions must come out exactly as when every line is scanned in full.
+TEST(ClassDeclarations, GeneratedCodeReadAsOnePieceChangesNothing) {
+  const char* const initials[] = {"0", "\"Class 0\"", "1.ePublic", "1.5ePublic", "$ABClass",
+                                  "12Method", "*Public", "x.p-Public", "\"open", "'x",
+                                  "a;b", "\"a;b\" + Protect", "Protected", "% Public"};
+  const char* const names[] = {"count", "Public", "EndClass", "Protect_x"};
+  const char* const firstLines[] = {"  Public Method Draw()", "Method Draw()",
+                                    "  Public Method\tDraw()", "  Method.l Draw()",
+                                    "x : Method Draw()", "  Class Method Draw()",
+                                    "Public  Method *Draw()"};
+  for (const char* initial : initials) {
+    for (const char* name : names) {
+      for (const char* first : firstLines) {
+        Lines outcomes[2];
+        for (const bool shortcuts : {false, true}) {
+          TestRun run;
+          run.ctx.skipIrrelevantLines = shortcuts;
+          run.ctx.ClassEntries = {OwnClass(
+              "C", {Attribute(name, "C", "", ".s", "", initial), Method("Draw", "C")})};
+          outcomes[shortcuts] =
+              Generate(run, {"Class C", first, "EndMethod", "Method Two()", "EndMethod",
+                             "EndClass"});
+        }
+        EXPECT_EQ(outcomes[1], outcomes[0]) << initial << " | " << name << " | " << first;
+      }
+    }
+  }
+}
+
 TEST(ClassDeclarations, BrokenClassBlocksDoNotCrash) {
   const std::string header =
       "Prototype C_A(*This) : Declare C_A(*This) : Prototype C_QBLX_FreeObject(*This) : "

@@ -171,12 +171,15 @@ class SourceGrammar {
       "  Prototype.i @M(a.i, List l.s())", "  Abstract @M()", "  Public Abstract.d @M(x.d,",
       "    y.d)", "  Prototype @M(", "  )", "  Protect Prototype @M(*p.@C)", "  *@A.@C : @A.l",
       "  ; Method @M() in a comment", "  Debug 1", "  x64$[0]", "  Public List *@A.@C()",
-      "  List @A.i", "  Array @A",
+      "  List @A.i", "  Array @A", "  @A.d = 1.e5", "  @A$ = \"a;b'c\"", "  @A.i = $FF + 12",
+      "  @A$ = \"open", "  Protected.i = 1",
   };
   static inline const std::vector<std::string> kHeaders = {
       "  Method @M()", "  Public Method.i @M(a.i, b.i = 2)",
       "  Protect Method @M(*p.@C, Array arr.i(1))", "  Private Method.s @M(List l.@C())",
       "  Public Method Init(v.i, List q.s())", "  Public Method Release()", "  Method Run(",
+      "  Method Protect()", "  Public Method\t@M()", "  Method.l @M(x.s = \"Class\")",
+      "  Public Method Init(s.s = \"a;b\", Public.d = 1.e5)", "  Public  Method  @M()",
   };
   static inline const std::vector<std::string> kBody = {
       "    This\\@A = this\\@A + 1", "    *This\\@M()", "    MethodReturn This\\@A",
@@ -292,7 +295,7 @@ void Translate(TestRun& run, const std::vector<std::string>& lines, int64_t leve
 // and then the file including it must come out the same with every line
 // looked at and tokenized afresh.
 TEST(Driver, SkippingLinesChangesNoTranslation) {
-  for (uint32_t seed = 1; seed <= 100; ++seed) {
+  for (uint32_t seed = 1; seed <= 300; ++seed) {
     SourceGrammar grammar(seed);
     const std::vector<std::string> included = grammar.Source(30);
     const std::vector<std::string> top = grammar.Source(30);
