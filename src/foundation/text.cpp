@@ -109,59 +109,59 @@ int Base64Value(unsigned char c) {
 }
 }  // namespace
 
+// The bytes of a text are its code units, low byte first; their Base64
+// characters are packed two to a code unit, the first in the low byte.
+
 Str EncodeText(StrView s) {
-  if (s.empty()) return Str();
-  std::string bytes;
-  bytes.reserve(s.size() * 2);
-  for (char16_t c : s) {
-    bytes.push_back(char(c & 0xFF));
-    bytes.push_back(char(c >> 8));
-  }
-  std::string b64;
-  b64.reserve((bytes.size() + 2) / 3 * 4);
-  for (size_t i = 0; i < bytes.size(); i += 3) {
-    uint32_t v = uint32_t(uint8_t(bytes[i])) << 16;
-    const size_t left = bytes.size() - i;
-    if (left > 1) v |= uint32_t(uint8_t(bytes[i + 1])) << 8;
-    if (left > 2) v |= uint32_t(uint8_t(bytes[i + 2]));
-    b64.push_back(kBase64[(v >> 18) & 63]);
-    b64.push_back(kBase64[(v >> 12) & 63]);
-    b64.push_back(left > 1 ? kBase64[(v >> 6) & 63] : '=');
-    b64.push_back(left > 2 ? kBase64[v & 63] : '=');
-  }
-  // Base64 length is a multiple of 4, so the characters pair up exactly.
   Str out;
-  out.reserve(b64.size() / 2);
-  for (size_t k = 0; k + 1 < b64.size(); k += 2)
-    out.push_back(char16_t(uint8_t(b64[k]) | (uint8_t(b64[k + 1]) << 8)));
+  if (s.empty()) return out;
+  const size_t byteCount = s.size() * 2;
+  out.reserve((byteCount + 2) / 3 * 2);
+  auto byteAt = [&](size_t i) -> uint32_t {
+    const char16_t c = s[i / 2];
+    return (i & 1) ? uint32_t(c >> 8) : uint32_t(c & 0xFF);
+  };
+  // Base64 gives four characters per three bytes, so they pair up exactly.
+  auto putPair = [&](char low, char high) {
+    out.push_back(char16_t(uint8_t(low) | (uint8_t(high) << 8)));
+  };
+  for (size_t i = 0; i < byteCount; i += 3) {
+    const size_t left = byteCount - i;
+    uint32_t v = byteAt(i) << 16;
+    if (left > 1) v |= byteAt(i + 1) << 8;
+    if (left > 2) v |= byteAt(i + 2);
+    putPair(kBase64[(v >> 18) & 63], kBase64[(v >> 12) & 63]);
+    putPair(left > 1 ? kBase64[(v >> 6) & 63] : '=', left > 2 ? kBase64[v & 63] : '=');
+  }
   return out;
 }
 
 Str DecodeText(StrView encoded) {
-  if (encoded.empty()) return Str();
-  std::string b64;
-  b64.reserve(encoded.size() * 2);
-  for (char16_t c : encoded) {
-    b64.push_back(char(c & 0xFF));
-    b64.push_back(char(c >> 8));
-  }
-  std::string bytes;
+  Str out;
+  if (encoded.empty()) return out;
+  out.reserve(encoded.size() * 3 / 4 + 1);
   uint32_t acc = 0;
   int bits = 0;
-  for (char ch : b64) {
-    const int v = Base64Value(uint8_t(ch));
-    if (v < 0) continue;  // "=" fill and anything foreign
+  int lowByte = -1;  // a decoded byte waiting for the high byte of its unit
+  auto take = [&](uint8_t ch) {
+    const int v = Base64Value(ch);
+    if (v < 0) return;  // "=" fill and anything foreign
     acc = (acc << 6) | uint32_t(v);
     bits += 6;
-    if (bits >= 8) {
-      bits -= 8;
-      bytes.push_back(char((acc >> bits) & 0xFF));
+    if (bits < 8) return;
+    bits -= 8;
+    const int byte = int((acc >> bits) & 0xFF);
+    if (lowByte < 0) {
+      lowByte = byte;
+    } else {
+      out.push_back(char16_t(lowByte | (byte << 8)));
+      lowByte = -1;
     }
+  };
+  for (char16_t c : encoded) {
+    take(uint8_t(c & 0xFF));
+    take(uint8_t(c >> 8));
   }
-  Str out;
-  out.reserve(bytes.size() / 2);
-  for (size_t i = 0; i + 1 < bytes.size(); i += 2)
-    out.push_back(char16_t(uint8_t(bytes[i]) | (uint8_t(bytes[i + 1]) << 8)));
   return out;
 }
 

@@ -12,6 +12,9 @@ namespace {
 TEST(Text, EncodeTextPacksBase64IntoCodeUnits) {
   EXPECT_EQ(EncodeText(u""), u"");
   EXPECT_EQ(EncodeText(u"A"), Str({char16_t(0x5151), char16_t(0x3D41)}));
+  // Decoding skips characters outside Base64 and drops a byte left alone.
+  EXPECT_EQ(DecodeText(Str({char16_t(0x5151), char16_t(0x2121), char16_t(0x3D41)})), u"A");
+  EXPECT_EQ(DecodeText(Str({char16_t(0x5151)})), u"");
   std::mt19937 rng(7);
   for (int i = 0; i < 500; ++i) {
     Str s;
