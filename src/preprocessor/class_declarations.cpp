@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <initializer_list>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -110,60 +111,24 @@ void Append(Str& out, std::initializer_list<StrView> texts) {
   for (StrView text : texts) out.append(text);
 }
 
-// Fields of the structure followed by the constructor procedure, put in front
-// of the class's first method. The fields and the constructor's body are
-// written each into one buffer, reserved for the whole text.
-Str ClassCode(const ClassEntry& entry, StrView className) {
-  const StrView name = className;
-  size_t estimate = 0;
-  for (const MemberEntry& member : entry.AllMembers)
-    estimate += 2 * (member.Prefix.size() + member.Name.size() + member.Owner.size()) +
-                member.TypeText.size() + member.Extra.size() + member.Default.size() + 40;
-  Str fields;
-  fields.reserve(estimate);
-  Str constructor;
-  constructor.reserve(estimate);
-  Append(constructor, {u"AllocateMemory(SizeOf(", name, u")) : InitializeStructure(*NewObject, ",
-                       name, u")"});
-  Str initParameters;
-  Str initCall;
-  for (const MemberEntry& member : entry.AllMembers) {
-    if (member.Kind == u"Method" || member.Kind == u"Prototype" || member.Kind == u"Abstract") {
-      Append(fields, {member.Prefix, member.Name, u".", member.Owner, u"_", member.Name, u" : "});
-      if (member.Kind != u"Method") continue;
-      Append(constructor, {u" : *NewObject\\", member.Prefix, member.Name, u"=@", member.Owner,
-                           u"_", member.Name, u"()"});
-      if (!SameText(member.Name, u"Init") || !member.Prefix.empty()) continue;
-      initParameters = DecodeText(member.Extra);
-      if (initParameters.starts_with(u"*This,"))
-        initParameters = TrimBlanks(DropLeft(initParameters, 6));
-      else if (initParameters == u"*This")
-        initParameters.clear();
-      if (initParameters.empty())
-        initCall = u" : *NewObject\\" + member.Name + u"(*NewObject)";
-      else
-        initCall = u" : *NewObject\\" + member.Name + u"(*NewObject, " +
-                   InitArguments(initParameters) + u")";
-    } else if (member.Kind == u"Attribute") {
-      Append(fields, {member.Extra, member.Prefix, member.Name, member.TypeText, u" : "});
-      if (member.Default.empty()) continue;  // encodes no initial value
-      const Str initial = DecodeText(member.Default);
-      if (!initial.empty())
-        Append(constructor, {u" : *NewObject\\", member.Prefix, member.Name, u"=", initial});
-    }
-  }
-  Str code = std::move(fields);
-  code.reserve(code.size() + constructor.size() + initCall.size() + initParameters.size() +
-               3 * name.size() + 200);
-  Append(code, {u"EndStructure : DisableDebugger : Procedure ", name, u"_QBLX_NewObject(",
-                initParameters, u") : "});
-  if (entry.Singleton != 0)
-    Append(code, {u"Static *NewObject.", name, u" : If *NewObject = 0 : *NewObject = ",
-                  constructor, initCall, u" : EndIf"});
-  else
-    Append(code, {u"Protected *NewObject.", name, u" = ", constructor, initCall});
-  code += u" : ProcedureReturn *NewObject : EndProcedure : EnableDebugger : Method";
-  return code;
+// Index of the first word Method among the tokens; -1 when there is none.
+ptrdiff_t FirstMethodWord(const TokenList& tokens) {
+  for (size_t i = 0; i < tokens.size(); ++i)
+    if (IsWord(tokens[i], u"Method")) return ptrdiff_t(i);
+  return -1;
+}
+
+// Generated class code in a line: where it starts and how long it is. The
+// second walk reads such a line without scanning the code (see
+// CodeReadableAsOnePiece).
+struct GeneratedCode {
+  size_t line = 0;
+  size_t start = 0;
+  size_t length = 0;
+};
+
+bool IsBlankOfOne(const Token& token) {
+  return token.Text.size() == 1 && (token.Text[0] == u' ' || token.Text[0] == u'\t');
 }
 
 // The words the second walk rewrites.
@@ -204,26 +169,6 @@ ClassWord ClassifyWord(StrView word) {
   for (const Keyword& keyword : kKeywords)
     if (keyword.text.size() == word.size() && SameText(word, keyword.text)) return keyword.kind;
   return ClassWord::kNone;
-}
-
-// Index of the first word Method among the tokens; -1 when there is none.
-ptrdiff_t FirstMethodWord(const TokenList& tokens) {
-  for (size_t i = 0; i < tokens.size(); ++i)
-    if (IsWord(tokens[i], u"Method")) return ptrdiff_t(i);
-  return -1;
-}
-
-// Generated class code in a line: where it starts and how long it is. The
-// second walk reads such a line without scanning the code (see
-// CodeReadableAsOnePiece).
-struct GeneratedCode {
-  size_t line = 0;
-  size_t start = 0;
-  size_t length = 0;
-};
-
-bool IsBlankOfOne(const Token& token) {
-  return token.Text.size() == 1 && (token.Text[0] == u' ' || token.Text[0] == u'\t');
 }
 
 // What a character can start or continue for MayHoldClassWord.
@@ -286,6 +231,107 @@ bool MayHoldClassWord(StrView code) {
   return false;
 }
 
+// What one member record gives a class's code: its field of the structure,
+// its part of the constructor (empty for none), and whether neither can
+// hold a word that the second walk rewrites nor a literal or comment that
+// runs on (see MayHoldClassWord). Each begins or ends at a blank, so no run
+// of word characters or literal of the whole code crosses their edges.
+struct MemberCode {
+  Str field;
+  Str construction;
+  bool plain = false;
+};
+
+// The member codes, made once per record: a class's list of all members
+// shares the records of its ancestors, whose code is the same in every
+// descendant.
+class MemberCodes {
+ public:
+  const MemberCode& Of(const MemberEntry& member) {
+    auto [at, added] = codes_.try_emplace(&member);
+    if (added) at->second = Make(member);
+    return at->second;
+  }
+
+ private:
+  static MemberCode Make(const MemberEntry& member) {
+    MemberCode code;
+    if (member.Kind == u"Method" || member.Kind == u"Prototype" || member.Kind == u"Abstract") {
+      Append(code.field, {member.Prefix, member.Name, u".", member.Owner, u"_", member.Name, u" : "});
+      if (member.Kind == u"Method")
+        Append(code.construction, {u" : *NewObject\\", member.Prefix, member.Name, u"=@",
+                                   member.Owner, u"_", member.Name, u"()"});
+    } else if (member.Kind == u"Attribute") {
+      Append(code.field, {member.Extra, member.Prefix, member.Name, member.TypeText, u" : "});
+      // An empty default encodes no initial value.
+      const Str initial = member.Default.empty() ? Str() : DecodeText(member.Default);
+      if (!initial.empty())
+        Append(code.construction,
+               {u" : *NewObject\\", member.Prefix, member.Name, u"=", initial});
+    }
+    code.plain = !MayHoldClassWord(code.field) && !MayHoldClassWord(code.construction);
+    return code;
+  }
+
+  std::unordered_map<const MemberEntry*, MemberCode> codes_;
+};
+
+// Fields of the structure followed by the constructor procedure, put in front
+// of the class's first method (ending in that word Method). `plain`: no part
+// of it but that last word can hold a word the second walk rewrites, nor a
+// literal or comment that runs on.
+Str ClassCode(const ClassEntry& entry, StrView className, MemberCodes& memberCodes,
+              bool& plain) {
+  const StrView name = className;
+  plain = true;
+  size_t fieldsLength = 0, constructionLength = 0;
+  Str initParameters;
+  Str initCall;
+  for (const MemberEntry& member : entry.AllMembers) {
+    const MemberCode& code = memberCodes.Of(member);
+    fieldsLength += code.field.size();
+    constructionLength += code.construction.size();
+    plain = plain && code.plain;
+    if (member.Kind != u"Method" || !SameText(member.Name, u"Init") || !member.Prefix.empty())
+      continue;
+    initParameters = DecodeText(member.Extra);
+    if (initParameters.starts_with(u"*This,"))
+      initParameters = TrimBlanks(DropLeft(initParameters, 6));
+    else if (initParameters == u"*This")
+      initParameters.clear();
+    if (initParameters.empty())
+      initCall = u" : *NewObject\\" + member.Name + u"(*NewObject)";
+    else
+      initCall = u" : *NewObject\\" + member.Name + u"(*NewObject, " +
+                 InitArguments(initParameters) + u")";
+  }
+  // The text around the members' parts, on its own to look at.
+  Str glue;
+  Append(glue, {u"EndStructure : DisableDebugger : Procedure ", name, u"_QBLX_NewObject(",
+                initParameters, u") : "});
+  if (entry.Singleton != 0)
+    Append(glue, {u"Static *NewObject.", name, u" : If *NewObject = 0 : *NewObject = "});
+  else
+    Append(glue, {u"Protected *NewObject.", name, u" = "});
+  const size_t head = glue.size();
+  Append(glue, {u"AllocateMemory(SizeOf(", name, u")) : InitializeStructure(*NewObject, ", name,
+                u")"});
+  const size_t allocation = glue.size() - head;
+  glue += initCall;
+  if (entry.Singleton != 0) glue += u" : EndIf";
+  glue += u" : ProcedureReturn *NewObject : EndProcedure : EnableDebugger : ";
+  plain = plain && !MayHoldClassWord(glue);
+
+  Str code;
+  code.reserve(fieldsLength + constructionLength + glue.size() + 6);
+  for (const MemberEntry& member : entry.AllMembers) code += memberCodes.Of(member).field;
+  code.append(StrView(glue).substr(0, head + allocation));
+  for (const MemberEntry& member : entry.AllMembers) code += memberCodes.Of(member).construction;
+  code.append(StrView(glue).substr(head + allocation));
+  code += u"Method";
+  return code;
+}
+
 // Whether the line whose word Method at `method` is to become `code` can be
 // read by the second walk as the tokens of the text before the code, the
 // code up to its last word as one piece, that last word Method, and the
@@ -296,9 +342,10 @@ bool MayHoldClassWord(StrView code) {
 // - after the code comes a blank, after which the scanner decides nothing
 //   by what came before that blank;
 // - the code up to its last word holds no word the second walk rewrites,
-//   and no literal or comment that could run over its last word.
-bool CodeReadableAsOnePiece(const TokenList& tokens, size_t method, StrView code) {
-  constexpr StrView kLastWord = u"Method";
+//   and no literal or comment that could run over its last word (`plain`,
+//   as ClassCode found).
+bool CodeReadableAsOnePiece(const TokenList& tokens, size_t method, bool plain) {
+  if (!plain) return false;
   if (method + 1 >= tokens.size() || !IsBlankOfOne(tokens[method + 1])) return false;
   if (method > 0 && !IsBlankOfOne(tokens[method - 1])) return false;
   for (size_t k = 0; k < method; ++k) {
@@ -309,9 +356,7 @@ bool CodeReadableAsOnePiece(const TokenList& tokens, size_t method, StrView code
     if (kind == ClassWord::kSingleton || kind == ClassWord::kClass || kind == ClassWord::kMethod)
       return false;
   }
-  return code.size() > kLastWord.size() && code.ends_with(kLastWord) &&
-         code[code.size() - kLastWord.size() - 1] == u' ' &&
-         !MayHoldClassWord(code.substr(0, code.size() - kLastWord.size()));
+  return true;
 }
 
 constexpr NeedleSet kClassText{"class"};
@@ -464,7 +509,8 @@ class FirstWalk {
   bool GenerateClassCode(size_t line) {
     const ClassEntry* entry = LookupClass(ctx_, className_);
     if (!entry || firstMethodLine_ < 0) return false;
-    Str code = ClassCode(*entry, className_);
+    bool plain = false;
+    Str code = ClassCode(*entry, className_, memberCodes_, plain);
     if (size_t(firstMethodLine_) == line) {
       const ptrdiff_t method = FirstMethodWord(ctx_.LineTokens);
       if (method < 0) return false;
@@ -480,7 +526,7 @@ class FirstWalk {
       GeneratedCode at{target, 0, code.size()};
       for (ptrdiff_t k = 0; k < method; ++k) at.start += tokens[size_t(k)].Text.size();
       const bool onePiece =
-          ctx_.skipIrrelevantLines && CodeReadableAsOnePiece(tokens, size_t(method), code);
+          ctx_.skipIrrelevantLines && CodeReadableAsOnePiece(tokens, size_t(method), plain);
       tokens[size_t(method)].Text = std::move(code);
       JoinTokens(ctx_, target);
       if (onePiece) generated_.push_back(at);
@@ -491,6 +537,7 @@ class FirstWalk {
 
   RunContext& ctx_;
   std::vector<GeneratedCode>& generated_;  // in the order of their lines
+  MemberCodes memberCodes_;
   Str className_;
   ptrdiff_t firstMethodLine_ = -1;
   bool insideMethod_ = false;
