@@ -123,8 +123,6 @@ TEST(LineStore, TokenizeLineJoinsPrefixesWithFollowingWords) {
   EXPECT_TRUE(run.ctx.LineTokens.empty());
 }
 
-// ScanLineTokens gives the tokens of TokenizeLine as views into the text,
-// also after a longer line left more tokens behind.
 // ScanLineTokens and TokenizeLine read a line in place; they must give what
 // reading the scanner token by token gives, with "#" and "*" joined to a
 // directly following word.

@@ -1,15 +1,14 @@
 #include "preprocessor/class_declarations.h"
 
-#include <array>
 #include <cstddef>
-#include <initializer_list>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "foundation/line_filter.h"
 #include "foundation/run_context.h"
 #include "foundation/scanner.h"
+#include "preprocessor/class_code.h"
+#include "preprocessor/class_words.h"
 
 namespace qblx {
 namespace {
@@ -76,41 +75,6 @@ void BlankDeclaration(TokenList& tokens, size_t i, ptrdiff_t keyword) {
   for (ptrdiff_t k = ptrdiff_t(i) - 1; k >= keyword && k >= 0; --k) Blank(tokens[size_t(k)]);
 }
 
-// The arguments the constructor passes on to Init: each parameter without its
-// default value, List/Array/Map parameters as their bare name with "()".
-Str InitArguments(StrView parameters) {
-  Str arguments;
-  size_t start = 0;
-  while (true) {
-    const size_t comma = parameters.find(u',', start);
-    Str part = TrimBlanks(
-        parameters.substr(start, comma == StrView::npos ? StrView::npos : comma - start));
-    struct Keyword {
-      StrView word;
-      size_t length;
-    };
-    for (const Keyword keyword : {Keyword{u"Array", 5}, Keyword{u"Map", 3}, Keyword{u"List", 4}}) {
-      if (StartsWithNoCase(part, keyword.word) && !part.empty() && part.back() == u')') {
-        const size_t open = part.find(u'(');
-        part = part.substr(keyword.length, open - keyword.length) + u"()";
-        break;
-      }
-    }
-    const size_t equals = part.find(u'=');
-    if (equals != Str::npos) part.resize(equals);
-    if (start != 0) arguments += u", ";
-    arguments += part;
-    if (comma == StrView::npos) break;
-    start = comma + 1;
-  }
-  return arguments;
-}
-
-// Appends each text to `out`.
-void Append(Str& out, std::initializer_list<StrView> texts) {
-  for (StrView text : texts) out.append(text);
-}
-
 // Index of the first word Method among the tokens; -1 when there is none.
 ptrdiff_t FirstMethodWord(const TokenList& tokens) {
   for (size_t i = 0; i < tokens.size(); ++i)
@@ -129,207 +93,6 @@ struct GeneratedCode {
 
 bool IsBlankOfOne(const Token& token) {
   return token.Text.size() == 1 && (token.Text[0] == u' ' || token.Text[0] == u'\t');
-}
-
-// The words the second walk rewrites.
-enum class ClassWord {
-  kNone,
-  kSingleton,
-  kClass,
-  kEndClass,
-  kMethod,
-  kMethodReturn,
-  kEndMethod,
-  kVisibility,
-};
-
-// Classifies a word ignoring case; a word of another length than the
-// keywords' is no keyword without any comparison.
-ClassWord ClassifyWord(StrView word) {
-  struct Keyword {
-    StrView text;
-    ClassWord kind;
-  };
-  static constexpr Keyword kKeywords[] = {
-      {u"Singleton", ClassWord::kSingleton},     {u"Class", ClassWord::kClass},
-      {u"EndClass", ClassWord::kEndClass},       {u"Method", ClassWord::kMethod},
-      {u"MethodReturn", ClassWord::kMethodReturn}, {u"EndMethod", ClassWord::kEndMethod},
-      {u"BeginPrivate", ClassWord::kVisibility}, {u"EndPrivate", ClassWord::kVisibility},
-      {u"BeginProtect", ClassWord::kVisibility}, {u"EndProtect", ClassWord::kVisibility},
-      {u"BeginPublic", ClassWord::kVisibility},  {u"EndPublic", ClassWord::kVisibility},
-      {u"Private", ClassWord::kVisibility},      {u"Protect", ClassWord::kVisibility},
-      {u"Public", ClassWord::kVisibility},
-  };
-  if (word.size() < 5 || word.size() > 12) return ClassWord::kNone;
-  // Every keyword starts with one of these letters.
-  switch (LowerChar(word[0])) {
-    case u's': case u'c': case u'e': case u'm': case u'b': case u'p': break;
-    default: return ClassWord::kNone;
-  }
-  for (const Keyword& keyword : kKeywords)
-    if (keyword.text.size() == word.size() && SameText(word, keyword.text)) return keyword.kind;
-  return ClassWord::kNone;
-}
-
-// What a character can start or continue for MayHoldClassWord.
-enum : uint8_t { kOtherUnit, kWordUnit, kQuoteUnit, kCommentUnit };
-constexpr std::array<uint8_t, 128> kUnitKinds = [] {
-  std::array<uint8_t, 128> kinds{};
-  for (char16_t c = 0; c < 128; ++c) {
-    if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
-        c == u'_' || c == u'$')
-      kinds[c] = kWordUnit;
-    else if (c == u'"' || c == u'\'')
-      kinds[c] = kQuoteUnit;
-    else if (c == u';')
-      kinds[c] = kCommentUnit;
-  }
-  return kinds;
-}();
-uint8_t UnitKind(char16_t c) { return c < 128 ? kUnitKinds[c] : uint8_t(kOtherUnit); }
-
-// Whether the scanner could find in `code` a word that the second walk
-// rewrites, or a literal or comment that runs to the end of the line. Every
-// word token lies in a run of word characters outside literals: a run that
-// starts with a letter or "_" is one word (unless it is the exponent letter
-// of a number such as "1.e5"), so its text decides; in any other run a
-// number may end anywhere, so any text of such a word in it counts.
-bool MayHoldClassWord(StrView code) {
-  static constexpr NeedleSet kClassWordTexts{"class",   "method", "private",
-                                             "protect", "public", "singleton"};
-  constexpr size_t kShortest = 5, kLongest = 12;  // the lengths of those words
-  const size_t n = code.size();
-  size_t i = 0;
-  while (i < n) {
-    const char16_t c = code[i];
-    const uint8_t kind = UnitKind(c);
-    if (kind == kOtherUnit) {
-      ++i;
-      continue;
-    }
-    if (kind == kCommentUnit) return true;
-    if (kind == kQuoteUnit) {
-      const size_t close = FindChar(code, c, i + 1);
-      if (close == StrView::npos) return true;
-      i = close + 1;
-      continue;
-    }
-    size_t end = i + 1;
-    while (end < n && UnitKind(code[end]) == kWordUnit) ++end;
-    const size_t length = end - i;
-    if (length >= kShortest) {
-      const StrView run = code.substr(i, length);
-      const bool exponent = (c == u'e' || c == u'E') && i > 0 && code[i - 1] == u'.';
-      const bool word =
-          ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_') && !exponent;
-      if (word ? length <= kLongest && ClassifyWord(run) != ClassWord::kNone
-               : kClassWordTexts.Any(run))
-        return true;
-    }
-    i = end;
-  }
-  return false;
-}
-
-// What one member record gives a class's code: its field of the structure,
-// its part of the constructor (empty for none), and whether neither can
-// hold a word that the second walk rewrites nor a literal or comment that
-// runs on (see MayHoldClassWord). Each begins or ends at a blank, so no run
-// of word characters or literal of the whole code crosses their edges.
-struct MemberCode {
-  Str field;
-  Str construction;
-  bool plain = false;
-};
-
-// The member codes, made once per record: a class's list of all members
-// shares the records of its ancestors, whose code is the same in every
-// descendant.
-class MemberCodes {
- public:
-  const MemberCode& Of(const MemberEntry& member) {
-    auto [at, added] = codes_.try_emplace(&member);
-    if (added) at->second = Make(member);
-    return at->second;
-  }
-
- private:
-  static MemberCode Make(const MemberEntry& member) {
-    MemberCode code;
-    if (member.Kind == u"Method" || member.Kind == u"Prototype" || member.Kind == u"Abstract") {
-      Append(code.field, {member.Prefix, member.Name, u".", member.Owner, u"_", member.Name, u" : "});
-      if (member.Kind == u"Method")
-        Append(code.construction, {u" : *NewObject\\", member.Prefix, member.Name, u"=@",
-                                   member.Owner, u"_", member.Name, u"()"});
-    } else if (member.Kind == u"Attribute") {
-      Append(code.field, {member.Extra, member.Prefix, member.Name, member.TypeText, u" : "});
-      // An empty default encodes no initial value.
-      const Str initial = member.Default.empty() ? Str() : DecodeText(member.Default);
-      if (!initial.empty())
-        Append(code.construction,
-               {u" : *NewObject\\", member.Prefix, member.Name, u"=", initial});
-    }
-    code.plain = !MayHoldClassWord(code.field) && !MayHoldClassWord(code.construction);
-    return code;
-  }
-
-  std::unordered_map<const MemberEntry*, MemberCode> codes_;
-};
-
-// Fields of the structure followed by the constructor procedure, put in front
-// of the class's first method (ending in that word Method). `plain`: no part
-// of it but that last word can hold a word the second walk rewrites, nor a
-// literal or comment that runs on.
-Str ClassCode(const ClassEntry& entry, StrView className, MemberCodes& memberCodes,
-              bool& plain) {
-  const StrView name = className;
-  plain = true;
-  size_t fieldsLength = 0, constructionLength = 0;
-  Str initParameters;
-  Str initCall;
-  for (const MemberEntry& member : entry.AllMembers) {
-    const MemberCode& code = memberCodes.Of(member);
-    fieldsLength += code.field.size();
-    constructionLength += code.construction.size();
-    plain = plain && code.plain;
-    if (member.Kind != u"Method" || !SameText(member.Name, u"Init") || !member.Prefix.empty())
-      continue;
-    initParameters = DecodeText(member.Extra);
-    if (initParameters.starts_with(u"*This,"))
-      initParameters = TrimBlanks(DropLeft(initParameters, 6));
-    else if (initParameters == u"*This")
-      initParameters.clear();
-    if (initParameters.empty())
-      initCall = u" : *NewObject\\" + member.Name + u"(*NewObject)";
-    else
-      initCall = u" : *NewObject\\" + member.Name + u"(*NewObject, " +
-                 InitArguments(initParameters) + u")";
-  }
-  // The text around the members' parts, on its own to look at.
-  Str glue;
-  Append(glue, {u"EndStructure : DisableDebugger : Procedure ", name, u"_QBLX_NewObject(",
-                initParameters, u") : "});
-  if (entry.Singleton != 0)
-    Append(glue, {u"Static *NewObject.", name, u" : If *NewObject = 0 : *NewObject = "});
-  else
-    Append(glue, {u"Protected *NewObject.", name, u" = "});
-  const size_t head = glue.size();
-  Append(glue, {u"AllocateMemory(SizeOf(", name, u")) : InitializeStructure(*NewObject, ", name,
-                u")"});
-  const size_t allocation = glue.size() - head;
-  glue += initCall;
-  if (entry.Singleton != 0) glue += u" : EndIf";
-  glue += u" : ProcedureReturn *NewObject : EndProcedure : EnableDebugger : ";
-  plain = plain && !MayHoldClassWord(glue);
-
-  Str code;
-  code.reserve(fieldsLength + constructionLength + glue.size() + 6);
-  for (const MemberEntry& member : entry.AllMembers) code += memberCodes.Of(member).field;
-  code.append(StrView(glue).substr(0, head + allocation));
-  for (const MemberEntry& member : entry.AllMembers) code += memberCodes.Of(member).construction;
-  code.append(StrView(glue).substr(head + allocation));
-  code += u"Method";
-  return code;
 }
 
 // Whether the line whose word Method at `method` is to become `code` can be

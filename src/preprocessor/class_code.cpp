@@ -1,0 +1,125 @@
+#include "preprocessor/class_code.h"
+
+#include <initializer_list>
+
+#include "preprocessor/class_words.h"
+
+namespace qblx {
+namespace {
+
+// The arguments the constructor passes on to Init: each parameter without its
+// default value, List/Array/Map parameters as their bare name with "()".
+Str InitArguments(StrView parameters) {
+  Str arguments;
+  size_t start = 0;
+  while (true) {
+    const size_t comma = parameters.find(u',', start);
+    Str part = TrimBlanks(
+        parameters.substr(start, comma == StrView::npos ? StrView::npos : comma - start));
+    struct Keyword {
+      StrView word;
+      size_t length;
+    };
+    for (const Keyword keyword : {Keyword{u"Array", 5}, Keyword{u"Map", 3}, Keyword{u"List", 4}}) {
+      if (StartsWithNoCase(part, keyword.word) && !part.empty() && part.back() == u')') {
+        const size_t open = part.find(u'(');
+        part = part.substr(keyword.length, open - keyword.length) + u"()";
+        break;
+      }
+    }
+    const size_t equals = part.find(u'=');
+    if (equals != Str::npos) part.resize(equals);
+    if (start != 0) arguments += u", ";
+    arguments += part;
+    if (comma == StrView::npos) break;
+    start = comma + 1;
+  }
+  return arguments;
+}
+
+// Appends each text to `out`.
+void Append(Str& out, std::initializer_list<StrView> texts) {
+  for (StrView text : texts) out.append(text);
+}
+
+// The parts of the code that one member record gives.
+MemberCode MakeMemberCode(const MemberEntry& member) {
+  MemberCode code;
+  if (member.Kind == u"Method" || member.Kind == u"Prototype" || member.Kind == u"Abstract") {
+    Append(code.field, {member.Prefix, member.Name, u".", member.Owner, u"_", member.Name, u" : "});
+    if (member.Kind == u"Method")
+      Append(code.construction, {u" : *NewObject\\", member.Prefix, member.Name, u"=@",
+                                 member.Owner, u"_", member.Name, u"()"});
+  } else if (member.Kind == u"Attribute") {
+    Append(code.field, {member.Extra, member.Prefix, member.Name, member.TypeText, u" : "});
+    // An empty default encodes no initial value.
+    const Str initial = member.Default.empty() ? Str() : DecodeText(member.Default);
+    if (!initial.empty())
+      Append(code.construction,
+             {u" : *NewObject\\", member.Prefix, member.Name, u"=", initial});
+  }
+  code.plain = !MayHoldClassWord(code.field) && !MayHoldClassWord(code.construction);
+  return code;
+}
+
+}  // namespace
+
+const MemberCode& MemberCodes::Of(const MemberEntry& member) {
+  auto [at, added] = codes_.try_emplace(&member);
+  if (added) at->second = MakeMemberCode(member);
+  return at->second;
+}
+
+Str ClassCode(const ClassEntry& entry, StrView className, MemberCodes& memberCodes,
+              bool& plain) {
+  const StrView name = className;
+  plain = true;
+  size_t fieldsLength = 0, constructionLength = 0;
+  Str initParameters;
+  Str initCall;
+  for (const MemberEntry& member : entry.AllMembers) {
+    const MemberCode& code = memberCodes.Of(member);
+    fieldsLength += code.field.size();
+    constructionLength += code.construction.size();
+    plain = plain && code.plain;
+    if (member.Kind != u"Method" || !SameText(member.Name, u"Init") || !member.Prefix.empty())
+      continue;
+    initParameters = DecodeText(member.Extra);
+    if (initParameters.starts_with(u"*This,"))
+      initParameters = TrimBlanks(DropLeft(initParameters, 6));
+    else if (initParameters == u"*This")
+      initParameters.clear();
+    if (initParameters.empty())
+      initCall = u" : *NewObject\\" + member.Name + u"(*NewObject)";
+    else
+      initCall = u" : *NewObject\\" + member.Name + u"(*NewObject, " +
+                 InitArguments(initParameters) + u")";
+  }
+  // The text around the members' parts, on its own to look at.
+  Str glue;
+  Append(glue, {u"EndStructure : DisableDebugger : Procedure ", name, u"_QBLX_NewObject(",
+                initParameters, u") : "});
+  if (entry.Singleton != 0)
+    Append(glue, {u"Static *NewObject.", name, u" : If *NewObject = 0 : *NewObject = "});
+  else
+    Append(glue, {u"Protected *NewObject.", name, u" = "});
+  const size_t head = glue.size();
+  Append(glue, {u"AllocateMemory(SizeOf(", name, u")) : InitializeStructure(*NewObject, ", name,
+                u")"});
+  const size_t allocation = glue.size() - head;
+  glue += initCall;
+  if (entry.Singleton != 0) glue += u" : EndIf";
+  glue += u" : ProcedureReturn *NewObject : EndProcedure : EnableDebugger : ";
+  plain = plain && !MayHoldClassWord(glue);
+
+  Str code;
+  code.reserve(fieldsLength + constructionLength + glue.size() + 6);
+  for (const MemberEntry& member : entry.AllMembers) code += memberCodes.Of(member).field;
+  code.append(StrView(glue).substr(0, head + allocation));
+  for (const MemberEntry& member : entry.AllMembers) code += memberCodes.Of(member).construction;
+  code.append(StrView(glue).substr(head + allocation));
+  code += u"Method";
+  return code;
+}
+
+}  // namespace qblx
