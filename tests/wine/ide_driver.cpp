@@ -252,6 +252,18 @@ std::wstring Env(const wchar_t* name) {
   return value;
 }
 
+bool Exists(const std::wstring& path) {
+  return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+std::wstring LongTempFolder() {
+  wchar_t shortForm[MAX_PATH + 1] = {};
+  ::GetTempPathW(MAX_PATH + 1, shortForm);
+  wchar_t longForm[MAX_PATH + 1] = {};
+  if (::GetLongPathNameW(shortForm, longForm, MAX_PATH + 1) == 0) return shortForm;
+  return longForm;
+}
+
 std::string ReadFileBytes(const std::wstring& path) {
   std::string bytes;
   const HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,

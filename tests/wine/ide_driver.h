@@ -41,6 +41,10 @@ std::wstring Env(const wchar_t* name);
 
 std::string ReadFileBytes(const std::wstring& path);
 bool WriteFileBytes(const std::wstring& path, const std::string& bytes);
+// A file or folder of that name exists.
+bool Exists(const std::wstring& path);
+// The system's temporary folder in its long form, as the IDE names it.
+std::wstring LongTempFolder();
 
 // A window's class name.
 std::wstring ClassOf(HWND window);

@@ -76,19 +76,6 @@ size_t LineCount(const std::string& text) { return size_t(std::count(text.begin(
 std::wstring Preprocessor() { return WindowsPath(Env(L"QBLX_PREPROCESSOR")); }
 std::wstring StandIn() { return WindowsPath(Env(L"QBLX_STAND_IN")); }
 
-bool Exists(const std::wstring& path) {
-  return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-// The system's temporary folder in its long form, as the IDE names it.
-std::wstring LongTempFolder() {
-  wchar_t shortForm[MAX_PATH + 1] = {};
-  ::GetTempPathW(MAX_PATH + 1, shortForm);
-  wchar_t longForm[MAX_PATH + 1] = {};
-  if (::GetLongPathNameW(shortForm, longForm, MAX_PATH + 1) == 0) return shortForm;
-  return longForm;
-}
-
 using Clock = std::chrono::steady_clock;
 int64_t MsSince(Clock::time_point start) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();

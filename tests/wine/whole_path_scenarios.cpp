@@ -66,19 +66,6 @@ std::wstring Wide(const std::string& utf8) {
 }
 std::string Narrow(const std::wstring& s) { return ToUtf8(Str(s.begin(), s.end())); }
 
-bool Exists(const std::wstring& path) {
-  return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-// The system's temporary folder in its long form, as the IDE names it.
-std::wstring LongTempFolder() {
-  wchar_t shortForm[MAX_PATH + 1] = {};
-  ::GetTempPathW(MAX_PATH + 1, shortForm);
-  wchar_t longForm[MAX_PATH + 1] = {};
-  if (::GetLongPathNameW(shortForm, longForm, MAX_PATH + 1) == 0) return shortForm;
-  return longForm;
-}
-
 bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs) {
   const auto start = std::chrono::steady_clock::now();
   while (!condition()) {
