@@ -205,26 +205,26 @@ void InstallerWindow::CreateControls() {
   toolTips_ = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
                                 CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr,
                                 instance_, nullptr);
-  for (const ControlSpec& spec : kControls) {
-    const KindSpec kind = SpecOf(spec.kind);
-    const int height = spec.height + (spec.kind == Kind::DropDown ? kDropDownListHeight : 0);
-    HWND control = ::CreateWindowExW(kind.exStyle, kind.windowClass, spec.text,
-                                     WS_CHILD | WS_VISIBLE | kind.style, spec.x, spec.y, spec.width, height,
-                                     window_, reinterpret_cast<HMENU>(INT_PTR(spec.id)), instance_, nullptr);
+  for (const ControlSpec& row : kControls) {
+    const KindSpec kind = SpecOf(row.kind);
+    const int height = row.height + (row.kind == Kind::DropDown ? kDropDownListHeight : 0);
+    HWND control = ::CreateWindowExW(kind.exStyle, kind.windowClass, row.text,
+                                     WS_CHILD | WS_VISIBLE | kind.style, row.x, row.y, row.width, height,
+                                     window_, reinterpret_cast<HMENU>(INT_PTR(row.id)), instance_, nullptr);
     if (!control) continue;
     if (font_) ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
-    if (spec.kind == Kind::Picture && banner_)
+    if (row.kind == Kind::Picture && banner_)
       ::SendMessageW(control, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(banner_));
-    if (spec.kind == Kind::DropDown)
+    if (row.kind == Kind::DropDown)
       for (const wchar_t* entry : kIdeEntries)
         ::SendMessageW(control, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry));
-    if (spec.toolTip && toolTips_) {
+    if (row.toolTip && toolTips_) {
       TTTOOLINFOW tool{};
       tool.cbSize = sizeof tool;
       tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
       tool.hwnd = window_;
       tool.uId = reinterpret_cast<UINT_PTR>(control);
-      tool.lpszText = const_cast<wchar_t*>(spec.toolTip);
+      tool.lpszText = const_cast<wchar_t*>(row.toolTip);
       ::SendMessageW(toolTips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     }
   }

@@ -92,11 +92,11 @@ HWND FindWindowOf(DWORD processId, const std::function<bool(HWND)>& match) {
   } search{processId, &match, nullptr};
   ::EnumWindows(
       [](HWND window, LPARAM param) -> BOOL {
-        auto* search = reinterpret_cast<Search*>(param);
+        auto* state = reinterpret_cast<Search*>(param);
         DWORD owner = 0;
         ::GetWindowThreadProcessId(window, &owner);
-        if (owner != search->processId || !(*search->match)(window)) return TRUE;
-        search->found = window;
+        if (owner != state->processId || !(*state->match)(window)) return TRUE;
+        state->found = window;
         return FALSE;
       },
       reinterpret_cast<LPARAM>(&search));
