@@ -257,6 +257,26 @@ void JoinContinuationLines(RunContext& ctx) {
   }
 }
 
+namespace {
+
+size_t TextLength(const SourceLineList& lines) {
+  size_t length = 0;
+  for (const SourceLine& line : lines) length += line.Text.size();
+  return length;
+}
+
+}  // namespace
+
+void JoinContinuationLinesOfMarkedLines(RunContext& ctx) {
+  // A join drops at least its "_" markers, so an unchanged length means
+  // unchanged lines, whose marks are those already made.
+  const size_t length = TextLength(ctx.SourceLines);
+  JoinContinuationLines(ctx);
+  if (ctx.skipIrrelevantLines && TextLength(ctx.SourceLines) == length) return;
+  for (SourceLine& line : ctx.SourceLines) line.Kind = 0;
+  MarkPlainLines(ctx);
+}
+
 void CollectObjectVariables(RunContext& ctx, int64_t depth) {
   Str currentClass;
   bool inRoutine = false;

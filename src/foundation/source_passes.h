@@ -34,6 +34,9 @@ void CollectConstants(RunContext& ctx);
 // Joins statements continued with a lone "_" into their first line; the
 // number of lines stays.
 void JoinContinuationLines(RunContext& ctx);
+// JoinContinuationLines over lines that MarkPlainLines has marked as they
+// were read: the lines are marked afresh only when a join changed them.
+void JoinContinuationLinesOfMarkedLines(RunContext& ctx);
 // Appends the pointer variables declared with a class type.
 void CollectObjectVariables(RunContext& ctx, int64_t depth);
 

@@ -38,25 +38,9 @@ bool MayHoldInclude(const SourceLine& line) {
   return line.Kind != 1 && kIncludeText.Any(line.Text);
 }
 
-}  // namespace
-
-void TranslateFile(RunContext& ctx, StrView source, StrView destination, int64_t level,
-                   StrView includePath) {
-  level += 1;
-  std::vector<PendingInclude> pending;
-  const TextFormat format = ReadAndCollectIncludes(ctx, source, includePath, pending);
-  for (const PendingInclude& include : pending)
-    TranslateFile(ctx, include.path, MarkerCopyName(include.path), level, include.includePath);
-
-  ctx.SourceLines.clear();
-  LoadSourceLines(ctx, source);
-  TranslateLines(ctx, level);
-  SaveSourceLines(ctx, destination, format);
-}
-
-void TranslateLines(RunContext& ctx, int64_t level) {
-  JoinContinuationLines(ctx);
-  MarkPlainLines(ctx);
+// The passes after the join of continued lines and the marking of the plain
+// lines, in their fixed order.
+void RunTranslationPasses(RunContext& ctx, int64_t level) {
   RewriteIncludeStatements(ctx);
   InjectReleaseMethods(ctx);
   ParseClasses(ctx);
@@ -69,6 +53,38 @@ void TranslateLines(RunContext& ctx, int64_t level) {
   TranslateParentCalls(ctx);
   GenerateClassDeclarations(ctx);
   if (level == 1) AddPrelude(ctx);
+}
+
+}  // namespace
+
+void TranslateFile(RunContext& ctx, StrView source, StrView destination, int64_t level,
+                   StrView includePath) {
+  level += 1;
+  std::vector<PendingInclude> pending;
+  const TextFormat format = ReadAndCollectIncludes(ctx, source, includePath, pending);
+  if (pending.empty()) {
+    // Nothing was written since the file was read, so the lines read, and
+    // marked already, are still its own.
+    TranslateMarkedLines(ctx, level);
+  } else {
+    for (const PendingInclude& include : pending)
+      TranslateFile(ctx, include.path, MarkerCopyName(include.path), level, include.includePath);
+    ctx.SourceLines.clear();
+    LoadSourceLines(ctx, source);
+    TranslateLines(ctx, level);
+  }
+  SaveSourceLines(ctx, destination, format);
+}
+
+void TranslateLines(RunContext& ctx, int64_t level) {
+  JoinContinuationLines(ctx);
+  MarkPlainLines(ctx);
+  RunTranslationPasses(ctx, level);
+}
+
+void TranslateMarkedLines(RunContext& ctx, int64_t level) {
+  JoinContinuationLinesOfMarkedLines(ctx);
+  RunTranslationPasses(ctx, level);
 }
 
 void RewriteIncludeStatements(RunContext& ctx) {

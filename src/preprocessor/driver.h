@@ -17,6 +17,8 @@ void TranslateFile(RunContext& ctx, StrView source, StrView destination, int64_t
 // Runs the translation passes, in their fixed order, over the file in
 // ctx.SourceLines, which is translated at `level` (1 for the top file).
 void TranslateLines(RunContext& ctx, int64_t level);
+// TranslateLines for lines that MarkPlainLines has marked as they were read.
+void TranslateMarkedLines(RunContext& ctx, int64_t level);
 // Makes the include statements of ctx.SourceLines name the marker copies.
 void RewriteIncludeStatements(RunContext& ctx);
 void RestoreIncludeSources(RunContext& ctx, StrView file, StrView includePath);

@@ -281,13 +281,13 @@ std::string Outcome(const TestRun& run) {
   return out.str();
 }
 
-// Reads the constants of a file and translates it, as the driver does.
+// Reads the constants of a file and translates it, as the driver does with
+// a file that includes none.
 void Translate(TestRun& run, const std::vector<std::string>& lines, int64_t level) {
   run.SetLines(lines);
   MarkPlainLines(run.ctx);
   CollectConstants(run.ctx);
-  run.SetLines(lines);
-  TranslateLines(run.ctx, level);
+  TranslateMarkedLines(run.ctx, level);
 }
 
 // The passes leave out lines by a quick look at their text and use a line's

@@ -13,12 +13,6 @@
 namespace qblx {
 namespace {
 
-size_t TextLength(const SourceLineList& lines) {
-  size_t length = 0;
-  for (const SourceLine& line : lines) length += line.Text.size();
-  return length;
-}
-
 // Lines that may hold a procedure header.
 constexpr NeedleSet kProcedureText{"procedure"};
 
@@ -44,14 +38,7 @@ void WalkSource(ViewerModel& model, StrView file, int level, int64_t lineRef,
                include.includePath);
 
   ctx.SourceLines = std::move(lines);
-  // A join drops at least its "_" markers, so an unchanged length means
-  // unchanged lines, whose plain-line marks are those already made.
-  const size_t length = TextLength(ctx.SourceLines);
-  JoinContinuationLines(ctx);
-  if (!ctx.skipIrrelevantLines || TextLength(ctx.SourceLines) != length) {
-    for (SourceLine& line : ctx.SourceLines) line.Kind = 0;
-    MarkPlainLines(ctx);
-  }
+  JoinContinuationLinesOfMarkedLines(ctx);
   CollectProcedures(model, level);
   ParseClasses(ctx, ClassParseOptions{.viewer = true, .lineRef = lineRef});
   CollectObjectVariables(ctx, level);
