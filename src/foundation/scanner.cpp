@@ -64,9 +64,13 @@ constexpr std::array<StrView, 5> kDeclarationWords = {u"protected", u"define", u
 template <size_t N>
 bool InList(StrView token, const std::array<StrView, N>& list) {
   // Most tokens before a prefix are a blank, which no list holds.
-  if (token.size() == 1 && (token[0] == u' ' || token[0] == u'\t')) return false;
+  if (token.empty() || (token.size() == 1 && (token[0] == u' ' || token[0] == u'\t')))
+    return false;
+  // The words are in lower case: the first character sorts out most of them
+  // without a call.
+  const char16_t first = LowerChar(token[0]);
   for (StrView word : list)
-    if (word.size() == token.size() && SameText(token, word)) return true;
+    if (word.size() == token.size() && word[0] == first && SameText(token, word)) return true;
   return false;
 }
 

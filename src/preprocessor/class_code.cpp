@@ -1,6 +1,7 @@
 #include "preprocessor/class_code.h"
 
 #include <initializer_list>
+#include <vector>
 
 #include "preprocessor/class_words.h"
 
@@ -77,8 +78,11 @@ Str ClassCode(const ClassEntry& entry, StrView className, MemberCodes& memberCod
   size_t fieldsLength = 0, constructionLength = 0;
   Str initParameters;
   Str initCall;
+  std::vector<const MemberCode*> codes;  // of the members, looked up once
+  codes.reserve(entry.AllMembers.size());
   for (const MemberEntry& member : entry.AllMembers) {
     const MemberCode& code = memberCodes.Of(member);
+    codes.push_back(&code);
     fieldsLength += code.field.size();
     constructionLength += code.construction.size();
     plain = plain && code.plain;
@@ -114,9 +118,9 @@ Str ClassCode(const ClassEntry& entry, StrView className, MemberCodes& memberCod
 
   Str code;
   code.reserve(fieldsLength + constructionLength + glue.size() + 6);
-  for (const MemberEntry& member : entry.AllMembers) code += memberCodes.Of(member).field;
+  for (const MemberCode* part : codes) code += part->field;
   code.append(StrView(glue).substr(0, head + allocation));
-  for (const MemberEntry& member : entry.AllMembers) code += memberCodes.Of(member).construction;
+  for (const MemberCode* part : codes) code += part->construction;
   code.append(StrView(glue).substr(head + allocation));
   code += u"Method";
   return code;

@@ -339,7 +339,7 @@ struct ObjectArgumentPass {
           u'.');
       cut = next;
       for (const MemberEntry& member : entry->AllMembers) {
-        if (member.Kind != u"Attribute"sv || !IsPrefixedName(member, part)) continue;
+        if (!IsPrefixedName(member, part) || member.Kind != u"Attribute"sv) continue;
         const StrView type = CutBefore(member.TypeText, u'(');
         const size_t dot = type.find(u'.');
         entry = dot == StrView::npos ? nullptr : LookUpClass(ctx, type.substr(dot + 1));
@@ -352,8 +352,8 @@ struct ObjectArgumentPass {
     if (!nameToken) return false;
     const bool isMethod = std::any_of(
         entry->AllMembers.begin(), entry->AllMembers.end(), [&](const MemberEntry& member) {
-          return member.Kind != u"Prototype"sv && member.Kind != u"Attribute"sv &&
-                 IsPrefixedName(member, nameToken->Text);
+          return IsPrefixedName(member, nameToken->Text) && member.Kind != u"Prototype"sv &&
+                 member.Kind != u"Attribute"sv;
         });
     if (!isMethod) return false;
 
