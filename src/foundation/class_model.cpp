@@ -150,11 +150,11 @@ MemberEntry MethodLikeRecord(TokenList& tokens, const ParseState& state) {
 MemberEntry CollectionRecord(TokenList& tokens, const ParseState& state) {
   KeepCurrent keep(tokens);
   const ptrdiff_t at = tokens.current;
-  Str& name = tokens[size_t(at)].Text;
+  TokenText& name = tokens[size_t(at)].Text;
   const Str keyword = tokens.PrevTokenText(kPbscTypeAny, 1);
   Str extra = keyword + u" ";
   if (!name.empty() && name.front() == u'*') {
-    name.erase(0, 1);
+    name = name.substr(1);
     extra = keyword + u" *";
   }
   MemberEntry record = NewRecord(state, kAttribute, name);
@@ -193,10 +193,10 @@ MemberEntry PlainAttributeRecord(TokenList& tokens, const ParseState& state) {
     }
     (afterEquals ? value : typeText) += token.Text;
   }
-  Str& name = tokens[size_t(at)].Text;
+  TokenText& name = tokens[size_t(at)].Text;
   Str extra;
   if (!name.empty() && name.front() == u'*') {
-    name.erase(0, 1);
+    name = name.substr(1);
     extra = u"*";
   }
   MemberEntry record = NewRecord(state, kAttribute, name);

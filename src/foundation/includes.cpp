@@ -43,7 +43,7 @@ void CollectIncludes(RunContext& ctx, StrView includePath, std::vector<PendingIn
     for (size_t i = 0; i < tokens.size(); ++i) {
       tokens.current = ptrdiff_t(i);
       if (tokens[i].Type != kPbscTypeIdentifier) continue;
-      const Str& word = tokens[i].Text;
+      const StrView word = tokens[i].Text;
       const bool isPath = SameText(word, u"IncludePath");
       const bool isFile = SameText(word, u"IncludeFile") || SameText(word, u"XIncludeFile");
       if (!isPath && !isFile) continue;

@@ -35,13 +35,13 @@ ptrdiff_t TokenList::FindNonBlank(ptrdiff_t from, int step, int64_t type, int64_
 
 Str TokenList::NextTokenText(int64_t type, int64_t n) const {
   const ptrdiff_t i = FindNonBlank(current, +1, type, n);
-  return i < 0 ? Str() : items[size_t(i)].Text;
+  return i < 0 ? Str() : items[size_t(i)].Text.str();
 }
 
 Str TokenList::PrevTokenText(int64_t type, int64_t n) const {
   if (current < 0) return Str();
   const ptrdiff_t i = FindNonBlank(current, -1, type, n);
-  return i < 0 ? Str() : items[size_t(i)].Text;
+  return i < 0 ? Str() : items[size_t(i)].Text.str();
 }
 
 int64_t TokenList::NextTokenType(int64_t n) const {
@@ -255,11 +255,26 @@ const LineTokenCache::Entry* CachedTokens(RunContext& ctx, size_t line,
 }  // namespace
 
 bool TokenizeSourceLine(RunContext& ctx, size_t line) {
-  const LineTokenCache::Entry* entry = CachedTokens(ctx, line, ctx.lineTokens.scratch);
+  // The tokens view the line's text: the texts kept for tokens of before go.
+  ctx.lineTokens.retired.clear();
+  std::vector<TokenView>& views = ctx.lineTokens.scratch;
+  const LineTokenCache::Entry* entry = CachedTokens(ctx, line, views);
   const Str& text = ctx.SourceLines[line].Text;
-  if (!entry) return TokenizeLine(ctx, text);
   TokenList& tokens = ctx.LineTokens;
   tokens.current = -1;
+  if (!entry) {
+    // A line whose tokens are not kept: scanned, and viewed all the same
+    // unless its tokens are no parts of its text.
+    if (!ScanLineTokens(ctx, text, views)) return TokenizeLine(ctx, text);
+    const size_t count = views.size();
+    for (size_t k = 0; k < count; ++k) {
+      Token& slot = TokenSlot(tokens, k);
+      slot.Text.View(views[k].Text);
+      slot.Type = views[k].Type;
+    }
+    KeepTokens(tokens, count);
+    return count > 0;
+  }
   const size_t count = entry->count;
   const uint16_t* marks = ctx.lineTokens.marks.data() + entry->first;
   while (tokens.items.size() < count) TokenSlot(tokens, tokens.items.size());
@@ -270,7 +285,7 @@ bool TokenizeSourceLine(RunContext& ctx, size_t line) {
   for (size_t k = 0; k < count; ++k) {
     const uint32_t mark = marks[k];
     const size_t end = mark >> kTypeBits;
-    slot->Text.assign(chars + start, end - start);
+    slot->Text.View(StrView(chars + start, end - start));
     slot->Type = int64_t(mark & ((1u << kTypeBits) - 1));
     ++slot;
     start = end;
@@ -315,7 +330,12 @@ Str JoinedTokens(const TokenList& tokens) {
 }
 
 void JoinTokens(RunContext& ctx, size_t lineIndex) {
-  ctx.SourceLines[lineIndex].Text = JoinedTokens(ctx.LineTokens);
+  Str joined = JoinedTokens(ctx.LineTokens);
+  // Tokens may view the old text, which stays until the next line is
+  // tokenized.
+  Str& text = ctx.SourceLines[lineIndex].Text;
+  ctx.lineTokens.retired.push_back(std::move(text));
+  text = std::move(joined);
   ctx.LineTokens.current = ptrdiff_t(ctx.LineTokens.size()) - 1;
 }
 

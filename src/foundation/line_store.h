@@ -10,6 +10,7 @@
 #include "foundation/scanner.h"
 #include "foundation/text.h"
 #include "foundation/text_file.h"
+#include "foundation/token_text.h"
 
 namespace qblx {
 
@@ -24,7 +25,7 @@ struct SourceLine {
 using SourceLineList = std::vector<SourceLine>;
 
 struct Token {
-  Str Text;
+  TokenText Text;
   int64_t Type = 0;  // a token type; -1 for a token a pass has emptied
 };
 
@@ -181,6 +182,9 @@ struct LineTokenCache {
   // `lines` when a file is read afresh.
   std::vector<uint16_t> marks;
   std::vector<TokenView> scratch;  // the views of a line being scanned
+  // The texts of lines rewritten since a line was last tokenized, which
+  // that line's tokens may still view (see TokenText).
+  std::vector<Str> retired;
 };
 
 // The token texts of ctx.LineTokens as views.

@@ -195,7 +195,7 @@ void CollectConstants(RunContext& ctx) {
                  tokens.NextTokenText(kPbscTypeAny, 1) == u"=") {
         Str value = tokens.NextTokenText(kPbscTypeAny, 2);
         std::erase(value, u'"');
-        add(token.Text, std::move(value));
+        add(token.Text.str(), std::move(value));
       }
     }
   }

@@ -139,7 +139,7 @@ json SignatureHelp(Workspace& ws, const json& params) {
     // The viewer pastes "(" + parameters + ")" with the cursor after the name.
     CollectingIde ide;
     AnalyseAt(project, position.line, int64_t(ends[size_t(name)]), ide);
-    const Str className = tokens[size_t(name)].Text;
+    const Str className = tokens[size_t(name)].Text.str();
     if (ide.inserted.empty() && ide.messages.size() == 1 &&
         ide.messages[0].find(u"has no parameters!") == Str::npos)
       return nullptr;  // no such class, or no public Init

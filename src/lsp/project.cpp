@@ -104,9 +104,7 @@ std::unique_ptr<Project> ProjectCache::Walk(OverlayPlatform& platform, StrView t
     }
 
     ctx.SourceLines = std::move(lines);
-    JoinContinuationLines(ctx);
-    for (SourceLine& line : ctx.SourceLines) line.Kind = 0;
-    MarkPlainLines(ctx);
+    JoinContinuationLinesOfMarkedLines(ctx);
     CollectProcedures(model, 1);
     ParseClasses(ctx, ClassParseOptions{.viewer = true, .lineRef = -1});
     CollectObjectVariables(ctx, 1);

@@ -207,7 +207,7 @@ class FirstWalk {
           return true;
         }
       }
-      const Str& word = token.Text;
+      const StrView word = token.Text;
       if (TextAt(tokens, Near(tokens, i, +1, 1)) == u"." || word.starts_with(u'*') ||
           word.ends_with(u'$'))
         return BlankAttribute(i);
@@ -236,7 +236,7 @@ class FirstWalk {
   // Method Name(params) becomes Method Class_Name(*This.Class, params).
   void MethodHeader(size_t line, size_t i) {
     TokenList& tokens = ctx_.LineTokens;
-    const Str name = tokens[i].Text;
+    const Str name = tokens[i].Text.str();
     if (firstMethodLine_ < 0) firstMethodLine_ = ptrdiff_t(line);
     tokens[i].Text = className_ + u"_" + name;
     size_t k = i + 1;

@@ -114,7 +114,7 @@ void RewriteIncludeStatements(RunContext& ctx) {
       for (ptrdiff_t i = stop; i > keyword; --i) {
         Token& t = tokens[size_t(i)];
         if (t.Type != kPbscTypeString || t.Text.empty() || t.Text.back() != u'"') continue;
-        const Str name = t.Text.size() >= 2 ? t.Text.substr(1, t.Text.size() - 2) : Str();
+        const Str name(t.Text.size() >= 2 ? t.Text.substr(1, t.Text.size() - 2) : StrView());
         t.Text = u"\"" + MarkerCopyName(name) + u"\"";
         break;
       }

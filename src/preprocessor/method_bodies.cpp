@@ -42,7 +42,7 @@ StrView NeighbourText(const TokenList& tokens, size_t i, int step, int64_t n) {
 // The next word after token i, or "".
 Str NextWord(const TokenList& tokens, size_t i) {
   const ptrdiff_t j = tokens.FindNonBlank(ptrdiff_t(i), +1, kPbscTypeIdentifier, 1);
-  return j < 0 ? Str() : tokens.items[size_t(j)].Text;
+  return j < 0 ? Str() : tokens.items[size_t(j)].Text.str();
 }
 
 // The class block a pass stands in, with its model entry looked up once.
