@@ -38,8 +38,11 @@ Str InitArguments(StrView parameters) {
   return arguments;
 }
 
-// Appends each text to `out`.
+// Appends each text to `out`, which grows once.
 void Append(Str& out, std::initializer_list<StrView> texts) {
+  size_t length = out.size();
+  for (StrView text : texts) length += text.size();
+  out.reserve(length);
   for (StrView text : texts) out.append(text);
 }
 

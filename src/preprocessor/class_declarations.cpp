@@ -1,6 +1,7 @@
 #include "preprocessor/class_declarations.h"
 
 #include <cstddef>
+#include <deque>
 #include <utility>
 #include <vector>
 
@@ -339,23 +340,26 @@ class SecondWalkLine {
 
   bool Run(const std::vector<TokenView>& views, Str& line) {
     edits_.clear();
+    declarations_.clear();
     for (size_t i = 0; i < views.size(); ++i) {
       if (views[i].Type != kPbscTypeIdentifier) continue;
       const ClassWord kind = ClassifyWord(views[i].Text);
       if (kind == ClassWord::kNone) continue;
-      Str replacement;
+      StrView replacement;
       if (kind == ClassWord::kSingleton &&
           SameText(NextText(views, i, kPbscTypeIdentifier), u"Class")) {
-        replacement = Str();
+        replacement = StrView();
       } else if (kind == ClassWord::kClass) {
         className_ = Str(NextText(views, i, kPbscTypeIdentifier));
-        BuildMethodDeclarations(ctx_, className_, replacement);
-        replacement += u"Structure";
+        Str& declarations = declarations_.emplace_back();
+        BuildMethodDeclarations(ctx_, className_, declarations);
+        declarations += u"Structure";
+        replacement = declarations;
       } else if (className_.empty()) {
         continue;
       } else if (kind == ClassWord::kEndClass) {
         className_.clear();
-        replacement = Str();
+        replacement = StrView();
       } else if (kind == ClassWord::kMethod) {
         replacement = IsReleaseMethodName(NextText(views, i, kPbscTypeAny), className_)
                           ? u"DisableDebugger : Procedure"
@@ -367,7 +371,7 @@ class SecondWalkLine {
       } else if (kind != ClassWord::kVisibility) {
         continue;
       }
-      edits_.emplace_back(i, std::move(replacement));
+      edits_.emplace_back(i, replacement);
     }
     if (edits_.empty()) return false;
     size_t length = 0;
@@ -389,7 +393,8 @@ class SecondWalkLine {
  private:
   RunContext& ctx_;
   Str& className_;
-  std::vector<std::pair<size_t, Str>> edits_;  // token index, its new text
+  std::vector<std::pair<size_t, StrView>> edits_;  // token index, its new text
+  std::deque<Str> declarations_;  // the texts Class words become, which edits_ view
 };
 
 // The tokens of a line that holds generated class code readable as one
