@@ -77,12 +77,14 @@ namespace {
 bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == 0xA0; }
 }  // namespace
 
-Str TrimBlanks(StrView s) {
+StrView TrimBlanksView(StrView s) {
   size_t b = 0, e = s.size();
   while (b < e && IsBlank(s[b])) ++b;
   while (e > b && IsBlank(s[e - 1])) --e;
-  return Str(s.substr(b, e - b));
+  return s.substr(b, e - b);
 }
+
+Str TrimBlanks(StrView s) { return Str(TrimBlanksView(s)); }
 
 Str DropLeft(StrView s, int64_t n) {
   if (n <= 0) return Str(s);

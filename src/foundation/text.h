@@ -39,6 +39,8 @@ size_t FindChar(StrView text, char16_t c, size_t from = 0);
 
 // Without leading and trailing tabs, blanks and no-break spaces (U+00A0).
 Str TrimBlanks(StrView s);
+// The same as a view into `s`.
+StrView TrimBlanksView(StrView s);
 // Without the first / last n characters ("" when n >= length).
 Str DropLeft(StrView s, int64_t n);
 Str DropRight(StrView s, int64_t n);

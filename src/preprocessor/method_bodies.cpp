@@ -283,14 +283,14 @@ struct ObjectArgumentPass {
   Str ObjectExpression(const TokenList& tokens, size_t i) const {
     const bool inWith = !withExpression.empty();
     int64_t depth = 0;
-    std::vector<Str> texts;
+    size_t first = i;  // the expression's tokens: first to i - 1
     for (size_t j = i; j-- > 0;) {
       const Token& token = tokens.items[j];
       if (inWith && (IsWord(token, u"Debug"sv) ||
                      (token.Type == kPbscTypeOther && depth == 0 && token.Text != u"("sv &&
                       token.Text != u")"sv && token.Text != kBackslash)))
         break;
-      texts.push_back(TrimBlanks(token.Text));
+      first = j;
       if (token.Text == u")"sv) ++depth;
       if (token.Text == u"("sv) --depth;
       // A pointer word at depth 0 is the root of the expression. Inside a With
@@ -301,7 +301,7 @@ struct ObjectArgumentPass {
         break;
     }
     Str expression;
-    for (auto text = texts.rbegin(); text != texts.rend(); ++text) expression += *text;
+    for (size_t j = first; j < i; ++j) expression += TrimBlanksView(tokens.items[j].Text);
     if (inWith && (expression.empty() || expression[0] == u'\\'))
       expression = withExpression + expression;
     return expression;
