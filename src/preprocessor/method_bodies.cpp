@@ -127,25 +127,72 @@ void WriteThisAsPointer(RunContext& ctx) {
 
 namespace {
 
-// The record that a member name used through *This in `entry` stands for:
-// first a private member of the class itself, then a protected one.
-// The name's length is compared first: most members differ in it.
-const MemberEntry* HiddenMember(const ClassEntry& entry, StrView name) {
-  for (const MemberEntry& member : entry.AllMembers)
-    if (member.Name.size() == name.size() && StartsWithNoCase(member.Prefix, u"Privat_") &&
-        SameText(member.Owner, entry.Name) && SameText(member.Name, name))
-      return &member;
-  for (const MemberEntry& member : entry.AllMembers)
-    if (member.Name.size() == name.size() && StartsWithNoCase(member.Prefix, u"Protect_") &&
-        SameText(member.Name, name))
-      return &member;
-  return nullptr;
+// A member name's hash, ignoring letter case as SameText does.
+size_t NoCaseHashOf(StrView text) {
+  size_t hash = 14695981039346656037u;
+  for (const char16_t c : text) hash = (hash ^ LowerChar(c)) * 1099511628211u;
+  return hash;
 }
+
+// The records that member names used through *This stand for in one class:
+// first a private member of the class itself, then a protected one, each
+// the first of its name (ignoring letter case) in the list of all members.
+// Made once for the class whose methods are being read, instead of a walk
+// over all its members at every name.
+class HiddenMembers {
+ public:
+  // The index of `entry`'s members, made afresh when the class changes.
+  const HiddenMembers& Of(const ClassEntry& entry) {
+    if (entry_ == &entry) return *this;
+    entry_ = &entry;
+    size_t capacity = 16;
+    while (capacity < 2 * entry.AllMembers.size()) capacity *= 2;
+    slots_.assign(capacity, Slot{});
+    for (const MemberEntry& member : entry.AllMembers) {
+      const bool own = StartsWithNoCase(member.Prefix, u"Privat_") &&
+                       SameText(member.Owner, entry.Name);
+      const bool protect = !own && StartsWithNoCase(member.Prefix, u"Protect_");
+      // An empty name marks a free slot; no word used through *This is empty.
+      if ((!own && !protect) || member.Name.empty()) continue;
+      Slot& slot = slots_[SlotOf(member.Name)];
+      slot.name = member.Name;
+      const MemberEntry*& first = own ? slot.own : slot.protect;
+      if (!first) first = &member;
+    }
+    return *this;
+  }
+
+  const MemberEntry* Find(StrView name) const {
+    if (name.empty()) return nullptr;
+    const Slot& slot = slots_[SlotOf(name)];
+    return slot.own ? slot.own : slot.protect;
+  }
+
+ private:
+  struct Slot {
+    StrView name;  // of the records below; empty: a free slot
+    const MemberEntry* own = nullptr;
+    const MemberEntry* protect = nullptr;
+  };
+
+  // The slot of `name`, or the free slot where it would go.
+  size_t SlotOf(StrView name) const {
+    const size_t mask = slots_.size() - 1;
+    for (size_t at = NoCaseHashOf(name) & mask;; at = (at + 1) & mask) {
+      const Slot& slot = slots_[at];
+      if (slot.name.empty() || SameText(slot.name, name)) return at;
+    }
+  }
+
+  const ClassEntry* entry_ = nullptr;
+  std::vector<Slot> slots_;  // open addressing, at most half full
+};
 
 }  // namespace
 
 void RenameHiddenMembers(RunContext& ctx) {
   CurrentClass currentClass;
+  HiddenMembers hiddenMembers;
   bool inMethod = false;
   Str withWord;
   TokenList& tokens = ctx.LineTokens;
@@ -183,7 +230,8 @@ void RenameHiddenMembers(RunContext& ctx) {
       } else if (token.Type == kPbscTypeIdentifier && inMethod && currentClass.entry() &&
                  NeighbourText(tokens, i, -1, 1) == kBackslash &&
                  (NeighbourText(tokens, i, -1, 2) == u"*This"sv || withWord == u"*This"sv)) {
-        if (const MemberEntry* member = HiddenMember(*currentClass.entry(), token.Text)) {
+        if (const MemberEntry* member =
+                hiddenMembers.Of(*currentClass.entry()).Find(token.Text)) {
           token.Text = member->Prefix + member->Name;
           changed = true;
         }
@@ -197,9 +245,7 @@ void RenameHiddenMembers(RunContext& ctx) {
 // Object arguments
 
 size_t ObjectVariableIndex::NoCaseHash::operator()(StrView text) const {
-  size_t hash = 14695981039346656037u;
-  for (const char16_t c : text) hash = (hash ^ LowerChar(c)) * 1099511628211u;
-  return hash;
+  return NoCaseHashOf(text);
 }
 
 ObjectVariableIndex::ObjectVariableIndex(const std::vector<ObjectVariable>& records,

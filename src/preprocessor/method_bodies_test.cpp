@@ -115,6 +115,26 @@ TEST(RenameHiddenMembers, PrefixesMembersUsedThroughThis) {
   EXPECT_EQ(run.Lines()[5], "      \\Privat_C_count = \\Privat_C_Run(*This)");
 }
 
+// Of a protected and an own private member of one name, the private one
+// counts wherever it stands; of two of one kind, the first; each class's
+// members count only in its own methods.
+TEST(RenameHiddenMembers, PrivateBeforeProtectedFirstOfEachAndPerClass) {
+  TestRun run;
+  run.ctx.ClassEntries = {
+      Class("A", "",
+            {Member("Attribute", "x", "A", "Protect_", ".l"),
+             Member("Attribute", "X", "A", "Privat_A_", ".l"),
+             Member("Attribute", "y", "A", "Protect_", ".l"),
+             Member("Attribute", "Y", "A", "Protect_", ".w")}),
+      Class("B", "", {Member("Attribute", "x", "B", "Protect_", ".l")}),
+  };
+  run.SetLines({"Class A", "  Method M()", "    *This\\x = *This\\y", "  EndMethod", "EndClass",
+                "Class B", "  Method M()", "    *This\\x = *This\\y", "  EndMethod", "EndClass"});
+  RenameHiddenMembers(run.ctx);
+  EXPECT_EQ(run.Lines()[2], "    *This\\Privat_A_X = *This\\Protect_y");
+  EXPECT_EQ(run.Lines()[7], "    *This\\Protect_x = *This\\y");
+}
+
 struct CallCase {
   const char* what;
   Lines lines;
