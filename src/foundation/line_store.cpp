@@ -179,10 +179,16 @@ bool ScanLineTokens(RunContext& ctx, StrView text, std::vector<TokenView>& views
   if (HoldsLineFeed(text)) return false;
   ctx.scanner->ScanLine(text, views);
   // Join a "#" or "*" with a directly following word ("x*y" ends as x, *y).
-  size_t kept = 0;
-  for (size_t k = 0; k < views.size(); ++k) {
+  // Most lines have none: the tokens move only from the first join on.
+  const size_t count = views.size();
+  size_t k = 1;
+  while (k < count && !(views[k].Type == kPbscTypeIdentifier && IsPrefixOfWord(views[k - 1])))
+    ++k;
+  if (k >= count) return true;
+  size_t kept = k;
+  for (; k < count; ++k) {
     const TokenView token = views[k];
-    if (kept > 0 && token.Type == kPbscTypeIdentifier && IsPrefixOfWord(views[kept - 1])) {
+    if (token.Type == kPbscTypeIdentifier && IsPrefixOfWord(views[kept - 1])) {
       views[kept - 1] = TokenView{StrView(views[kept - 1].Text.data(), 1 + token.Text.size()),
                                   token.Type};
       continue;
