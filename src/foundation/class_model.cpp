@@ -229,9 +229,13 @@ void CountDepth(const Token& token, ParseState& state) {
 void ParseToken(RunContext& ctx, ParseState& state, const ClassParseOptions& options) {
   TokenList& tokens = ctx.LineTokens;
   const Token& token = tokens[size_t(tokens.current)];
-  const bool word = token.Type == kPbscTypeIdentifier;
+  // A token other than a word can only open or close a parenthesis in a class.
+  if (token.Type != kPbscTypeIdentifier) {
+    if (!state.className.empty()) CountDepth(token, state);
+    return;
+  }
   auto isWord = [&](StrView text) {
-    return word && token.Text.size() == text.size() && SameText(token.Text, text);
+    return token.Text.size() == text.size() && SameText(token.Text, text);
   };
 
   if (isWord(u"Class")) {
@@ -257,7 +261,7 @@ void ParseToken(RunContext& ctx, ParseState& state, const ClassParseOptions& opt
     return;
   }
   if (state.className.empty()) return;
-  if (!state.inMethod && word &&
+  if (!state.inMethod &&
       IsOneOf(token.Text, {u"EndPrivate", u"EndProtect", u"EndPublic"})) {
     state.section = 0;
     return;
@@ -277,47 +281,44 @@ void ParseToken(RunContext& ctx, ParseState& state, const ClassParseOptions& opt
   // A List, Array or Map parameter of a Prototype or Abstract declaration is
   // no attribute (and must not leave the list counter open).
   const bool declarationOpen = state.prototypeDepth != 0 || state.abstractDepth != 0;
-  if (!state.inMethod && !declarationOpen && word && IsCollectionKeyword(token.Text)) {
+  if (!state.inMethod && !declarationOpen && IsCollectionKeyword(token.Text)) {
     state.listDepth = 1;
     return;
   }
-  if (word) {
-    ClassEntry& entry = ctx.ClassEntries.back();
-    if (IsMethodLikeKeyword(tokens.PrevTokenView(kPbscTypeAny, 1)) ||
-        (tokens.PrevTokenView(kPbscTypeAny, 2) == u"." &&
-         IsMethodLikeKeyword(tokens.PrevTokenView(kPbscTypeAny, 3)))) {
-      entry.Members.push_back(MethodLikeRecord(tokens, state));
-      return;
-    }
-    // Nor is it one when an earlier collection word without parentheses
-    // left the list counter open.
-    if (state.listDepth == 1 && !declarationOpen &&
-        IsCollectionKeyword(tokens.PrevTokenView(kPbscTypeAny, 1))) {
-      entry.Members.push_back(CollectionRecord(tokens, state));
-      return;
-    }
-    if (!state.inMethod && !declarationOpen && state.listDepth == 0 &&
-        (tokens.NextTokenView(kPbscTypeAny, 1) == u"." ||
-         (!token.Text.empty() && (token.Text.front() == u'*' || token.Text.back() == u'$')))) {
-      entry.Members.push_back(PlainAttributeRecord(tokens, state));
-      return;
-    }
-    if (!state.inMethod) {
-      const int section = isWord(u"BeginPrivate")   ? 0
-                          : isWord(u"BeginProtect") ? 1
-                          : isWord(u"BeginPublic")  ? 2
-                                                    : -1;
-      if (section >= 0) {
-        state.section = section;
-        return;
-      }
-    }
-    if (isWord(u"EndMethod")) {
-      state.inMethod = false;
+  ClassEntry& entry = ctx.ClassEntries.back();
+  if (IsMethodLikeKeyword(tokens.PrevTokenView(kPbscTypeAny, 1)) ||
+      (tokens.PrevTokenView(kPbscTypeAny, 2) == u"." &&
+       IsMethodLikeKeyword(tokens.PrevTokenView(kPbscTypeAny, 3)))) {
+    entry.Members.push_back(MethodLikeRecord(tokens, state));
+    return;
+  }
+  // Nor is it one when an earlier collection word without parentheses
+  // left the list counter open.
+  if (state.listDepth == 1 && !declarationOpen &&
+      IsCollectionKeyword(tokens.PrevTokenView(kPbscTypeAny, 1))) {
+    entry.Members.push_back(CollectionRecord(tokens, state));
+    return;
+  }
+  if (!state.inMethod && !declarationOpen && state.listDepth == 0 &&
+      (tokens.NextTokenView(kPbscTypeAny, 1) == u"." ||
+       (!token.Text.empty() && (token.Text.front() == u'*' || token.Text.back() == u'$')))) {
+    entry.Members.push_back(PlainAttributeRecord(tokens, state));
+    return;
+  }
+  if (!state.inMethod) {
+    const int section = isWord(u"BeginPrivate")   ? 0
+                        : isWord(u"BeginProtect") ? 1
+                        : isWord(u"BeginPublic")  ? 2
+                                                  : -1;
+    if (section >= 0) {
+      state.section = section;
       return;
     }
   }
-  CountDepth(token, state);
+  if (isWord(u"EndMethod")) {
+    state.inMethod = false;
+    return;
+  }
 }
 
 // The words that can make a rule fire on a line in a method body with no
