@@ -37,12 +37,13 @@ ClassEntry* LookupClass(RunContext& ctx, StrView name) {
   return name.empty() ? nullptr : FindClass(ctx, name);
 }
 
-// The first three non-blank tokens before a token, nearest first (-1: none).
+// The first three non-blank tokens before a token, nearest first (-1: none);
+// the third only behind a "." (Method.l Name), the one place it is read.
 struct TokensBefore {
   TokensBefore(const TokenList& tokens, size_t i)
       : p1(Near(tokens, i, -1, 1)),
         p2(p1 < 0 ? -1 : Near(tokens, size_t(p1), -1, 1)),
-        p3(p2 < 0 ? -1 : Near(tokens, size_t(p2), -1, 1)) {}
+        p3(TextAt(tokens, p2) != u"." ? -1 : Near(tokens, size_t(p2), -1, 1)) {}
   ptrdiff_t p1, p2, p3;
 };
 
