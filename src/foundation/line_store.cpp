@@ -111,6 +111,24 @@ Token& TokenSlot(TokenList& tokens, size_t count) {
   return count < items.size() ? items[count] : items.Append();
 }
 
+enum class TokenTexts { kCopied, kViewed };
+
+// Makes `views` the tokens of the list, their texts copied or viewed. The
+// previous line's tokens are overwritten in place, so the text buffers of
+// their own are reused instead of allocated anew for every line.
+void SetTokens(TokenList& tokens, const std::vector<TokenView>& views, TokenTexts texts) {
+  const size_t count = views.size();
+  for (size_t k = 0; k < count; ++k) {
+    Token& slot = TokenSlot(tokens, k);
+    if (texts == TokenTexts::kViewed)
+      slot.Text.View(views[k].Text);
+    else
+      slot.Text.assign(views[k].Text);
+    slot.Type = views[k].Type;
+  }
+  KeepTokens(tokens, count);
+}
+
 // A "#" or "*" standing alone, which a directly following word joins.
 bool IsPrefixOfWord(const TokenView& token) {
   return token.Type == kPbscTypeOther && token.Text.size() == 1 &&
@@ -161,15 +179,7 @@ bool TokenizeLine(RunContext& ctx, StrView text) {
     TokenizeLines(ctx, text);
     return true;
   }
-  // The previous line's tokens are overwritten in place, so their text
-  // buffers are reused instead of allocated anew for every line.
-  const size_t count = views.size();
-  for (size_t k = 0; k < count; ++k) {
-    Token& slot = TokenSlot(tokens, k);
-    slot.Text.assign(views[k].Text);
-    slot.Type = views[k].Type;
-  }
-  KeepTokens(tokens, count);
+  SetTokens(tokens, views, TokenTexts::kCopied);
   return true;
 }
 
@@ -272,14 +282,8 @@ bool TokenizeSourceLine(RunContext& ctx, size_t line) {
     // A line whose tokens are not kept: scanned, and viewed all the same
     // unless its tokens are no parts of its text.
     if (!ScanLineTokens(ctx, text, views)) return TokenizeLine(ctx, text);
-    const size_t count = views.size();
-    for (size_t k = 0; k < count; ++k) {
-      Token& slot = TokenSlot(tokens, k);
-      slot.Text.View(views[k].Text);
-      slot.Type = views[k].Type;
-    }
-    KeepTokens(tokens, count);
-    return count > 0;
+    SetTokens(tokens, views, TokenTexts::kViewed);
+    return !views.empty();
   }
   const size_t count = entry->count;
   const uint16_t* marks = ctx.lineTokens.marks.data() + entry->first;
