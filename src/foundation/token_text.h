@@ -3,8 +3,8 @@
 // characters; only the tokens a pass rewrites hold their text themselves.
 //
 // A viewed text lives as long as the line's text it was taken from; the line
-// store keeps a line's old text until the line is tokenized again (see
-// JoinTokens).
+// store keeps the old text of a rewritten line until a line is tokenized
+// again (see JoinTokens).
 #pragma once
 
 #include <cstddef>
@@ -99,6 +99,7 @@ class TokenText {
 
   friend bool operator==(const TokenText& a, StrView b) { return a.view() == b; }
   friend bool operator==(const TokenText& a, const char16_t* b) { return a.view() == StrView(b); }
+  friend bool operator==(const TokenText& a, const Str& b) { return a.view() == StrView(b); }
   friend bool operator==(const TokenText& a, const TokenText& b) { return a.view() == b.view(); }
 
  private:
