@@ -64,7 +64,6 @@ class TokenText {
     owned_ = false;
   }
   void assign(StrView text) { operator=(text); }
-  void assign(const char16_t* text, size_t count) { operator=(StrView(text, count)); }
   void append(StrView text) {
     if (!owned_) own_.assign(data_, size_);
     own_.append(text);
@@ -91,11 +90,8 @@ class TokenText {
     return view().substr(pos, count);
   }
   size_t find(char16_t c, size_t pos = 0) const { return view().find(c, pos); }
-  size_t find(StrView text, size_t pos = 0) const { return view().find(text, pos); }
   bool starts_with(char16_t c) const { return view().starts_with(c); }
-  bool starts_with(StrView text) const { return view().starts_with(text); }
   bool ends_with(char16_t c) const { return view().ends_with(c); }
-  bool ends_with(StrView text) const { return view().ends_with(text); }
 
   friend bool operator==(const TokenText& a, StrView b) { return a.view() == b; }
   friend bool operator==(const TokenText& a, const char16_t* b) { return a.view() == StrView(b); }
@@ -123,19 +119,5 @@ class TokenText {
   Str own_;
   bool owned_ = true;
 };
-
-// A text followed by a token's text.
-inline Str operator+(const Str& a, const TokenText& b) {
-  Str text;
-  text.reserve(a.size() + b.size());
-  text.append(a).append(b.view());
-  return text;
-}
-inline Str operator+(const TokenText& a, const Str& b) {
-  Str text;
-  text.reserve(a.size() + b.size());
-  text.append(a.view()).append(b);
-  return text;
-}
 
 }  // namespace qblx

@@ -51,7 +51,7 @@ TEST(TokenText, WritingToAViewLeavesTheLineAlone) {
 
   token.View(StrView(line).substr(0, 1));
   EXPECT_EQ(token, u"x");
-  token = token.substr(0, 1) + Str(u"y");
+  token = Str(token.substr(0, 1)) + u"y";
   EXPECT_EQ(token, u"xy");
   token = token.substr(1);  // a part of its own text
   EXPECT_EQ(token, u"y");
