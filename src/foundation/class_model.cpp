@@ -3,7 +3,7 @@
 #include <initializer_list>
 
 #include "foundation/contracts.h"
-#include "foundation/line_filter.h"
+#include "foundation/line_words.h"
 #include "foundation/run_context.h"
 #include "foundation/scanner.h"
 
@@ -324,18 +324,18 @@ void ParseToken(RunContext& ctx, ParseState& state, const ClassParseOptions& opt
 // The words that can make a rule fire on a line in a method body with no
 // declaration open: Class, EndClass, Method, EndMethod, Prototype, Abstract
 // and a name after one of the last three.
-constexpr NeedleSet kParserNeedles{"class", "method", "prototype", "abstract"};
-constexpr uint32_t kClassNeedle = 1;
+constexpr uint32_t kParserWords =
+    line_word::kClass | line_word::kMethod | line_word::kPrototype | line_word::kAbstract;
 
 // False for a line on which no rule can fire in the parser's present state:
 // outside a class only the word Class does anything (a stray EndClass changes
 // nothing), and in a method body only the words above. Elsewhere inside a
 // class every line may declare members.
-bool MayConcernParser(const ParseState& state, StrView text) {
-  if (state.className.empty()) return kParserNeedles.Any(text, kClassNeedle);
+bool MayConcernParser(const ParseState& state, const SourceLine& line) {
+  if (state.className.empty()) return HasLineWords(line, line_word::kClass);
   if (state.inMethod && state.prototypeDepth == 0 && state.abstractDepth == 0 &&
       state.listDepth == 0)
-    return kParserNeedles.Any(text, kParserNeedles.All());
+    return HasLineWords(line, kParserWords);
   return true;
 }
 
@@ -366,7 +366,7 @@ void ParseClasses(RunContext& ctx, const ClassParseOptions& options) {
   for (size_t line = 0; line < ctx.SourceLines.size(); ++line) {
     const SourceLine& source = ctx.SourceLines[line];
     if (source.Kind == 1) continue;
-    if (ctx.skipIrrelevantLines && !MayConcernParser(state, source.Text)) continue;
+    if (ctx.skipIrrelevantLines && !MayConcernParser(state, source)) continue;
     if (!TokenizeSourceLine(ctx, line)) continue;
     if (options.viewer) state.lineRef = options.lineRef != -1 ? options.lineRef : int64_t(line);
     TokenList& tokens = ctx.LineTokens;

@@ -1,7 +1,7 @@
 #include "foundation/includes.h"
 
-#include "foundation/line_filter.h"
 #include "foundation/line_store.h"
+#include "foundation/line_words.h"
 #include "foundation/lookups.h"
 #include "foundation/run_context.h"
 #include "foundation/scanner.h"
@@ -35,8 +35,7 @@ void CollectIncludes(RunContext& ctx, StrView includePath, std::vector<PendingIn
   Str path(includePath);
   for (size_t lineIndex = 0; lineIndex < ctx.SourceLines.size(); ++lineIndex) {
     const SourceLine& line = ctx.SourceLines[lineIndex];
-    static constexpr NeedleSet kIncludeText{"include"};
-    if (line.Kind == 1 || !kIncludeText.Any(line.Text)) continue;
+    if (line.Kind == 1 || !HasLineWords(line, line_word::kInclude)) continue;
     const Str text = line.Text;
     if (!TokenizeLine(ctx, text)) continue;
     TokenList& tokens = ctx.LineTokens;

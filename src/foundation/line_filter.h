@@ -65,6 +65,9 @@ class NeedleSet {
   // Whether any needle among `wanted` occurs in `text`.
   bool Any(StrView text, uint32_t wanted) const;
   bool Any(StrView text) const { return Any(text, all_); }
+  // The bits among `wanted` of the needles found up to where the scan finds
+  // the first one (0 when none occurs).
+  uint32_t FindFirst(StrView text, uint32_t wanted) const { return Scan(text, wanted, true); }
 
  private:
   struct Needle {

@@ -343,9 +343,10 @@ void JoinTokens(RunContext& ctx, size_t lineIndex) {
   Str joined = JoinedTokens(ctx.LineTokens);
   // Tokens may view the old text, which stays until the next line is
   // tokenized.
-  Str& text = ctx.SourceLines[lineIndex].Text;
-  ctx.lineTokens.retired.push_back(std::move(text));
-  text = std::move(joined);
+  SourceLine& line = ctx.SourceLines[lineIndex];
+  ctx.lineTokens.retired.push_back(std::move(line.Text));
+  line.Text = std::move(joined);
+  line.ForgetWords();
   ctx.LineTokens.current = ptrdiff_t(ctx.LineTokens.size()) - 1;
 }
 

@@ -21,6 +21,12 @@ struct SourceLine {
   // 0: may need translation; 1: plain line that nothing in the toolset
   // concerns (set only by MarkPlainLines).
   int64_t Kind = 0;
+  // What FindLineWords has looked for in Text and found (line_word bits).
+  mutable uint32_t WordsSought = 0;
+  mutable uint32_t WordsFound = 0;
+
+  // To be called whenever Text changes.
+  void ForgetWords() { WordsSought = WordsFound = 0; }
 };
 using SourceLineList = std::vector<SourceLine>;
 

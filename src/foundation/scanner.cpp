@@ -49,7 +49,7 @@ constexpr std::array<StrView, 46> kConstantContext = {
     u"<<", u">>", u"<", u">", u"<=", u">=", u"=", u"<>", u"(", u"[", u"{", u":"};
 
 // Tokens after which "*" starts a pointer name.
-constexpr std::array<StrView, 45> kPointerContext = {
+constexpr std::array<StrView, 44> kPointerContext = {
     u"to", u"procedurereturn", u"select", u"case", u"if", u"elseif", u"compilerselect",
     u"while", u"until", u"protected", u"define", u"global", u"shared", u"static", u"with",
     u"debug", u"end", u"and", u"or", u"xor", u"not", u"#", u",", u"/", u"+", u"-", u"%", u"!",

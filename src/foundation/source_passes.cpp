@@ -2,8 +2,8 @@
 
 #include <unordered_set>
 
-#include "foundation/line_filter.h"
 #include "foundation/line_store.h"
+#include "foundation/line_words.h"
 #include "foundation/run_context.h"
 #include "foundation/scanner.h"
 
@@ -68,25 +68,20 @@ bool InsertLowered(std::unordered_set<Str>& set, StrView text) {
   return set.insert(Lower(text)).second;
 }
 
-// What the plain-line test looks for in a line's text: the block words
-// "class" and "with", and the texts that make any line a candidate ("=" and
-// "*" anywhere, a word inside another one).
-constexpr NeedleSet kPlainLineNeedles{"class", "with", "=", "*", "newobject", "freeobject",
-                                      "include", "procedure"};
-constexpr uint32_t kClassText = 1 << 0;
-constexpr uint32_t kWithText = 1 << 1;
-constexpr uint32_t kCandidateTexts = ~(kClassText | kWithText);
+// The texts that make any line a candidate for translation: "=" and "*"
+// anywhere, and words that may stand inside another one.
+constexpr uint32_t kCandidateTexts = line_word::kEquals | line_word::kStar |
+                                     line_word::kNewObject | line_word::kFreeObject |
+                                     line_word::kInclude | line_word::kProcedure;
 
 // The texts CollectObjectVariables looks for: the words that move its state
 // (Class, EndClass, Procedure, EndProcedure, Method, EndMethod), and a
 // pointer word ("*") with a type, which always takes a "." (*p.Shape, or
 // Define.Shape before the pointer).
-constexpr NeedleSet kObjectVariableNeedles{"class", "procedure", "method", "*", "."};
-constexpr uint32_t kStateWords = 0x7;
-constexpr uint32_t kTypedPointerTexts = 0x18;
-
-bool MayDeclareObjectVariable(StrView text) {
-  const uint32_t found = kObjectVariableNeedles.Find(text, kObjectVariableNeedles.All());
+bool MayDeclareObjectVariable(const SourceLine& line) {
+  constexpr uint32_t kStateWords = line_word::kClass | line_word::kProcedure | line_word::kMethod;
+  constexpr uint32_t kTypedPointerTexts = line_word::kStar | line_word::kDot;
+  const uint32_t found = FindLineWords(line, kStateWords | kTypedPointerTexts);
   return (found & kStateWords) != 0 || (found & kTypedPointerTexts) == kTypedPointerTexts;
 }
 
@@ -124,9 +119,9 @@ void MarkPlainLines(RunContext& ctx) {
   TokenList& tokens = ctx.LineTokens;
   for (size_t lineIndex = 0; lineIndex < ctx.SourceLines.size(); ++lineIndex) {
     SourceLine& line = ctx.SourceLines[lineIndex];
-    const uint32_t found = kPlainLineNeedles.Find(line.Text, kClassText | kWithText);
-    const bool classText = (found & kClassText) != 0;
-    const bool withText = (found & kWithText) != 0;
+    const uint32_t found = FindLineWords(line, line_word::kClass | line_word::kWith);
+    const bool classText = (found & line_word::kClass) != 0;
+    const bool withText = (found & line_word::kWith) != 0;
     // A line with a block word is a candidate; the blocks stay open across
     // lines.
     bool candidate = false;
@@ -156,7 +151,7 @@ void MarkPlainLines(RunContext& ctx) {
       }
     }
     // The other texts matter only where no block is open.
-    if (!candidate && !inClass && !inWith && !kPlainLineNeedles.Any(line.Text, kCandidateTexts))
+    if (!candidate && !inClass && !inWith && !HasLineWords(line, kCandidateTexts))
       line.Kind = 1;
   }
 }
@@ -285,7 +280,7 @@ void CollectObjectVariables(RunContext& ctx, int64_t depth) {
   for (size_t lineIndex = 0; lineIndex < ctx.SourceLines.size(); ++lineIndex) {
     const SourceLine& line = ctx.SourceLines[lineIndex];
     if (line.Kind == 1) continue;
-    if (ctx.skipIrrelevantLines && !MayDeclareObjectVariable(line.Text)) continue;
+    if (ctx.skipIrrelevantLines && !MayDeclareObjectVariable(line)) continue;
     Str keyword;
     if (!TokenizeSourceLine(ctx, lineIndex)) continue;
     for (size_t i = 0; i < tokens.size(); ++i) {

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/line_filter.h"
+#include "foundation/line_words.h"
 #include "foundation/run_context.h"
 #include "foundation/scanner.h"
 #include "preprocessor/class_code.h"
@@ -124,8 +124,6 @@ bool CodeReadableAsOnePiece(const TokenList& tokens, size_t method, bool plain) 
   return true;
 }
 
-constexpr NeedleSet kClassText{"class"};
-
 class FirstWalk {
  public:
   FirstWalk(RunContext& ctx, std::vector<GeneratedCode>& generated)
@@ -135,7 +133,7 @@ class FirstWalk {
     for (size_t line = 0; line < ctx_.SourceLines.size(); ++line) {
       const SourceLine& source = ctx_.SourceLines[line];
       if (source.Kind == 1) continue;
-      if (ctx_.skipIrrelevantLines && !MayConcern(source.Text)) continue;
+      if (ctx_.skipIrrelevantLines && !MayConcern(source)) continue;
       if (!TokenizeSourceLine(ctx_, line)) continue;
       bool changed = false;
       for (size_t i = 0; i < ctx_.LineTokens.size(); ++i) {
@@ -152,10 +150,11 @@ class FirstWalk {
   // Class, EndClass, Method, EndMethod and a name after Method, Prototype or
   // Abstract (Extends needs Class before it). Elsewhere in a class every line
   // may declare members.
-  bool MayConcern(StrView text) const {
-    static constexpr NeedleSet kMethodBodyTexts{"class", "method", "prototype", "abstract"};
-    if (className_.empty()) return kClassText.Any(text);
-    if (insideMethod_) return kMethodBodyTexts.Any(text);
+  bool MayConcern(const SourceLine& line) const {
+    if (className_.empty()) return HasLineWords(line, line_word::kClass);
+    if (insideMethod_)
+      return HasLineWords(line, line_word::kClass | line_word::kMethod | line_word::kPrototype |
+                                    line_word::kAbstract);
     return true;
   }
 
@@ -422,7 +421,9 @@ bool GeneratedLineTokens(RunContext& ctx, StrView text, const GeneratedCode& cod
 void SecondWalk(RunContext& ctx, const std::vector<GeneratedCode>& generated) {
   // Outside a class only Class (also after Singleton) does anything; inside,
   // the class words, Method, MethodReturn, EndMethod and the visibility words.
-  static constexpr NeedleSet kClassBodyTexts{"class", "method", "private", "protect", "public"};
+  constexpr uint32_t kClassBodyTexts = line_word::kClass | line_word::kMethod |
+                                       line_word::kPrivate | line_word::kProtect |
+                                       line_word::kPublic;
   Str className;
   SecondWalkLine walk(ctx, className);
   std::vector<TokenView> views, rest;
@@ -437,13 +438,16 @@ void SecondWalk(RunContext& ctx, const std::vector<GeneratedCode>& generated) {
     // Inside a class a line with generated code passes the filter: it holds
     // the word Method.
     if (ctx.skipIrrelevantLines && (!code || className.empty()) &&
-        !(className.empty() ? kClassText.Any(source.Text) : kClassBodyTexts.Any(source.Text)))
+        !HasLineWords(source, className.empty() ? line_word::kClass : kClassBodyTexts))
       continue;
     // The lines are read without copying their tokens.
     if (!(code && GeneratedLineTokens(ctx, source.Text, *code, views, rest)) &&
         !ViewSourceLineTokens(ctx, line, views))
       continue;
-    if (walk.Run(views, rewritten)) ctx.SourceLines[line].Text.swap(rewritten);
+    if (walk.Run(views, rewritten)) {
+      ctx.SourceLines[line].Text.swap(rewritten);
+      ctx.SourceLines[line].ForgetWords();
+    }
   }
 }
 
@@ -454,7 +458,7 @@ void InjectReleaseMethods(RunContext& ctx) {
   bool singleton = false;
   for (size_t line = 0; line < ctx.SourceLines.size(); ++line) {
     const SourceLine& source = ctx.SourceLines[line];
-    if (source.Kind == 1 || !kClassText.Any(source.Text)) continue;
+    if (source.Kind == 1 || !HasLineWords(source, line_word::kClass)) continue;
     if (!TokenizeSourceLine(ctx, line)) continue;
     TokenList& tokens = ctx.LineTokens;
     bool changed = false;
@@ -525,6 +529,7 @@ void AddPrelude(RunContext& ctx) {
       u"EndMacro : CompilerEndIf : CompilerIf Defined(InitializeStructure, #PB_Function) = #False "
       u": "
       u"Macro InitializeStructure(a, b) : EndMacro : CompilerEndIf : ");
+  ctx.SourceLines.front().ForgetWords();
 }
 
 }  // namespace qblx

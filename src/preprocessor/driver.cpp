@@ -4,8 +4,8 @@
 
 #include "foundation/class_model.h"
 #include "foundation/includes.h"
-#include "foundation/line_filter.h"
 #include "foundation/line_store.h"
+#include "foundation/line_words.h"
 #include "foundation/run_context.h"
 #include "foundation/scanner.h"
 #include "foundation/source_passes.h"
@@ -34,8 +34,7 @@ bool IsFile(Platform& platform, StrView path) { return platform.FileSize(path) >
 
 // The lines an include-statement pass looks at.
 bool MayHoldInclude(const SourceLine& line) {
-  static constexpr NeedleSet kIncludeText{"include"};
-  return line.Kind != 1 && kIncludeText.Any(line.Text);
+  return line.Kind != 1 && HasLineWords(line, line_word::kInclude);
 }
 
 // The passes after the join of continued lines and the marking of the plain

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "foundation/contracts.h"
-#include "foundation/line_filter.h"
+#include "foundation/line_words.h"
 #include "foundation/run_context.h"
 #include "foundation/scanner.h"
 
@@ -24,8 +24,8 @@ const ClassEntry* LookUpClass(RunContext& ctx, StrView name) {
 
 // A line that holds none of the words a pass can react to in its present
 // state can neither change nor move that state, so it is not tokenized.
-bool MayConcern(const RunContext& ctx, const NeedleSet& needles, StrView line, uint32_t wanted) {
-  return !ctx.skipIrrelevantLines || needles.Any(line, wanted);
+bool MayConcern(const RunContext& ctx, const SourceLine& line, uint32_t wanted) {
+  return !ctx.skipIrrelevantLines || HasLineWords(line, wanted);
 }
 
 // The n-th non-blank token before (step -1) or after (step +1) token i.
@@ -95,14 +95,13 @@ bool Before(SourcePosition a, SourcePosition b) {
 
 void WriteThisAsPointer(RunContext& ctx) {
   // Method and EndMethod move the flag; This matters only inside a method.
-  static constexpr NeedleSet kNeedles{"method", "this"};
-  constexpr uint32_t kMethodText = 1;
   bool inMethod = false;
   TokenList& tokens = ctx.LineTokens;
   for (size_t line = 0; line < ctx.SourceLines.size(); ++line) {
     const SourceLine& source = ctx.SourceLines[line];
     if (source.Kind == 1 ||
-        !MayConcern(ctx, kNeedles, source.Text, inMethod ? kNeedles.All() : kMethodText))
+        !MayConcern(ctx, source,
+                    inMethod ? line_word::kMethod | line_word::kThis : line_word::kMethod))
       continue;
     if (!TokenizeSourceLine(ctx, line)) continue;
     bool changed = false;
@@ -202,15 +201,15 @@ void RenameHiddenMembers(RunContext& ctx) {
     // Class, EndClass, Method, EndMethod, With and EndWith move the state. A
     // member after a backslash matters only inside a method of a class, and
     // then only after *This or in a With *This block.
-    static constexpr NeedleSet kNeedles{"class", "method", "with", "\\", "this"};
-    constexpr uint32_t kStateWords = 0x7, kBackslashText = 0x8, kThisText = 0x10;
+    constexpr uint32_t kStateWords = line_word::kClass | line_word::kMethod | line_word::kWith;
     if (ctx.skipIrrelevantLines) {
       const bool backslashMatters = inMethod && currentClass.entry();
-      const uint32_t found = kNeedles.Find(
-          source.Text,
-          backslashMatters ? kNeedles.All() : kNeedles.All() & ~(kBackslashText | kThisText));
+      const uint32_t found = FindLineWords(
+          source, backslashMatters ? kStateWords | line_word::kBackslash | line_word::kThis
+                                   : kStateWords);
       if ((found & kStateWords) == 0 &&
-          !((found & kBackslashText) != 0 && ((found & kThisText) != 0 || withWord == u"*This"sv)))
+          !((found & line_word::kBackslash) != 0 &&
+            ((found & line_word::kThis) != 0 || withWord == u"*This"sv)))
         continue;
     }
     if (!TokenizeSourceLine(ctx, line)) continue;
@@ -421,11 +420,12 @@ struct ObjectArgumentPass {
     for (size_t line = 0; line < ctx.SourceLines.size(); ++line) {
       const SourceLine& source = ctx.SourceLines[line];
       // The words move the state; a call needs a backslash and a "(".
-      static constexpr NeedleSet kNeedles{"class", "procedure", "method", "with", "\\", "("};
-      constexpr uint32_t kStateWords = 0xF, kCallTexts = 0x30;
+      constexpr uint32_t kStateWords =
+          line_word::kClass | line_word::kProcedure | line_word::kMethod | line_word::kWith;
+      constexpr uint32_t kCallTexts = line_word::kBackslash | line_word::kOpening;
       if (source.Kind == 1) continue;
       if (ctx.skipIrrelevantLines) {
-        const uint32_t found = kNeedles.Find(source.Text, kNeedles.All());
+        const uint32_t found = FindLineWords(source, kStateWords | kCallTexts);
         if ((found & kStateWords) == 0 && (found & kCallTexts) != kCallTexts) continue;
       }
       if (!TokenizeSourceLine(ctx, line)) continue;
@@ -478,12 +478,10 @@ void TranslateParentCalls(RunContext& ctx) {
     const SourceLine& source = ctx.SourceLines[line];
     // Class, EndClass, Method and EndMethod move the state; a Parent call
     // counts only inside a method of a class.
-    static constexpr NeedleSet kNeedles{"class", "method", "parent"};
-    constexpr uint32_t kParentText = 1 << 2;
+    constexpr uint32_t kStateWords = line_word::kClass | line_word::kMethod;
     const bool parentMatters = inMethod && !currentClass.name().empty();
     if (source.Kind == 1 ||
-        !MayConcern(ctx, kNeedles, source.Text,
-                    parentMatters ? kNeedles.All() : kNeedles.All() & ~kParentText))
+        !MayConcern(ctx, source, parentMatters ? kStateWords | line_word::kParent : kStateWords))
       continue;
     if (!TokenizeSourceLine(ctx, line)) continue;
     bool changed = false;

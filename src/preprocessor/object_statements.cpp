@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "foundation/contracts.h"
-#include "foundation/line_filter.h"
+#include "foundation/line_words.h"
 #include "foundation/run_context.h"
 #include "foundation/scanner.h"
 
@@ -87,8 +87,7 @@ void TranslateNewObject(RunContext& ctx, int64_t /*level*/) {
     if (ctx.SourceLines[line].Kind == 1) continue;
     // A NewObject inside the arguments of another is translated in a further
     // round over the rewritten line; every round removes the outer ones.
-    static constexpr NeedleSet kNewObjectText{"newobject"};
-    while (kNewObjectText.Any(ctx.SourceLines[line].Text) &&
+    while (HasLineWords(ctx.SourceLines[line], line_word::kNewObject) &&
            TokenizeSourceLine(ctx, line) && TranslateNewObjectsOnLine(ctx, line)) {
     }
   }
@@ -97,8 +96,8 @@ void TranslateNewObject(RunContext& ctx, int64_t /*level*/) {
 void TranslateFreeObject(RunContext& ctx) {
   for (size_t line = 0; line < ctx.SourceLines.size(); ++line) {
     const SourceLine& source = ctx.SourceLines[line];
-    static constexpr NeedleSet kFreeObjectText{"freeobject"};
-    if (source.Kind == 1 || (ctx.skipIrrelevantLines && !kFreeObjectText.Any(source.Text)))
+    if (source.Kind == 1 ||
+        (ctx.skipIrrelevantLines && !HasLineWords(source, line_word::kFreeObject)))
       continue;
     if (!TokenizeSourceLine(ctx, line)) continue;
     TokenList& tokens = ctx.LineTokens;

@@ -1,0 +1,46 @@
+// The words and characters the passes look for in a line's text before they
+// tokenize it, found once per text of a line. Each pass asks for the ones it
+// reacts to in its present state; a line's text is searched only for those
+// not asked for since the text last changed (see NeedleSet for what a find
+// means). Whoever changes a line's text calls ForgetWords on it.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/line_filter.h"
+#include "foundation/line_store.h"
+
+namespace qblx {
+
+namespace line_word {
+// Letters compare ignoring case.
+constexpr uint32_t kClass = 1u << 0;       // "class"
+constexpr uint32_t kMethod = 1u << 1;      // "method"
+constexpr uint32_t kWith = 1u << 2;        // "with"
+constexpr uint32_t kThis = 1u << 3;        // "this"
+constexpr uint32_t kBackslash = 1u << 4;   // "\"
+constexpr uint32_t kProcedure = 1u << 5;   // "procedure"
+constexpr uint32_t kOpening = 1u << 6;     // "("
+constexpr uint32_t kParent = 1u << 7;      // "parent"
+constexpr uint32_t kInclude = 1u << 8;     // "include"
+constexpr uint32_t kNewObject = 1u << 9;   // "newobject"
+constexpr uint32_t kFreeObject = 1u << 10; // "freeobject"
+constexpr uint32_t kPrototype = 1u << 11;  // "prototype"
+constexpr uint32_t kAbstract = 1u << 12;   // "abstract"
+constexpr uint32_t kPrivate = 1u << 13;    // "private"
+constexpr uint32_t kProtect = 1u << 14;    // "protect"
+constexpr uint32_t kPublic = 1u << 15;     // "public"
+constexpr uint32_t kEquals = 1u << 16;     // "="
+constexpr uint32_t kStar = 1u << 17;       // "*"
+constexpr uint32_t kDot = 1u << 18;        // "."
+}  // namespace line_word
+
+// The words among `wanted` (line_word bits) that occur in the line's text.
+uint32_t FindLineWords(const SourceLine& line, uint32_t wanted);
+// Whether any of them occurs.
+bool SearchLineWords(const SourceLine& line, uint32_t wanted);
+inline bool HasLineWords(const SourceLine& line, uint32_t wanted) {
+  return (line.WordsFound & wanted) != 0 || SearchLineWords(line, wanted);
+}
+
+}  // namespace qblx
