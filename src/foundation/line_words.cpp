@@ -6,10 +6,11 @@ namespace qblx {
 namespace {
 
 // In the order of the line_word bits.
-constexpr NeedleSet kLineWords{"class",   "method",    "with",       "this",      "\\",
-                               "procedure", "(",       "parent",     "include",   "newobject",
-                               "freeobject", "prototype", "abstract", "private",   "protect",
-                               "public",  "=",         "*",          "."};
+constexpr NeedleSet kLineWords{
+    "class",      "method",    "with",     "this",    "\\",
+    "procedure",  "(",         "parent",   "include", "newobject",
+    "freeobject", "prototype", "abstract", "private", "protect",
+    "public",     "=",         "*",        "."};
 static_assert(kLineWords.All() < (1u << 28), "the words fit the bits of SourceLine");
 
 // WordsSought holds the words whose presence is known, WordsFound those of
