@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "foundation/line_filter.h"
+
 namespace qblx {
 namespace {
 

@@ -7,7 +7,6 @@
 
 #include <cstdint>
 
-#include "foundation/line_filter.h"
 #include "foundation/line_store.h"
 
 namespace qblx {
