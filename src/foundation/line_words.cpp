@@ -48,7 +48,6 @@ uint32_t FindLineWords(const SourceLine& line, uint32_t wanted) {
 
 bool SearchLineWords(const SourceLine& line, uint32_t wanted) {
   CheckWords(line);
-  if ((Found(line) & wanted) != 0) return true;
   const uint32_t unsought = wanted & kAll & ~Sought(line);
   if (unsought == 0) return false;
   // The search stops at the first word found: the others stay unknown.

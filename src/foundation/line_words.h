@@ -36,7 +36,8 @@ constexpr uint32_t kDot = 1u << 18;         // "."
 
 // The words among `wanted` (line_word bits) that occur in the line's text.
 uint32_t FindLineWords(const SourceLine& line, uint32_t wanted);
-// Whether any of them occurs.
+// Whether any of them occurs: the words found already answer, else
+// SearchLineWords looks for the ones not looked for yet.
 bool SearchLineWords(const SourceLine& line, uint32_t wanted);
 inline bool HasLineWords(const SourceLine& line, uint32_t wanted) {
   return (line.WordsFound & wanted) != 0 || SearchLineWords(line, wanted);

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "foundation/class_model.h"
-#include "foundation/line_filter.h"
+#include "foundation/line_words.h"
 #include "foundation/line_store.h"
 #include "platform/platform.h"
 #include "viewer/decimal.h"
@@ -18,7 +18,8 @@ constexpr char16_t kMessagePrefix[] = u"Quorbelix - Lumenscopia - AutoComplete: 
 
 // Every keyword of the walk state holds one of these; a line without any
 // leaves the state as it was (its ":" matter only on a With line).
-constexpr NeedleSet kWalkStateWords{"class", "procedure", "method", "with"};
+constexpr uint32_t kWalkStateWords =
+    line_word::kClass | line_word::kProcedure | line_word::kMethod | line_word::kWith;
 
 struct CursorPosition {
   int64_t line = -1;    // L: line index
@@ -124,7 +125,7 @@ class Analysis {
       const SourceLine& line = ctx_.SourceLines[lineIndex];
       const bool cursorLine = int64_t(lineIndex) == cursor_.line;
       if (line.Kind == 1) continue;
-      if (ctx_.skipIrrelevantLines && !cursorLine && !kWalkStateWords.Any(line.Text)) continue;
+      if (ctx_.skipIrrelevantLines && !cursorLine && !HasLineWords(line, kWalkStateWords)) continue;
       if (!TokenizeSourceLine(ctx_, lineIndex)) continue;
       int64_t count = 0;
       for (size_t i = 0; i < tokens_.size(); ++i) {

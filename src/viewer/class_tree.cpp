@@ -4,19 +4,13 @@
 
 #include "foundation/class_model.h"
 #include "foundation/includes.h"
-#include "foundation/line_filter.h"
+#include "foundation/line_words.h"
 #include "foundation/line_store.h"
 #include "foundation/source_passes.h"
 #include "viewer/member_rows.h"
 #include "viewer/viewer_model.h"
 
 namespace qblx {
-namespace {
-
-// Lines that may hold a procedure header.
-constexpr NeedleSet kProcedureText{"procedure"};
-
-}  // namespace
 
 void WalkSource(ViewerModel& model, StrView file, int level, int64_t lineRef,
                 StrView includePath) {
@@ -50,7 +44,7 @@ void CollectProcedures(ViewerModel& model, int level) {
   for (size_t lineIndex = 0; lineIndex < ctx.SourceLines.size(); ++lineIndex) {
     const SourceLine& line = ctx.SourceLines[lineIndex];
     if (line.Kind == 1) continue;
-    if (ctx.skipIrrelevantLines && !kProcedureText.Any(line.Text)) continue;
+    if (ctx.skipIrrelevantLines && !HasLineWords(line, line_word::kProcedure)) continue;
     if (!TokenizeSourceLine(ctx, lineIndex)) continue;
     for (size_t i = 0; i < tokens.size(); ++i) {
       if (tokens[i].Type != kPbscTypeIdentifier) continue;
