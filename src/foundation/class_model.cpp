@@ -9,6 +9,8 @@
 
 namespace qblx {
 
+using namespace std::literals;
+
 namespace {
 
 constexpr StrView kMethod = u"Method";
@@ -23,7 +25,7 @@ bool IsOneOf(StrView text, std::initializer_list<StrView> words) {
 }
 
 bool IsMethodLikeKeyword(StrView text) { return IsOneOf(text, {kMethod, kPrototype, kAbstract}); }
-bool IsCollectionKeyword(StrView text) { return IsOneOf(text, {u"List", u"Array", u"Map"}); }
+bool IsCollectionKeyword(StrView text) { return IsOneOf(text, {u"List"sv, u"Array"sv, u"Map"sv}); }
 
 // The n-th non-blank token (any type) before / after token `at`, or nullptr.
 const Token* TokenBefore(const TokenList& tokens, ptrdiff_t at, int64_t n) {
@@ -93,7 +95,7 @@ MemberEntry MethodLikeRecord(TokenList& tokens, const ParseState& state) {
   const StrView prev1 = tokens.PrevTokenView(kPbscTypeAny, 1);
   const StrView prev2 = tokens.PrevTokenView(kPbscTypeAny, 2);
   const StrView prev3 = tokens.PrevTokenView(kPbscTypeAny, 3);
-  const bool suffixed = prev2 == u".";
+  const bool suffixed = prev2 == u"."sv;
 
   Str kind(kMethod);
   if (SameText(prev1, kPrototype) || SameText(prev3, kPrototype))
@@ -136,7 +138,7 @@ MemberEntry MethodLikeRecord(TokenList& tokens, const ParseState& state) {
       ++depth;
       if (depth == 1 && takesThis) {
         const Token* next = TokenAfter(tokens, here, 1);
-        params += next && next->Text == u")" ? u"*This" : u"*This, ";
+        params += next && next->Text == u")"sv ? u"*This"sv : u"*This, "sv;
       }
     } else if (depth == 0 && IsOther(token, u")")) {
       break;
@@ -234,9 +236,7 @@ void ParseToken(RunContext& ctx, ParseState& state, const ClassParseOptions& opt
     if (!state.className.empty()) CountDepth(token, state);
     return;
   }
-  auto isWord = [&](StrView text) {
-    return token.Text.size() == text.size() && SameText(token.Text, text);
-  };
+  auto isWord = [&](const auto& text) { return SameText(token.Text, text); };
 
   if (isWord(u"Class")) {
     ClassEntry entry;
@@ -262,7 +262,7 @@ void ParseToken(RunContext& ctx, ParseState& state, const ClassParseOptions& opt
   }
   if (state.className.empty()) return;
   if (!state.inMethod &&
-      IsOneOf(token.Text, {u"EndPrivate", u"EndProtect", u"EndPublic"})) {
+      IsOneOf(token.Text, {u"EndPrivate"sv, u"EndProtect"sv, u"EndPublic"sv})) {
     state.section = 0;
     return;
   }
@@ -287,7 +287,7 @@ void ParseToken(RunContext& ctx, ParseState& state, const ClassParseOptions& opt
   }
   ClassEntry& entry = ctx.ClassEntries.back();
   if (IsMethodLikeKeyword(tokens.PrevTokenView(kPbscTypeAny, 1)) ||
-      (tokens.PrevTokenView(kPbscTypeAny, 2) == u"." &&
+      (tokens.PrevTokenView(kPbscTypeAny, 2) == u"."sv &&
        IsMethodLikeKeyword(tokens.PrevTokenView(kPbscTypeAny, 3)))) {
     entry.Members.push_back(MethodLikeRecord(tokens, state));
     return;
@@ -300,7 +300,7 @@ void ParseToken(RunContext& ctx, ParseState& state, const ClassParseOptions& opt
     return;
   }
   if (!state.inMethod && !declarationOpen && state.listDepth == 0 &&
-      (tokens.NextTokenView(kPbscTypeAny, 1) == u"." ||
+      (tokens.NextTokenView(kPbscTypeAny, 1) == u"."sv ||
        (!token.Text.empty() && (token.Text.front() == u'*' || token.Text.back() == u'$')))) {
     entry.Members.push_back(PlainAttributeRecord(tokens, state));
     return;

@@ -8,6 +8,9 @@
 #include "platform/platform.h"
 
 namespace qblx {
+
+using namespace std::literals;
+
 namespace {
 
 // The text after the keyword at `keyword` up to the statement's end: the
@@ -17,7 +20,7 @@ Str StatementText(const TokenList& tokens, size_t keyword) {
   for (size_t i = keyword + 1; i < tokens.size(); ++i) {
     const Token& token = tokens[i];
     if (token.Type == kPbscTypeComment) break;
-    if (token.Type == kPbscTypeOther && token.Text == u":") break;
+    if (token.Type == kPbscTypeOther && token.Text == u":"sv) break;
     text += token.Text;
   }
   return text;

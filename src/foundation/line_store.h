@@ -139,9 +139,17 @@ bool IsBlankToken(const Token& token);
 inline bool IsWord(const Token& token, StrView word) {
   return token.Type == kPbscTypeIdentifier && SameText(token.Text, word);
 }
+template <size_t N>
+inline bool IsWord(const Token& token, const char16_t (&word)[N]) {
+  return IsWord(token, StrView(word, N - 1));
+}
 // A type-0 token of exactly `text` (an operator, bracket or separator).
 inline bool IsOther(const Token& token, StrView text) {
   return token.Type == kPbscTypeOther && token.Text == text;
+}
+template <size_t N>
+inline bool IsOther(const Token& token, const char16_t (&text)[N]) {
+  return IsOther(token, StrView(text, N - 1));
 }
 // Empties a token: no text, and type -1 so that no later test matches it.
 inline void Blank(Token& token) {

@@ -9,18 +9,20 @@
 
 namespace qblx {
 
+using namespace std::literals;
+
 namespace {
 
 // The continuation marker: a word that is exactly "_".
 bool IsMarker(const Token& token) {
-  return token.Type == kPbscTypeIdentifier && token.Text == u"_";
+  return token.Type == kPbscTypeIdentifier && token.Text == u"_"sv;
 }
 
 bool ClassExists(const RunContext& ctx, StrView name) { return FindClass(ctx, name) != nullptr; }
 
 // After the current token: the word of a following "." and word, or "".
 Str DottedTypeAfterCurrent(const TokenList& tokens) {
-  if (tokens.NextTokenType(1) == kPbscTypeOther && tokens.NextTokenText(kPbscTypeAny, 1) == u"." &&
+  if (tokens.NextTokenType(1) == kPbscTypeOther && tokens.NextTokenText(kPbscTypeAny, 1) == u"."sv &&
       tokens.NextTokenType(2) == kPbscTypeIdentifier)
     return tokens.NextTokenText(kPbscTypeAny, 2);
   return Str();
@@ -187,7 +189,7 @@ void CollectConstants(RunContext& ctx) {
         add(TrimBlanks(name), TrimBlanks(value));
       } else if (token.Type == kPbscTypeIdentifier && !token.Text.empty() &&
                  token.Text[0] == u'#' && tokens.NextTokenType(1) == kPbscTypeOther &&
-                 tokens.NextTokenText(kPbscTypeAny, 1) == u"=") {
+                 tokens.NextTokenText(kPbscTypeAny, 1) == u"="sv) {
         Str value = tokens.NextTokenText(kPbscTypeAny, 2);
         std::erase(value, u'"');
         add(token.Text.str(), std::move(value));
@@ -287,7 +289,7 @@ void CollectObjectVariables(RunContext& ctx, int64_t depth) {
       tokens.current = ptrdiff_t(i);
       const Token& token = tokens[i];
       if (token.Type == kPbscTypeOther) {
-        if (token.Text == u":") keyword.clear();  // a new statement
+        if (token.Text == u":"sv) keyword.clear();  // a new statement
         continue;
       }
       if (token.Type != kPbscTypeIdentifier) continue;
@@ -316,7 +318,7 @@ void CollectObjectVariables(RunContext& ctx, int64_t depth) {
         variable.TokenIndex = int64_t(i);
         variable.InRoutine = inRoutine ? 1 : 0;
         variable.EnclosingClass = currentClass;
-        variable.IsGlobal = keyword == u"Global" ? 1 : 0;
+        variable.IsGlobal = keyword == u"Global"sv ? 1 : 0;
         variable.Depth = depth;
         ctx.ObjectVariables.push_back(std::move(variable));
       }

@@ -2,6 +2,7 @@
 // the programs; conversions happen only at the edges (files, system calls).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -29,8 +30,22 @@ bool SameTextOfEqualLength(StrView a, StrView b);
 inline bool SameText(StrView a, StrView b) {
   return a.size() == b.size() && SameTextOfEqualLength(a, b);
 }
+// The same against a literal, whose length is known when compiling (turned
+// into a view at run time, it would be counted out character by character).
+template <size_t N>
+inline bool SameText(StrView a, const char16_t (&literal)[N]) {
+  return SameText(a, StrView(literal, N - 1));
+}
 bool StartsWithNoCase(StrView s, StrView prefix);
 bool EndsWithNoCase(StrView s, StrView suffix);
+template <size_t N>
+inline bool StartsWithNoCase(StrView s, const char16_t (&prefix)[N]) {
+  return StartsWithNoCase(s, StrView(prefix, N - 1));
+}
+template <size_t N>
+inline bool EndsWithNoCase(StrView s, const char16_t (&suffix)[N]) {
+  return EndsWithNoCase(s, StrView(suffix, N - 1));
+}
 // Position of `needle` in `haystack` compared without letter case, or npos.
 size_t FindNoCase(StrView haystack, StrView needle);
 // Position of the first `c` in `text` at or after `from`; npos when there is

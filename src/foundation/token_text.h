@@ -17,7 +17,8 @@ namespace qblx {
 class TokenText {
  public:
   TokenText() = default;
-  TokenText(const char16_t* text) : own_(text) { Own(); }  // NOLINT: reads like a Str
+  template <size_t N>  // a literal, whose length is known when compiling
+  TokenText(const char16_t (&text)[N]) : own_(text, N - 1) { Own(); }  // NOLINT: reads like a Str
   TokenText(StrView text) : own_(text) { Own(); }           // NOLINT
   TokenText(const Str& text) : own_(text) { Own(); }        // NOLINT
   TokenText(Str&& text) : own_(std::move(text)) { Own(); }  // NOLINT
@@ -43,7 +44,10 @@ class TokenText {
     return *this;
   }
 
-  TokenText& operator=(const char16_t* text) { return operator=(StrView(text)); }
+  template <size_t N>
+  TokenText& operator=(const char16_t (&text)[N]) {
+    return operator=(StrView(text, N - 1));
+  }
   TokenText& operator=(StrView text) {
     own_.assign(text);  // a part of this very text is copied correctly
     Own();
@@ -94,7 +98,10 @@ class TokenText {
   bool ends_with(char16_t c) const { return view().ends_with(c); }
 
   friend bool operator==(const TokenText& a, StrView b) { return a.view() == b; }
-  friend bool operator==(const TokenText& a, const char16_t* b) { return a.view() == StrView(b); }
+  template <size_t N>  // a literal, whose length is known when compiling
+  friend bool operator==(const TokenText& a, const char16_t (&b)[N]) {
+    return a.view() == StrView(b, N - 1);
+  }
   friend bool operator==(const TokenText& a, const Str& b) { return a.view() == StrView(b); }
   friend bool operator==(const TokenText& a, const TokenText& b) { return a.view() == b.view(); }
 

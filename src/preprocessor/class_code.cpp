@@ -6,6 +6,9 @@
 #include "preprocessor/class_words.h"
 
 namespace qblx {
+
+using namespace std::literals;
+
 namespace {
 
 // The arguments the constructor passes on to Init: each parameter without its
@@ -49,18 +52,18 @@ void Append(Str& out, std::initializer_list<StrView> texts) {
 // The parts of the code that one member record gives.
 MemberCode MakeMemberCode(const MemberEntry& member) {
   MemberCode code;
-  if (member.Kind == u"Method" || member.Kind == u"Prototype" || member.Kind == u"Abstract") {
-    Append(code.field, {member.Prefix, member.Name, u".", member.Owner, u"_", member.Name, u" : "});
-    if (member.Kind == u"Method")
-      Append(code.construction, {u" : *NewObject\\", member.Prefix, member.Name, u"=@",
-                                 member.Owner, u"_", member.Name, u"()"});
-  } else if (member.Kind == u"Attribute") {
-    Append(code.field, {member.Extra, member.Prefix, member.Name, member.TypeText, u" : "});
+  if (member.Kind == u"Method"sv || member.Kind == u"Prototype"sv || member.Kind == u"Abstract"sv) {
+    Append(code.field, {member.Prefix, member.Name, u"."sv, member.Owner, u"_"sv, member.Name, u" : "sv});
+    if (member.Kind == u"Method"sv)
+      Append(code.construction, {u" : *NewObject\\"sv, member.Prefix, member.Name, u"=@"sv,
+                                 member.Owner, u"_"sv, member.Name, u"()"sv});
+  } else if (member.Kind == u"Attribute"sv) {
+    Append(code.field, {member.Extra, member.Prefix, member.Name, member.TypeText, u" : "sv});
     // An empty default encodes no initial value.
     const Str initial = member.Default.empty() ? Str() : DecodeText(member.Default);
     if (!initial.empty())
       Append(code.construction,
-             {u" : *NewObject\\", member.Prefix, member.Name, u"=", initial});
+             {u" : *NewObject\\"sv, member.Prefix, member.Name, u"="sv, initial});
   }
   code.plain = !MayHoldClassWord(code.field) && !MayHoldClassWord(code.construction);
   return code;
@@ -89,12 +92,12 @@ Str ClassCode(const ClassEntry& entry, StrView className, MemberCodes& memberCod
     fieldsLength += code.field.size();
     constructionLength += code.construction.size();
     plain = plain && code.plain;
-    if (member.Kind != u"Method" || !SameText(member.Name, u"Init") || !member.Prefix.empty())
+    if (member.Kind != u"Method"sv || !SameText(member.Name, u"Init"sv) || !member.Prefix.empty())
       continue;
     initParameters = DecodeText(member.Extra);
     if (initParameters.starts_with(u"*This,"))
       initParameters = TrimBlanks(DropLeft(initParameters, 6));
-    else if (initParameters == u"*This")
+    else if (initParameters == u"*This"sv)
       initParameters.clear();
     if (initParameters.empty())
       initCall = u" : *NewObject\\" + member.Name + u"(*NewObject)";
@@ -104,14 +107,14 @@ Str ClassCode(const ClassEntry& entry, StrView className, MemberCodes& memberCod
   }
   // The text around the members' parts, on its own to look at.
   Str glue;
-  Append(glue, {u"EndStructure : DisableDebugger : Procedure ", name, u"_QBLX_NewObject(",
-                initParameters, u") : "});
+  Append(glue, {u"EndStructure : DisableDebugger : Procedure "sv, name, u"_QBLX_NewObject("sv,
+                initParameters, u") : "sv});
   if (entry.Singleton != 0)
-    Append(glue, {u"Static *NewObject.", name, u" : If *NewObject = 0 : *NewObject = "});
+    Append(glue, {u"Static *NewObject."sv, name, u" : If *NewObject = 0 : *NewObject = "sv});
   else
-    Append(glue, {u"Protected *NewObject.", name, u" = "});
+    Append(glue, {u"Protected *NewObject."sv, name, u" = "sv});
   const size_t head = glue.size();
-  Append(glue, {u"AllocateMemory(SizeOf(", name, u")) : InitializeStructure(*NewObject, ", name,
+  Append(glue, {u"AllocateMemory(SizeOf("sv, name, u")) : InitializeStructure(*NewObject, "sv, name,
                 u")"});
   const size_t allocation = glue.size() - head;
   glue += initCall;

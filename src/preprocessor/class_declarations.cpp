@@ -12,6 +12,9 @@
 #include "preprocessor/class_words.h"
 
 namespace qblx {
+
+using namespace std::literals;
+
 namespace {
 
 // Index of the n-th non-blank token before (step -1) or after (step +1)
@@ -43,7 +46,7 @@ struct TokensBefore {
   TokensBefore(const TokenList& tokens, size_t i)
       : p1(Near(tokens, i, -1, 1)),
         p2(p1 < 0 ? -1 : Near(tokens, size_t(p1), -1, 1)),
-        p3(TextAt(tokens, p2) != u"." ? -1 : Near(tokens, size_t(p2), -1, 1)) {}
+        p3(TextAt(tokens, p2) != u"."sv ? -1 : Near(tokens, size_t(p2), -1, 1)) {}
   ptrdiff_t p1, p2, p3;
 };
 
@@ -51,7 +54,7 @@ struct TokensBefore {
 // before it, or the one before "." and a return type (Method.l Name).
 ptrdiff_t MemberKeyword(const TokenList& tokens, const TokensBefore& before, StrView keyword) {
   if (before.p1 >= 0 && SameText(tokens[size_t(before.p1)].Text, keyword)) return before.p1;
-  if (TextAt(tokens, before.p2) == u"." && before.p3 >= 0 &&
+  if (TextAt(tokens, before.p2) == u"."sv && before.p3 >= 0 &&
       SameText(tokens[size_t(before.p3)].Text, keyword))
     return before.p3;
   return -1;
@@ -193,7 +196,7 @@ class FirstWalk {
       MethodHeader(line, i);
       return true;
     }
-    for (const StrView keyword : {StrView(u"Prototype"), StrView(u"Abstract")}) {
+    for (const StrView keyword : {u"Prototype"sv, u"Abstract"sv}) {
       const ptrdiff_t at = MemberKeyword(tokens, before, keyword);
       if (at >= 0) {
         BlankDeclaration(tokens, i, at);
@@ -202,14 +205,14 @@ class FirstWalk {
     }
     if (!insideMethod_) {
       const ptrdiff_t p1 = before.p1;
-      for (const StrView keyword : {StrView(u"List"), StrView(u"Map"), StrView(u"Array")}) {
+      for (const StrView keyword : {u"List"sv, u"Map"sv, u"Array"sv}) {
         if (p1 >= 0 && SameText(tokens[size_t(p1)].Text, keyword)) {
           BlankDeclaration(tokens, i, p1);
           return true;
         }
       }
       const StrView word = token.Text;
-      if (TextAt(tokens, Near(tokens, i, +1, 1)) == u"." || word.starts_with(u'*') ||
+      if (TextAt(tokens, Near(tokens, i, +1, 1)) == u"."sv || word.starts_with(u'*') ||
           word.ends_with(u'$'))
         return BlankAttribute(i);
     }
@@ -224,7 +227,7 @@ class FirstWalk {
     const ClassEntry* entry = LookupClass(ctx_, className_);
     if (!entry) return false;
     for (const MemberEntry& member : entry->Members) {
-      if (member.Kind != u"Attribute" ||
+      if (member.Kind != u"Attribute"sv ||
           !SameJoinedText(member.Extra, member.Name, tokens[i].Text))
         continue;
       BlankStatementRest(tokens, i);
@@ -243,14 +246,14 @@ class FirstWalk {
     size_t k = i + 1;
     while (k < tokens.size() && !IsOther(tokens[k], u"(")) ++k;
     if (k >= tokens.size()) return;
-    const bool noParameters = TextAt(tokens, Near(tokens, k, +1, 1)) == u")";
+    const bool noParameters = TextAt(tokens, Near(tokens, k, +1, 1)) == u")"sv;
     tokens[k].Text = u"(*This." + className_ + (noParameters ? u"" : u", ");
     int depth = 1;
     for (++k; k < tokens.size(); ++k) {
       if (IsOther(tokens[k], u"(")) {
         ++depth;
       } else if (IsOther(tokens[k], u")") && --depth == 0) {
-        if (name == u"QBLX_FreeObject" && CallsRelease())
+        if (name == u"QBLX_FreeObject"sv && CallsRelease())
           tokens[k].Text = u") : *This\\Release(*This)";
         return;
       }
@@ -263,7 +266,7 @@ class FirstWalk {
     const ClassEntry* entry = LookupClass(ctx_, className_);
     if (!entry || entry->Singleton != 0) return false;
     for (const MemberEntry& member : entry->AllMembers)
-      if (member.Kind == u"Method" && SameText(member.Name, u"Release") && member.Prefix.empty())
+      if (member.Kind == u"Method"sv && SameText(member.Name, u"Release"sv) && member.Prefix.empty())
         return true;
     return false;
   }
@@ -504,9 +507,9 @@ void BuildMethodDeclarations(RunContext& ctx, StrView className, Str& out) {
   if (!entry) return;
   Str parameters;
   for (const MemberEntry& member : entry->Members) {
-    if (member.Kind == u"Attribute") continue;
+    if (member.Kind == u"Attribute"sv) continue;
     parameters = DecodeText(member.Extra);
-    for (const StrView keyword : {StrView(u"Prototype"), StrView(u" : Declare")}) {
+    for (const StrView keyword : {u"Prototype"sv, u" : Declare"sv}) {
       out += keyword;
       out += member.TypeText;
       out += u' ';

@@ -9,6 +9,9 @@
 #include "foundation/scanner.h"
 
 namespace qblx {
+
+using namespace std::literals;
+
 namespace {
 
 // Translates the NewObject expressions of the tokens of line `line`. Returns
@@ -23,7 +26,7 @@ bool TranslateNewObjectsOnLine(RunContext& ctx, size_t line) {
     if (!IsWord(tokens[i], u"NewObject")) continue;
     changed = true;
     const Str className = tokens.NextTokenText(kPbscTypeAny, 2);
-    if (className.empty() || tokens.NextTokenText(kPbscTypeAny, 1) != u"." ||
+    if (className.empty() || tokens.NextTokenText(kPbscTypeAny, 1) != u"."sv ||
         tokens.NextTokenType(1) != kPbscTypeOther ||
         tokens.NextTokenType(2) != kPbscTypeIdentifier) {
       tokens[i].Text = u".";
@@ -34,7 +37,7 @@ bool TranslateNewObjectsOnLine(RunContext& ctx, size_t line) {
     Str arguments = u"()";
     const ptrdiff_t nameAt = tokens.FindNonBlank(ptrdiff_t(i), +1, kPbscTypeAny, 2);
     const ptrdiff_t third = tokens.FindNonBlank(ptrdiff_t(i), +1, kPbscTypeAny, 3);
-    if (third >= 0 && tokens[size_t(third)].Text == u"(") {
+    if (third >= 0 && tokens[size_t(third)].Text == u"("sv) {
       for (size_t k = i + 1; k < size_t(third); ++k) Blank(tokens[k]);
       arguments.clear();
       int depth = 0;
@@ -61,7 +64,7 @@ bool TranslateNewObjectsOnLine(RunContext& ctx, size_t line) {
     }
     const MemberEntry* abstract = nullptr;
     for (const MemberEntry& member : entry->AllMembers) {
-      if (member.Kind == u"Abstract") {
+      if (member.Kind == u"Abstract"sv) {
         abstract = &member;
         break;
       }
