@@ -91,6 +91,27 @@ uint32_t NeedleSet::Scan(StrView text, uint32_t wanted, bool anyIsEnough) const 
   return found | (first_[Slot(data[size - 1])] & single_ & wanted);
 }
 
+uint32_t NeedleSet::FindAll(StrView text) const {
+  if (!automatonHoldsAll_) return Find(text, all_);
+  const uint64_t(*const accepts)[2] = accepts_;
+  const uint64_t start0 = starts_[0], start1 = starts_[1];
+  uint64_t state0 = 0, state1 = 0;
+  uint64_t seen0 = 0, seen1 = 0;  // every bit the state has held
+  for (const char16_t c : text) {
+    const uint32_t slot = c < 0x7F ? uint32_t(c) : 0x7Fu;
+    state0 = ((state0 << 1) | start0) & accepts[slot][0];
+    state1 = ((state1 << 1) | start1) & accepts[slot][1];
+    seen0 |= state0;
+    seen1 |= state1;
+  }
+  uint32_t found = 0;
+  for (uint64_t ends = seen0 & ends_[0]; ends != 0; ends &= ends - 1)
+    found |= endingAt_[0][std::countr_zero(ends)];
+  for (uint64_t ends = seen1 & ends_[1]; ends != 0; ends &= ends - 1)
+    found |= endingAt_[1][std::countr_zero(ends)];
+  return found;
+}
+
 uint32_t NeedleSet::Find(StrView text, uint32_t wanted) const { return Scan(text, wanted, false); }
 
 bool NeedleSet::Any(StrView text, uint32_t wanted) const { return Scan(text, wanted, true) != 0; }

@@ -42,6 +42,7 @@ class NeedleSet {
       }
       const uint32_t bit = uint32_t(1) << count_;
       Mark(first_, n.text[0], bit);
+      PlaceInAutomaton(n);
       if (n.length == 1) {
         for (uint32_t& entry : second_) entry |= bit;
         single_ |= bit;
@@ -68,6 +69,13 @@ class NeedleSet {
   // The bits among `wanted` of the needles found up to where the scan finds
   // the first one (0 when none occurs).
   uint32_t FindFirst(StrView text, uint32_t wanted) const { return Scan(text, wanted, true); }
+  // The bits of all needles that occur in `text`, found by one pass of a
+  // shift-and automaton over it: a few operations per character and no
+  // branch, where the vector scan's work grows with the needles wanted.
+  uint32_t FindAll(StrView text) const;
+  // Whether FindAll runs the automaton (the needles fit its 128 positions)
+  // rather than the vector scan.
+  constexpr bool FindsAllInOnePass() const { return automatonHoldsAll_; }
 
  private:
   struct Needle {
@@ -90,6 +98,28 @@ class NeedleSet {
     table[folded] |= bit;
     if (folded >= u'a' && folded <= u'z') table[folded - 32] |= bit;
   }
+  // Gives the needle its positions in the automaton: a run of bits in one of
+  // its words, one bit per character.
+  constexpr void PlaceInAutomaton(Needle& needle) {
+    size_t word = 0;
+    while (word < 2 && placed_[word] + needle.length > 64) ++word;
+    if (word == 2) {
+      automatonHoldsAll_ = false;
+      return;
+    }
+    const size_t first = placed_[word];
+    placed_[word] += needle.length;
+    for (size_t k = 0; k < needle.length; ++k) {
+      const uint64_t position = uint64_t(1) << (first + k);
+      const char16_t c = needle.text[k];
+      accepts_[c][word] |= position;
+      if (c >= u'a' && c <= u'z') accepts_[c - 32][word] |= position;
+    }
+    starts_[word] |= uint64_t(1) << first;
+    const size_t last = first + needle.length - 1;
+    ends_[word] |= uint64_t(1) << last;
+    endingAt_[word][last] = uint32_t(1) << count_;
+  }
   // The needles among `candidates` that occur at `at`, whose first two
   // characters are known to match.
   uint32_t Matching(uint32_t candidates, StrView text, size_t at) const;
@@ -107,6 +137,16 @@ class NeedleSet {
   uint32_t first_[128] = {};
   uint32_t second_[128] = {};
   uint32_t single_ = 0;  // the one-character needles
+  // The automaton of FindAll. Its state has a bit per character of every
+  // needle, set while the text read so far ends with the needle up to that
+  // character; a character keeps the bits it `accepts_` of the state shifted
+  // by one, with every needle's start bit added.
+  uint64_t accepts_[128][2] = {};
+  uint64_t starts_[2] = {};
+  uint64_t ends_[2] = {};
+  uint32_t endingAt_[2][64] = {};  // the needle whose last character a bit is
+  size_t placed_[2] = {};          // bits given out in each word
+  bool automatonHoldsAll_ = true;
   uint32_t all_ = 0;
   size_t count_ = 0;
 };

@@ -32,6 +32,7 @@ TEST(NeedleSet, FindsEachNeedleIgnoringLetterCase) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(kNeedles.Find(U(c.text), kNeedles.All()), c.found) << c.text;
+    EXPECT_EQ(kNeedles.FindAll(U(c.text)), c.found) << c.text;
     EXPECT_EQ(kNeedles.Any(U(c.text)), c.found != 0) << c.text;
   }
 }
@@ -51,6 +52,17 @@ TEST(NeedleSet, NeedlesSharingTheirFirstLetter) {
   EXPECT_EQ(needles.Find(u"ProtectedProcedure", needles.All()), 1u | 2u | 8u);
   EXPECT_EQ(needles.Find(u"PRIVATE", needles.All() & ~8u), 4u);
   EXPECT_EQ(needles.Find(u"pro", needles.All()), 8u);
+  EXPECT_EQ(needles.FindAll(u"ProtectedProcedure"), 1u | 2u | 8u);
+}
+
+// Needles too long together for the automaton are all found by the vector
+// scan instead.
+TEST(NeedleSet, FindsAllOfManyLongNeedles) {
+  constexpr NeedleSet needles{"aaaaaaaaaaaaaab", "bbbbbbbbbbbbbbc", "cccccccccccccca",
+                              "dddddddddddddde", "eeeeeeeeeeeeeef", "ffffffffffffffg",
+                              "gggggggggggggga", "hhhhhhhhhhhhhha", "iiiiiiiiiiiiiix"};
+  EXPECT_EQ(needles.FindAll(u"x IIIIIIIIIIIIIIX aaaaaaaaaaaaaaaB"), 1u | 256u);
+  EXPECT_EQ(needles.FindAll(u"aaaaaaaaaaaaaa"), 0u);
 }
 
 // Random texts of every length up to a few blocks of the vector scan, from
@@ -71,6 +83,7 @@ TEST(NeedleSet, AgreesWithASearchPerNeedle) {
       if (FindNoCase(text, U(needles[k])) != StrView::npos) expected |= 1u << k;
     const uint32_t wanted = random() % 2 ? set.All() : uint32_t(random()) & set.All();
     ASSERT_EQ(set.Find(text, wanted), expected & wanted) << ToUtf8(text);
+    ASSERT_EQ(set.FindAll(text), expected) << ToUtf8(text);
     ASSERT_EQ(set.Any(text, wanted), (expected & wanted) != 0) << ToUtf8(text);
   }
 }

@@ -21,13 +21,16 @@ struct SourceLine {
   // 0: may need translation; 1: plain line that nothing in the toolset
   // concerns (set only by MarkPlainLines).
   int64_t Kind : 8 = 0;
-  // What FindLineWords has looked for in Text and found (line_word bits),
-  // packed with Kind so that a line takes no more memory for them.
-  mutable uint64_t WordsSought : 28 = 0;
-  mutable uint64_t WordsFound : 28 = 0;
+  // The line_word bits of the words in Text, once WordsKnown (see
+  // LineWords), packed with Kind so that a line takes no more memory for them.
+  mutable uint64_t WordsKnown : 1 = 0;
+  mutable uint64_t Words : 28 = 0;
 
   // To be called whenever Text changes.
-  void ForgetWords() { WordsSought = WordsFound = 0; }
+  void ForgetWords() {
+    WordsKnown = 0;
+    Words = 0;
+  }
 };
 static_assert(sizeof(SourceLine) == sizeof(Str) + 8);
 using SourceLineList = std::vector<SourceLine>;

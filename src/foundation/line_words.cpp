@@ -14,46 +14,26 @@ constexpr NeedleSet kLineWords{
     "freeobject", "prototype", "abstract", "private", "protect",
     "public",     "=",         "*",        "."};
 static_assert(kLineWords.All() < (1u << 28), "the words fit the bits of SourceLine");
+static_assert(kLineWords.FindsAllInOnePass(), "a line is read once for all the words");
 
-// WordsSought holds the words whose presence is known, WordsFound those of
-// them that are present.
 constexpr uint32_t kAll = kLineWords.All();
 
-uint32_t Sought(const SourceLine& line) { return uint32_t(line.WordsSought); }
-uint32_t Found(const SourceLine& line) { return uint32_t(line.WordsFound); }
-
-void Remember(const SourceLine& line, uint32_t sought, uint32_t found) {
-  line.WordsSought = (Sought(line) | sought) & kAll;
-  line.WordsFound = (Found(line) | found) & kAll;
-}
-
-// A text changed without ForgetWords would leave stale answers; the checked
-// builds look again.
-void CheckWords(const SourceLine& line) {
-#ifndef NDEBUG
-  if (kLineWords.Find(line.Text, Sought(line)) != Found(line)) std::abort();
-#else
-  (void)line;
-#endif
-}
+// Longer lines are searched for the words asked only, and the search for
+// any of them stops at the first: a whole search would read thousands of
+// characters for a question or two.
+constexpr size_t kLongLine = 256;
 
 }  // namespace
 
-uint32_t FindLineWords(const SourceLine& line, uint32_t wanted) {
-  const uint32_t unsought = wanted & kAll & ~Sought(line);
-  if (unsought != 0) Remember(line, unsought, kLineWords.Find(line.Text, unsought));
-  CheckWords(line);
-  return Found(line) & wanted;
-}
-
-bool SearchLineWords(const SourceLine& line, uint32_t wanted) {
-  CheckWords(line);
-  const uint32_t unsought = wanted & kAll & ~Sought(line);
-  if (unsought == 0) return false;
-  // The search stops at the first word found: the others stay unknown.
-  const uint32_t found = kLineWords.FindFirst(line.Text, unsought);
-  Remember(line, found != 0 ? found : unsought, found);
-  return found != 0;
+uint32_t SearchLineWords(const SourceLine& line, uint32_t wanted, bool anyIsEnough) {
+  const StrView text = line.Text;
+  if (text.size() > kLongLine)
+    return anyIsEnough ? kLineWords.FindFirst(text, wanted) : kLineWords.Find(text, wanted);
+  const uint32_t words = kLineWords.FindAll(text);
+  if (line.WordsKnown && line.Words != words) std::abort();  // a text changed unannounced
+  line.WordsKnown = 1;
+  line.Words = words & kAll;
+  return words & wanted;
 }
 
 }  // namespace qblx

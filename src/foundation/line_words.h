@@ -1,8 +1,10 @@
 // The words and characters the passes look for in a line's text before they
-// tokenize it, found once per text of a line. Each pass asks for the ones it
-// reacts to in its present state; a line's text is searched only for those
-// not asked for since the text last changed (see NeedleSet for what a find
-// means). Whoever changes a line's text calls ForgetWords on it.
+// tokenize it, each pass the ones it reacts to in its present state. The
+// first question after the text changed searches it for all of them in one
+// pass (see NeedleSet for what a find means); the answer is kept with the
+// line until the text changes again. Whoever changes a line's text calls
+// ForgetWords on it. The long lines of generated code are searched only for
+// the words asked, as often as they are asked.
 #pragma once
 
 #include <cstdint>
@@ -34,13 +36,26 @@ constexpr uint32_t kStar = 1u << 17;        // "*"
 constexpr uint32_t kDot = 1u << 18;         // "."
 }  // namespace line_word
 
-// The words among `wanted` (line_word bits) that occur in the line's text.
-uint32_t FindLineWords(const SourceLine& line, uint32_t wanted);
-// Whether any of them occurs: the words found already answer, else
-// SearchLineWords looks for the ones not looked for yet.
-bool SearchLineWords(const SourceLine& line, uint32_t wanted);
+// The words among `wanted` (line_word bits) that occur in the line's text;
+// with `anyIsEnough` the search may stop at the first one found. A line of
+// ordinary length is searched for all the words, which it then remembers. In
+// checked builds the search runs at every question and stops the program
+// when a remembered answer is stale, so a writer that forgot ForgetWords
+// cannot go unnoticed.
+uint32_t SearchLineWords(const SourceLine& line, uint32_t wanted, bool anyIsEnough);
+
+inline uint32_t FindLineWords(const SourceLine& line, uint32_t wanted) {
+#ifdef NDEBUG
+  if (line.WordsKnown) return uint32_t(line.Words) & wanted;
+#endif
+  return SearchLineWords(line, wanted, false);
+}
+// Whether any of them occurs.
 inline bool HasLineWords(const SourceLine& line, uint32_t wanted) {
-  return (line.WordsFound & wanted) != 0 || SearchLineWords(line, wanted);
+#ifdef NDEBUG
+  if (line.WordsKnown) return (line.Words & wanted) != 0;
+#endif
+  return SearchLineWords(line, wanted, true) != 0;
 }
 
 }  // namespace qblx

@@ -10,11 +10,11 @@ namespace {
 using namespace line_word;
 
 // Questions asked in turn of one line, as the passes ask them: each answer
-// is that of a fresh search, whatever was asked before; a text changed
-// with ForgetWords is searched afresh.
+// is that of a fresh search; a text changed with ForgetWords is searched
+// afresh.
 TEST(LineWords, AnswersAsAFreshSearchWhateverWasAskedBefore) {
   SourceLine line{U("  Public Method.l Run(*p.Shape) : This\\x = 1"), 0};
-  EXPECT_TRUE(HasLineWords(line, kClass | kMethod));  // stops at "method"
+  EXPECT_TRUE(HasLineWords(line, kClass | kMethod));
   EXPECT_EQ(FindLineWords(line, kClass | kMethod | kThis), kMethod | kThis);
   EXPECT_FALSE(HasLineWords(line, kClass | kWith | kParent));
   EXPECT_EQ(FindLineWords(line, kStar | kDot | kOpening | kBackslash | kEquals | kPublic),
