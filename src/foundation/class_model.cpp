@@ -1,6 +1,9 @@
 #include "foundation/class_model.h"
 
+#include <algorithm>
 #include <initializer_list>
+#include <utility>
+#include <vector>
 
 #include "foundation/contracts.h"
 #include "foundation/line_words.h"
@@ -354,6 +357,37 @@ bool SamePrefixedName(const MemberEntry& a, const MemberEntry& b) {
   return true;
 }
 
+// The indices of a member list's records by a hash of a key of theirs that
+// ignores letter case, so that the records of a key are found without
+// comparing it with every record. Those of one hash come in list order.
+class MemberHashes {
+ public:
+  template <class KeyHash>
+  MemberHashes(const MemberList& list, KeyHash hashOf) {
+    entries_.reserve(list.size());
+    for (size_t i = 0; i < list.size(); ++i) entries_.emplace_back(hashOf(list[i]), i);
+    std::sort(entries_.begin(), entries_.end());
+  }
+
+  // Calls `visit` with the index of each record whose key hashes to `hash`
+  // until it returns true.
+  template <class Visit>
+  void ForEach(size_t hash, Visit visit) const {
+    auto it = std::lower_bound(entries_.begin(), entries_.end(), std::pair(hash, size_t(0)));
+    for (; it != entries_.end() && it->first == hash; ++it)
+      if (visit(it->second)) return;
+  }
+
+ private:
+  std::vector<std::pair<size_t, size_t>> entries_;  // hash, index
+};
+
+size_t NameHash(const MemberEntry& record) { return NoCaseHash(record.Name); }
+// The hash of the prefix followed by the name, as SamePrefixedName compares.
+size_t PrefixedNameHash(const MemberEntry& record) {
+  return NoCaseHash(record.Name, NoCaseHash(record.Prefix));
+}
+
 bool IsMethodRecord(const MemberEntry& record) { return record.Kind == kMethod; }
 bool CanBeOverridden(const MemberEntry& record) {
   return record.Kind == kMethod || record.Kind == kAbstract;
@@ -421,17 +455,16 @@ void MergeClassMembers(RunContext& ctx, StrView className, StrView parentName,
   // the overriding method.
   MemberList& all = entry->AllMembers;
   all.reserve(all.size() + inherited.size() + own.size());
+  const MemberHashes ownByPrefixedName(own, PrefixedNameHash);
   for (size_t i = 0; i < inherited.size(); ++i) {
     const MemberEntry& base = inherited[i];
     size_t overriding = own.size();
     if (CanBeOverridden(base)) {
-      for (size_t k = 0; k < own.size(); ++k) {
-        const MemberEntry& member = own[k];
-        if (IsMethodRecord(member) && SamePrefixedName(member, base)) {
-          overriding = k;
-          break;
-        }
-      }
+      ownByPrefixedName.ForEach(PrefixedNameHash(base), [&](size_t k) {
+        if (!IsMethodRecord(own[k]) || !SamePrefixedName(own[k], base)) return false;
+        overriding = k;
+        return true;
+      });
     }
     if (overriding < own.size())
       all.push_back_shared(own, overriding);
@@ -441,24 +474,28 @@ void MergeClassMembers(RunContext& ctx, StrView className, StrView parentName,
 
   // Then the own members that override nothing. A clash with an inherited,
   // not private member is reported; the own member takes its prefix.
+  const MemberHashes inheritedByName(inherited, NameHash);
   for (size_t k = 0; k < own.size(); ++k) {
     const MemberEntry& member = own[k];
     const Str* prefix = &member.Prefix;  // the record's prefix as it stands
     bool overrides = false;
-    for (const MemberEntry& base : inherited) {
+    // The inherited members of the same name, in the parent's order.
+    inheritedByName.ForEach(NameHash(member), [&](size_t i) {
+      const MemberEntry& base = inherited[i];
       if (!SameText(base.Name, member.Name) || StartsWithNoCase(*prefix, u"Privat_") ||
           StartsWithNoCase(base.Prefix, u"Privat_"))
-        continue;
+        return false;
       if (*prefix == base.Prefix) {
         if (IsMethodRecord(member) && CanBeOverridden(base)) {
           overrides = true;
-          break;
+          return true;
         }
       } else {
         prefix = &base.Prefix;
       }
       report(member);  // the message names the member, not its prefix
-    }
+      return false;
+    });
     if (overrides) continue;
     if (prefix == &member.Prefix) {
       all.push_back_shared(own, k);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <bit>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -46,12 +47,25 @@ Str Lower(StrView s) {
 }
 
 bool SameTextOfEqualLength(StrView a, StrView b) {
-  for (size_t i = 0; i < a.size(); ++i) {
-    const char16_t x = a[i];
-    const char16_t y = b[i];
-    if (x != y && LowerChar(x) != LowerChar(y)) return false;
+  auto sameChars = [&](size_t from, size_t to) {
+    for (size_t i = from; i < to; ++i) {
+      const char16_t x = a[i];
+      const char16_t y = b[i];
+      if (x != y && LowerChar(x) != LowerChar(y)) return false;
+    }
+    return true;
+  };
+  // Four characters at a time while they are equal as they stand, as they
+  // mostly are; a block that differs is compared character by character.
+  const size_t size = a.size();
+  size_t i = 0;
+  for (; i + 4 <= size; i += 4) {
+    uint64_t x, y;
+    std::memcpy(&x, a.data() + i, sizeof x);
+    std::memcpy(&y, b.data() + i, sizeof y);
+    if (x != y && !sameChars(i, i + 4)) return false;
   }
-  return true;
+  return sameChars(i, size);
 }
 
 bool StartsWithNoCase(StrView s, StrView prefix) {

@@ -36,6 +36,14 @@ template <size_t N>
 inline bool SameText(StrView a, const char16_t (&literal)[N]) {
   return SameText(a, StrView(literal, N - 1));
 }
+// A hash that ignores letter case as SameText does: texts that are the same
+// text give the same hash. A hash may be carried on over a further text
+// (`seed`), which hashes the two as one.
+inline constexpr size_t kNoCaseHashSeed = 14695981039346656037u;
+inline size_t NoCaseHash(StrView text, size_t seed = kNoCaseHashSeed) {
+  for (const char16_t c : text) seed = (seed ^ LowerChar(c)) * 1099511628211u;
+  return seed;
+}
 bool StartsWithNoCase(StrView s, StrView prefix);
 bool EndsWithNoCase(StrView s, StrView suffix);
 template <size_t N>

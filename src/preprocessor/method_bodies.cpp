@@ -126,13 +126,6 @@ void WriteThisAsPointer(RunContext& ctx) {
 
 namespace {
 
-// A member name's hash, ignoring letter case as SameText does.
-size_t NoCaseHashOf(StrView text) {
-  size_t hash = 14695981039346656037u;
-  for (const char16_t c : text) hash = (hash ^ LowerChar(c)) * 1099511628211u;
-  return hash;
-}
-
 // The records that member names used through *This stand for in one class:
 // first a private member of the class itself, then a protected one, each
 // the first of its name (ignoring letter case) in the list of all members.
@@ -177,7 +170,7 @@ class HiddenMembers {
   // The slot of `name`, or the free slot where it would go.
   size_t SlotOf(StrView name) const {
     const size_t mask = slots_.size() - 1;
-    for (size_t at = NoCaseHashOf(name) & mask;; at = (at + 1) & mask) {
+    for (size_t at = NoCaseHash(name) & mask;; at = (at + 1) & mask) {
       const Slot& slot = slots_[at];
       if (slot.name.empty() || SameText(slot.name, name)) return at;
     }
@@ -244,7 +237,7 @@ void RenameHiddenMembers(RunContext& ctx) {
 // Object arguments
 
 size_t ObjectVariableIndex::NoCaseHash::operator()(StrView text) const {
-  return NoCaseHashOf(text);
+  return qblx::NoCaseHash(text);
 }
 
 ObjectVariableIndex::ObjectVariableIndex(const std::vector<ObjectVariable>& records,
