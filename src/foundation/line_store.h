@@ -22,7 +22,8 @@ struct SourceLine {
   // concerns (set only by MarkPlainLines).
   int64_t Kind : 8 = 0;
   // The line_word bits of the words in Text, once WordsKnown (see
-  // LineWords), packed with Kind so that a line takes no more memory for them.
+  // foundation/line_words.h), packed with Kind so that a line takes no more
+  // memory for them.
   mutable uint64_t WordsKnown : 1 = 0;
   mutable uint64_t Words : 28 = 0;
 
