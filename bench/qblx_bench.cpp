@@ -75,14 +75,27 @@ Measure InChild(const std::function<double()>& work) {
   return Measure{seconds, double(usage.ru_maxrss) / 1024.0};
 }
 
-Measure Best(int runs, const std::function<double()>& work) {
-  Measure best{1e30, 0};
+// The best of `runs` runs of each work, the works run in turn (a, b, a, b,
+// ...): on a machine whose speed drifts, the sizes of a doubling are timed in
+// the same minutes, so their ratio shows the work and not the drift.
+std::vector<Measure> BestInTurn(int runs, const std::vector<std::function<double()>>& works) {
+  std::vector<Measure> best(works.size(), Measure{1e30, 0});
   for (int i = 0; i < runs; ++i) {
-    const Measure m = InChild(work);
-    if (m.seconds >= 0 && m.seconds < best.seconds) best.seconds = m.seconds;
-    best.peakMb = std::max(best.peakMb, m.peakMb);
+    for (size_t k = 0; k < works.size(); ++k) {
+      const Measure m = InChild(works[k]);
+      if (m.seconds >= 0 && m.seconds < best[k].seconds) best[k].seconds = m.seconds;
+      best[k].peakMb = std::max(best[k].peakMb, m.peakMb);
+    }
   }
   return best;
+}
+
+Measure Best(int runs, const std::function<double()>& work) { return BestInTurn(runs, {work})[0]; }
+
+// "xR for 2x input": the time of doubled work k against the first one's.
+std::string Ratio(const std::vector<Measure>& measures, size_t k) {
+  return "x" + std::to_string(measures[k].seconds / measures[0].seconds).substr(0, 4) +
+         " for 2x input";
 }
 
 // Times are the processor time of the measuring process, which other load
@@ -235,14 +248,21 @@ int main(int argc, char** argv) {
   }
 
   if (wanted("passes")) {
-    double previous = 0;
+    struct Case {
+      int64_t lines;
+      fs::path source;
+      int64_t bytes;
+    };
+    std::vector<Case> cases;
+    std::vector<std::function<double()>> works;
     for (int64_t n : {lines, 2 * lines}) {
-      const int classes = int(5000 * n / lines);
       const fs::path source = root / ("Classes" + std::to_string(n) + ".pb");
-      const int64_t bytes = GenerateClassSource(source, n, classes);
-      const Measure m = Best(runs, [&] {
+      cases.push_back({n, source, GenerateClassSource(source, n, int(5000 * n / lines))});
+    }
+    for (const Case& c : cases)
+      works.push_back([&] {
         RunContext ctx(*platform, kPreprocessorTitle);
-        LoadSourceLines(ctx, source.u16string());
+        LoadSourceLines(ctx, c.source.u16string());
         const double start = CpuClock::now();
         JoinContinuationLines(ctx);
         MarkPlainLines(ctx);
@@ -251,77 +271,97 @@ int main(int argc, char** argv) {
         CollectObjectVariables(ctx, 1);
         return Since(start);
       });
-      Row("shared passes + ParseClasses", std::to_string(n), Mb(bytes), m,
-          previous > 0 ? "x" + std::to_string(m.seconds / previous).substr(0, 4) + " for 2x input"
-                       : "target >= 20 MB/s, " + std::to_string(classes) + " classes");
-      previous = m.seconds;
-    }
+    const std::vector<Measure> measures = BestInTurn(runs, works);
+    for (size_t k = 0; k < cases.size(); ++k)
+      Row("shared passes + ParseClasses", std::to_string(cases[k].lines), Mb(cases[k].bytes),
+          measures[k], k == 0 ? "target >= 20 MB/s, 5000 classes" : Ratio(measures, k));
   }
 
   if (wanted("translate")) {
-    double previous = 0;
+    // The sources' size and the floor of copying them, taken before any
+    // translation writes files beside them.
+    struct Case {
+      fs::path folder;
+      GeneratedProject project;
+      int64_t bytes;
+      Measure copy;
+    };
+    std::vector<Case> cases;
+    std::vector<std::function<double()>> works;
     for (int64_t n : {lines, 2 * lines}) {
       const fs::path folder = root / ("Project" + std::to_string(n));
       const GeneratedProject project =
           GenerateProject(folder, ProjectShape{n, 50, int(5000 * n / lines)});
-      const int64_t bytes = FolderBytes(folder);
       const Measure copy = Best(runs, [&] {
         const fs::path to = root / "copy";
         fs::remove_all(to);
         return CopyFolderFiles(folder, to);
       });
-      const Measure m = Best(runs, [&] {
+      cases.push_back({folder, project, FolderBytes(folder), copy});
+    }
+    for (const Case& c : cases)
+      works.push_back([&] {
         RunContext ctx(*platform, kPreprocessorTitle);
-        platform->SetCurrentFolder(folder.u16string());
+        platform->SetCurrentFolder(c.folder.u16string());
         const double start = CpuClock::now();
-        TranslateFile(ctx, project.topFile.u16string(), (folder / "Main_QBLX.pb").u16string(), 0,
-                      u"");
+        TranslateFile(ctx, c.project.topFile.u16string(), (c.folder / "Main_QBLX.pb").u16string(),
+                      0, u"");
         return Since(start);
       });
-      const double budgetMb = 4.0 * Mb(bytes) + 50.0;
+    const std::vector<Measure> measures = BestInTurn(runs, works);
+    for (size_t k = 0; k < cases.size(); ++k) {
+      const Case& c = cases[k];
+      const Measure& m = measures[k];
+      const double budgetMb = 4.0 * Mb(c.bytes) + 50.0;
       char note[200];
-      std::snprintf(note, sizeof note, "target >= 10 MB/s; memory budget %.0f MB; copy floor %.3f s (x%.1f)%s",
-                    budgetMb, copy.seconds, m.seconds / copy.seconds,
-                    previous > 0 ? ("; x" + std::to_string(m.seconds / previous).substr(0, 4) +
-                                    " for 2x input").c_str()
-                                 : "");
-      Row("TranslateFile of a project", std::to_string(project.lines), Mb(bytes), m, note);
-      previous = m.seconds;
+      std::snprintf(note, sizeof note,
+                    "target >= 10 MB/s; memory budget %.0f MB; copy floor %.3f s (x%.1f)%s",
+                    budgetMb, c.copy.seconds, m.seconds / c.copy.seconds,
+                    (k == 0 ? "" : "; " + Ratio(measures, k)).c_str());
+      Row("TranslateFile of a project", std::to_string(c.project.lines), Mb(c.bytes), m, note);
     }
   }
 
   if (wanted("deep")) {
     // 2,000 classes in chains of 10 (a multiple for more lines), one file.
-    double previous = 0;
+    struct Case {
+      int classes;
+      fs::path folder;
+      GeneratedProject project;
+    };
+    std::vector<Case> cases;
+    std::vector<std::function<double()>> works;
     for (int classes : {int(2000 * lines / 1000000), int(4000 * lines / 1000000)}) {
       const fs::path folder = root / ("Deep" + std::to_string(classes));
       fs::create_directories(folder);
-      const GeneratedProject project = GenerateDeepHierarchy(folder / "Deep.pb", classes);
-      const fs::path output = folder / "Deep_QBLX.pb";
-      const Measure m = Best(runs, [&] {
+      cases.push_back({classes, folder, GenerateDeepHierarchy(folder / "Deep.pb", classes)});
+    }
+    for (const Case& c : cases)
+      works.push_back([&] {
         RunContext ctx(*platform, kPreprocessorTitle);
-        platform->SetCurrentFolder(folder.u16string());
+        platform->SetCurrentFolder(c.folder.u16string());
         const double start = CpuClock::now();
-        TranslateFile(ctx, project.topFile.u16string(), output.u16string(), 0, u"");
+        TranslateFile(ctx, c.project.topFile.u16string(), (c.folder / "Deep_QBLX.pb").u16string(),
+                      0, u"");
         return Since(start);
       });
+    const std::vector<Measure> measures = BestInTurn(runs, works);
+    for (size_t k = 0; k < cases.size(); ++k) {
+      const Case& c = cases[k];
       std::string text;
       {
-        std::ifstream in(output, std::ios::binary);
+        std::ifstream in(c.folder / "Deep_QBLX.pb", std::ios::binary);
         text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
       }
       const uint64_t digest = Fnv1a64(text);
       char note[200];
-      std::snprintf(note, sizeof note, "%d classes, %.1f MB out, digest %016llx%s%s", classes,
+      std::snprintf(note, sizeof note, "%d classes, %.1f MB out, digest %016llx%s%s", c.classes,
                     Mb(int64_t(text.size())), (unsigned long long)digest,
-                    classes == 2000 ? (digest == kDeepDigest2000 ? " (as stored)" : " (CHANGED)")
-                                    : "",
-                    previous > 0 ? ("; x" + std::to_string(m.seconds / previous).substr(0, 4) +
-                                    " for 2x input").c_str()
-                                 : "; target >= 12 MB/s, <= 64 MB");
-      Row("TranslateFile of deep hierarchies", std::to_string(project.lines), Mb(project.bytes),
-          m, note);
-      previous = m.seconds;
+                    c.classes == 2000 ? (digest == kDeepDigest2000 ? " (as stored)" : " (CHANGED)")
+                                      : "",
+                    (k == 0 ? "; target >= 12 MB/s, <= 64 MB" : "; " + Ratio(measures, k)).c_str());
+      Row("TranslateFile of deep hierarchies", std::to_string(c.project.lines), Mb(c.project.bytes),
+          measures[k], note);
     }
   }
 
