@@ -111,6 +111,19 @@ struct CpuClock {
 
 double Since(double start) { return CpuClock::now() - start; }
 
+// The timed translation of `top` into `output`, with `folder` as the current
+// folder, as a work for a child process.
+std::function<double()> Translation(Platform& platform, const fs::path& folder,
+                                    const fs::path& top, const fs::path& output) {
+  return [&platform, folder, top, output] {
+    RunContext ctx(platform, kPreprocessorTitle);
+    platform.SetCurrentFolder(folder.u16string());
+    const double start = CpuClock::now();
+    TranslateFile(ctx, top.u16string(), output.u16string(), 0, u"");
+    return Since(start);
+  };
+}
+
 double Mb(int64_t bytes) { return double(bytes) / 1e6; }
 
 void Row(const char* what, const std::string& size, double mb, const Measure& m,
@@ -300,14 +313,8 @@ int main(int argc, char** argv) {
       cases.push_back({folder, project, FolderBytes(folder), copy});
     }
     for (const Case& c : cases)
-      works.push_back([&] {
-        RunContext ctx(*platform, kPreprocessorTitle);
-        platform->SetCurrentFolder(c.folder.u16string());
-        const double start = CpuClock::now();
-        TranslateFile(ctx, c.project.topFile.u16string(), (c.folder / "Main_QBLX.pb").u16string(),
-                      0, u"");
-        return Since(start);
-      });
+      works.push_back(
+          Translation(*platform, c.folder, c.project.topFile, c.folder / "Main_QBLX.pb"));
     const std::vector<Measure> measures = BestInTurn(runs, works);
     for (size_t k = 0; k < cases.size(); ++k) {
       const Case& c = cases[k];
@@ -337,14 +344,8 @@ int main(int argc, char** argv) {
       cases.push_back({classes, folder, GenerateDeepHierarchy(folder / "Deep.pb", classes)});
     }
     for (const Case& c : cases)
-      works.push_back([&] {
-        RunContext ctx(*platform, kPreprocessorTitle);
-        platform->SetCurrentFolder(c.folder.u16string());
-        const double start = CpuClock::now();
-        TranslateFile(ctx, c.project.topFile.u16string(), (c.folder / "Deep_QBLX.pb").u16string(),
-                      0, u"");
-        return Since(start);
-      });
+      works.push_back(
+          Translation(*platform, c.folder, c.project.topFile, c.folder / "Deep_QBLX.pb"));
     const std::vector<Measure> measures = BestInTurn(runs, works);
     for (size_t k = 0; k < cases.size(); ++k) {
       const Case& c = cases[k];
