@@ -34,7 +34,6 @@ constexpr std::array<uint8_t, 128> kCharClasses = [] {
   return classes;
 }();
 bool HasClass(char16_t c, uint8_t charClass) { return c < 128 && (kCharClasses[c] & charClass); }
-bool IsWordChar(char16_t c) { return HasClass(c, kWordChar); }
 bool IsSpaceTab(char16_t c) { return c == u' ' || c == u'\t'; }
 bool IsHexDigit(char16_t c) {
   return IsDigit(c) || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
@@ -77,6 +76,9 @@ bool InList(StrView token, const std::array<StrView, N>& list) {
 bool MayStartLongToken(char16_t c) { return HasClass(c, kLongTokenStart); }
 
 }  // namespace
+
+bool IsWordChar(char16_t c) { return HasClass(c, kWordChar); }
+bool IsWordStart(char16_t c) { return IsLetter(c) || c == u'_'; }
 
 std::unique_ptr<PbscScanner> CreateScanner(Platform& platform) {
   PbscScanner* obj = new (std::nothrow) PbscScanner(platform);
@@ -334,7 +336,7 @@ int64_t PbscScanner::ScanWord(StrView s) {
       i = 1;
       while (i < n && IsSpaceTab(s[i])) ++i;
     }
-    if (i >= n || !(IsLetter(s[i]) || s[i] == u'_')) return 0;
+    if (i >= n || !IsWordStart(s[i])) return 0;
   }
   while (i < n && IsWordChar(s[i])) ++i;
   PushType(kPbscTypeIdentifier);

@@ -26,6 +26,12 @@ inline constexpr int64_t kPbscTypeNewLine = 5;
 inline constexpr int64_t kPbscTypeEnumerationEnd = 6;
 inline constexpr int64_t kPbscTypeAny = 7;  // searches only; no token has it
 
+// The one rule of what a word (type 1) is made of, for every part of the
+// toolset that looks for words in a text: a word starts with an ASCII
+// letter or "_" and goes on with ASCII letters, digits, "_" and "$".
+bool IsWordStart(char16_t c);
+bool IsWordChar(char16_t c);
+
 // A token seen without a copy: its text (a part of the text scanned) and its
 // type.
 struct TokenView {

@@ -12,11 +12,6 @@
 namespace qblx::lsp {
 namespace {
 
-bool IsWordChar(char16_t c) {
-  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
-         c == u'_' || c >= 0x80;
-}
-
 // The Class line of each class, in the order ParseClasses appended them: the
 // lines whose word "Class" is followed by the class's name.
 void FindClassLines(RunContext& ctx, const SourceLineList& joined, FileIndex& index) {
