@@ -1,6 +1,6 @@
-// textDocument/completion and textDocument/signatureHelp: the members behind
-// a backslash as the viewer's member list gives them, the class names behind
-// "NewObject.", and the parameters of Init inside "NewObject.Class(".
+// textDocument/completion: the members behind a backslash as the viewer's
+// member list gives them, and behind "NewObject." the names of the classes
+// that can be made (none with an abstract method left unimplemented).
 #pragma once
 
 #include "lsp/dispatch.h"
@@ -9,6 +9,5 @@
 namespace qblx::lsp {
 
 json Completion(Workspace& ws, const json& params);
-json SignatureHelp(Workspace& ws, const json& params);
 
 }  // namespace qblx::lsp

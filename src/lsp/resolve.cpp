@@ -6,11 +6,6 @@
 namespace qblx::lsp {
 namespace {
 
-bool IsNameChar(char16_t c) {
-  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
-         c == u'_' || c >= 0x80;
-}
-
 // The project's files in the order their classes entered the model.
 std::vector<Str> WalkOrder(const Project& project) {
   std::vector<Str> files(project.files.begin() + (project.files.empty() ? 0 : 1),
@@ -32,6 +27,22 @@ Str ClassRowText(const ViewerModel& model, StrView className) {
     if (row.role == RowRole::Class && SameText(HeaderClassName(row.text), className))
       return row.text;
   return Str(className);
+}
+
+std::optional<Str> LineBeforeCursor(const Project& project, const TextPosition& position) {
+  const Str* text = ModelLine(project, position.line);
+  if (!text || position.character < 0) return std::nullopt;
+  return text->substr(0, std::min(text->size(), size_t(position.character)));
+}
+
+Project& ProjectContaining(Workspace& ws, StrView path) {
+  for (const Str& open : ws.OpenPaths()) {
+    if (ws.SamePath(open, path)) continue;
+    Project& project = ws.projects().Get(ws.platform(), open);
+    for (const Str& file : project.files)
+      if (ws.SamePath(file, path)) return project;
+  }
+  return ws.projects().Get(ws.platform(), path);
 }
 
 TextPosition ReadPosition(const json& params) {
@@ -56,8 +67,8 @@ CursorAnalysis AnalyseAt(Project& project, int64_t line, int64_t column, Collect
 std::optional<WordSpan> WordAround(StrView line, size_t character) {
   if (character > line.size()) return std::nullopt;
   size_t start = character, end = character;
-  while (start > 0 && IsNameChar(line[start - 1])) --start;
-  while (end < line.size() && IsNameChar(line[end])) ++end;
+  while (start > 0 && IsWordChar(line[start - 1])) --start;
+  while (end < line.size() && IsWordChar(line[end])) ++end;
   if (start > 0 && line[start - 1] == u'*') --start;
   if (start == end) return std::nullopt;
   return WordSpan{Str(line.substr(start, end - start)), start, end};

@@ -39,6 +39,15 @@ class CollectingIde final : public IdeLink {
 // not complete or there is no such line.
 const Str* ModelLine(const Project& project, int64_t line);
 
+// The line at `position` as the cursor analysis reads it, cut at the
+// cursor, or nothing.
+std::optional<Str> LineBeforeCursor(const Project& project, const TextPosition& position);
+
+// The project `path` belongs to: the one of the first other open document
+// that reaches it through its include files, else the one with `path` as
+// its top.
+Project& ProjectContaining(Workspace& ws, StrView path);
+
 // The viewer's analysis of the project's top source with the cursor after
 // `column` characters of line `line` (both from 0).
 CursorAnalysis AnalyseAt(Project& project, int64_t line, int64_t column, CollectingIde& ide);

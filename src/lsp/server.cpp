@@ -1,7 +1,13 @@
 #include "lsp/server.h"
 
+#include "lsp/code_actions.h"
 #include "lsp/completion.h"
+#include "lsp/folding.h"
 #include "lsp/navigation.h"
+#include "lsp/references.h"
+#include "lsp/rename.h"
+#include "lsp/semantic_tokens.h"
+#include "lsp/signature_help.h"
 #include "lsp/symbols.h"
 
 namespace qblx::lsp {
@@ -17,6 +23,12 @@ json Capabilities() {
       {"signatureHelpProvider", {{"triggerCharacters", {"(", ","}}}},
       {"definitionProvider", true},
       {"hoverProvider", true},
+      {"referencesProvider", true},
+      {"documentHighlightProvider", true},
+      {"renameProvider", {{"prepareProvider", true}}},
+      {"foldingRangeProvider", true},
+      {"semanticTokensProvider", {{"legend", SemanticTokensLegend()}, {"full", true}}},
+      {"codeActionProvider", {{"codeActionKinds", {"quickfix"}}}},
   };
 }
 
@@ -81,6 +93,19 @@ void Server::Register() {
   d.OnRequest("textDocument/definition",
               [this](const json& params) { return Definition(ws_, params); });
   d.OnRequest("textDocument/hover", [this](const json& params) { return Hover(ws_, params); });
+  d.OnRequest("textDocument/references",
+              [this](const json& params) { return References(ws_, params); });
+  d.OnRequest("textDocument/documentHighlight",
+              [this](const json& params) { return DocumentHighlights(ws_, params); });
+  d.OnRequest("textDocument/prepareRename",
+              [this](const json& params) { return PrepareRename(ws_, params); });
+  d.OnRequest("textDocument/rename", [this](const json& params) { return Rename(ws_, params); });
+  d.OnRequest("textDocument/foldingRange",
+              [this](const json& params) { return FoldingRanges(ws_, params); });
+  d.OnRequest("textDocument/semanticTokens/full",
+              [this](const json& params) { return SemanticTokens(ws_, params); });
+  d.OnRequest("textDocument/codeAction",
+              [this](const json& params) { return CodeActions(ws_, params); });
 }
 
 void Server::Receive(std::string_view body, std::vector<std::string>& out) {

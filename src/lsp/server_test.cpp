@@ -7,52 +7,22 @@
 #include <filesystem>
 
 #include "lsp/framing.h"
-#include "support/lsp_client.h"
-#include "support/test_util.h"
+#include "support/lsp_fixture.h"
 
 namespace qblx {
 namespace {
 
 using json = lsp::json;
 
-class ServerTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    folder.Write("Main.pb", Joined(MainLines()));
-    std::filesystem::create_directories(folder.path() / "lib");
-    folder.Write("lib/Shapes.pbi", Joined(ShapesLines()));
-    folder.Write("lib/Extra.pbi", Joined(ExtraLines()));
-    client.Initialize();
-  }
+using ServerTest = LspProjectTest;
 
-  std::string Uri(const std::string& name) { return FileUri(ToUtf8(folder.File(name))); }
-  void Open(const std::string& name, const std::string& text) {
-    client.Notify("textDocument/didOpen",
-                  json{{"textDocument",
-                        {{"uri", Uri(name)}, {"languageId", "purebasic"}, {"version", 1},
-                         {"text", text}}}});
-  }
-  void Change(const std::string& name, const std::string& text) {
-    client.Notify("textDocument/didChange",
-                  json{{"textDocument", {{"uri", Uri(name)}, {"version", 2}}},
-                       {"contentChanges", json::array({json{{"text", text}}})}});
-  }
-  json At(const std::string& method, const std::string& name, int line, int character) {
-    return client.Request(method, json{{"textDocument", {{"uri", Uri(name)}}},
-                                       {"position", {{"line", line}, {"character", character}}}});
-  }
-  // "label|detail" of every completion item.
-  std::vector<std::string> Items(const json& response) {
-    std::vector<std::string> out;
-    for (const json& item : response["result"]["items"])
-      out.push_back(item["label"].get<std::string>() + "|" + item.value("detail", ""));
-    return out;
-  }
-
-  TempFolder folder;
-  FakePlatform platform;
-  LspClient client{platform};
-};
+// "label|detail" of every completion item.
+std::vector<std::string> Items(const json& response) {
+  std::vector<std::string> out;
+  for (const json& item : response["result"]["items"])
+    out.push_back(item["label"].get<std::string>() + "|" + item.value("detail", ""));
+  return out;
+}
 
 TEST_F(ServerTest, LifecycleAndErrorsNeverEndTheServer) {
   // Raw bodies and header blocks, each with the error code it earns.
@@ -150,13 +120,15 @@ TEST_F(ServerTest, CompletionFollowsTheUnsavedText) {
   Change("Main.pb", Joined(lines));
   EXPECT_EQ(Items(At("textDocument/completion", "Main.pb", 7, 9)).size(), 5u);
 
-  // Behind "NewObject." the class names; an unsaved class is among them.
-  lines[7] = "Class Unsaved : EndClass : *x = NewObject.";
+  // Behind "NewObject." the classes that can be made; an unsaved class is
+  // among them, Shape (abstract Area) and Half (inherits it unimplemented)
+  // are not.
+  lines[7] = "Class Unsaved : EndClass : Class Half Extends Shape : EndClass : *x = NewObject.";
   Change("Main.pb", Joined(lines));
   std::vector<std::string> classes;
-  for (const std::string& item : Items(At("textDocument/completion", "Main.pb", 7, 42)))
+  for (const std::string& item : Items(At("textDocument/completion", "Main.pb", 7, 80)))
     classes.push_back(item.substr(0, item.find('|')));
-  EXPECT_EQ(classes, (std::vector<std::string>{"Shape", "Circle", "Point", "Unsaved"}));
+  EXPECT_EQ(classes, (std::vector<std::string>{"Circle", "Point", "Unsaved"}));
 
   // Inside a method of the class: This shows the protected member too.
   EXPECT_EQ(Items(At("textDocument/completion", "lib/Shapes.pbi", 15, 9)).size(), 6u);

@@ -1,0 +1,100 @@
+#include "lsp/code_actions.h"
+
+#include <algorithm>
+
+#include "lsp/file_index.h"
+#include "lsp/resolve.h"
+
+namespace qblx::lsp {
+namespace {
+
+constexpr char16_t kClassNotFound[] = u"Class not found: ";
+
+// Insertions, deletions, substitutions and swaps of two neighbours that
+// turn one name into the other, letter case ignored.
+size_t EditDistance(StrView a, StrView b) {
+  const size_t n = a.size(), m = b.size();
+  std::vector<std::vector<size_t>> d(n + 1, std::vector<size_t>(m + 1));
+  for (size_t i = 0; i <= n; ++i) d[i][0] = i;
+  for (size_t j = 0; j <= m; ++j) d[0][j] = j;
+  for (size_t i = 1; i <= n; ++i) {
+    for (size_t j = 1; j <= m; ++j) {
+      const bool same = LowerChar(a[i - 1]) == LowerChar(b[j - 1]);
+      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (same ? 0 : 1)});
+      if (i > 1 && j > 1 && LowerChar(a[i - 1]) == LowerChar(b[j - 2]) &&
+          LowerChar(a[i - 2]) == LowerChar(b[j - 1]))
+        d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+    }
+  }
+  return d[n][m];
+}
+
+json TextEdit(int64_t line, size_t start, size_t end, StrView text) {
+  return json{{"range", RangeJson(line, int64_t(start), int64_t(end))}, {"newText", ToUtf8(text)}};
+}
+
+// One quick fix per nearest name: the name at `line`, `start` replaced.
+void AddReplacements(json& actions, const std::string& uri, const json& diagnostic, int64_t line,
+                     size_t start, StrView wrong, const std::vector<Str>& names) {
+  bool first = true;
+  for (const Str& name : names) {
+    json edit{{"changes", {{uri, json::array({TextEdit(line, start, start + wrong.size(), name)})}}}};
+    actions.push_back(json{{"title", "Change to '" + ToUtf8(name) + "'"},
+                           {"kind", "quickfix"},
+                           {"diagnostics", json::array({diagnostic})},
+                           {"isPreferred", first},
+                           {"edit", std::move(edit)}});
+    first = false;
+  }
+}
+
+}  // namespace
+
+std::vector<Str> NearestNames(StrView name, const std::vector<Str>& candidates, size_t limit) {
+  const size_t reach = std::max<size_t>(1, (name.size() + 2) / 3);
+  std::vector<std::pair<size_t, size_t>> ranked;  // distance, candidate
+  for (size_t i = 0; i < candidates.size(); ++i) {
+    const size_t distance = EditDistance(name, candidates[i]);
+    if (distance > 0 && distance <= reach) ranked.emplace_back(distance, i);
+  }
+  std::stable_sort(ranked.begin(), ranked.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<Str> out;
+  for (const auto& [distance, i] : ranked) {
+    if (out.size() == limit) break;
+    if (std::none_of(out.begin(), out.end(), [&](const Str& s) { return SameText(s, candidates[i]); }))
+      out.push_back(candidates[i]);
+  }
+  return out;
+}
+
+json CodeActions(Workspace& ws, const json& params) {
+  const Str path = ws.DocumentPath(params);
+  const json& context = Field(params, "context");
+  const json& diagnostics = Field(context, "diagnostics");
+  json actions = json::array();
+  if (!diagnostics.is_array()) return actions;
+  const auto index = ws.Index(path);
+  const std::string uri = ws.UriOf(path);
+  for (const json& diagnostic : diagnostics) {
+    if (!diagnostic.is_object() || !diagnostic.contains("message") ||
+        !diagnostic["message"].is_string())
+      continue;
+    const Str message = FromUtf8(diagnostic["message"].get<std::string>());
+    if (!message.starts_with(kClassNotFound)) continue;
+    const Str wrong = message.substr(std::size(kClassNotFound) - 1);
+    const TextPosition at = ReadPosition(json{{"position", Field(Field(diagnostic, "range"), "start")}});
+    if (at.line < 0 || size_t(at.line) >= index->lines.size()) continue;
+    const Str& text = index->lines[size_t(at.line)].Text;
+    size_t start = WordColumn(text, wrong, size_t(std::max<int64_t>(0, at.character)));
+    if (start == Str::npos) start = WordColumn(text, wrong);
+    if (start == Str::npos) continue;
+    std::vector<Str> classes;
+    for (const ClassEntry& entry : ProjectContaining(ws, path).model->ctx.ClassEntries)
+      classes.push_back(entry.Name);
+    AddReplacements(actions, uri, diagnostic, at.line, start, wrong, NearestNames(wrong, classes, 3));
+  }
+  return actions;
+}
+
+}  // namespace qblx::lsp

@@ -1,0 +1,18 @@
+// textDocument/prepareRename and textDocument/rename: a class or member
+// renamed at every place the references find, in every file of the project
+// (never inside a string or a comment), as one WorkspaceEdit. Refused with
+// an error that says why: a keyword (PureBasic's or the toolset's), a new
+// name that is not a PureBasic name, or one that some class the rename
+// reaches already has (letter case ignored, as the compiler compares,
+// inherited members included).
+#pragma once
+
+#include "lsp/dispatch.h"
+#include "lsp/workspace.h"
+
+namespace qblx::lsp {
+
+json PrepareRename(Workspace& ws, const json& params);
+json Rename(Workspace& ws, const json& params);
+
+}  // namespace qblx::lsp

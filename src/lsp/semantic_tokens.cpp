@@ -1,0 +1,111 @@
+#include "lsp/semantic_tokens.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "lsp/class_names.h"
+#include "lsp/keywords.h"
+#include "lsp/line_tokens.h"
+#include "lsp/resolve.h"
+
+namespace qblx::lsp {
+namespace {
+
+// Indexes into the legend's lists.
+enum TokenType : int { kClass = 0, kMethod = 1, kProperty = 2, kKeyword = 3 };
+constexpr int kDeclaration = 1;  // bit 0 of the modifiers
+
+struct Mark {
+  int64_t line;
+  size_t start;
+  size_t length;
+  int type;
+  int modifiers;
+};
+
+int MemberType(const MemberEntry& member) {
+  return member.Kind == u"Attribute" ? kProperty : kMethod;
+}
+
+// The members each line of the file declares.
+std::vector<std::vector<const MemberEntry*>> DeclaredMembers(const FileIndex& index) {
+  std::vector<std::vector<const MemberEntry*>> byLine(index.lines.size());
+  for (const IndexedClass& entry : index.classes)
+    for (const MemberEntry& member : entry.members)
+      if (member.LineRef >= 0 && size_t(member.LineRef) < byLine.size())
+        byLine[size_t(member.LineRef)].push_back(&member);
+  return byLine;
+}
+
+// The relative encoding of the protocol: per token the line and start as
+// distances from the token before, its length, type and modifiers.
+json Encode(std::vector<Mark>& marks) {
+  std::sort(marks.begin(), marks.end(), [](const Mark& a, const Mark& b) {
+    return a.line != b.line ? a.line < b.line : a.start < b.start;
+  });
+  std::vector<int64_t> data;
+  data.reserve(marks.size() * 5);
+  int64_t line = 0;
+  size_t start = 0, end = 0;
+  for (const Mark& mark : marks) {
+    if (mark.line == line && mark.start < end && !data.empty()) continue;  // overlaps the last
+    const int64_t deltaLine = mark.line - line;
+    data.push_back(deltaLine);
+    data.push_back(int64_t(deltaLine == 0 ? mark.start - start : mark.start));
+    data.push_back(int64_t(mark.length));
+    data.push_back(mark.type);
+    data.push_back(mark.modifiers);
+    line = mark.line;
+    start = mark.start;
+    end = mark.start + mark.length;
+  }
+  return json{{"data", std::move(data)}};
+}
+
+}  // namespace
+
+json SemanticTokensLegend() {
+  return json{{"tokenTypes", {"class", "method", "property", "keyword"}},
+              {"tokenModifiers", {"declaration"}}};
+}
+
+json SemanticTokens(Workspace& ws, const json& params) {
+  const Str path = ws.DocumentPath(params);
+  const auto index = ws.Index(path);
+  const RunContext& model = ProjectContaining(ws, path).model->ctx;
+  const auto declared = DeclaredMembers(*index);
+  LineTokenizer tokenizer(ws.platform());
+  std::vector<Mark> marks;
+  for (size_t line = 0; line < index->lines.size(); ++line) {
+    const std::vector<PlacedToken>& tokens = tokenizer.Tokens(index->lines[line].Text);
+    std::vector<const MemberEntry*> members = declared[line];
+    for (size_t i = 0; i < tokens.size(); ++i) {
+      const PlacedToken& token = tokens[i];
+      if (token.type != kPbscTypeIdentifier) continue;
+      // A pointer's "*" is not part of its name.
+      const size_t star = token.text.starts_with(u'*') ? 1 : 0;
+      const StrView name = token.text.substr(star);
+      const size_t column = token.column + star;
+      if (IsToolsetKeyword(name)) {
+        marks.push_back(Mark{int64_t(line), column, name.size(), kKeyword, 0});
+        continue;
+      }
+      const ClassNaming naming = ClassNameAt(tokens, i, model);
+      if (naming != ClassNaming::None) {
+        marks.push_back(Mark{int64_t(line), column, name.size(), kClass,
+                             naming == ClassNaming::Declaration ? kDeclaration : 0});
+        continue;
+      }
+      // The member a line declares, at the first word of its name.
+      for (auto it = members.begin(); it != members.end(); ++it) {
+        if (!SameText((*it)->Name, name)) continue;
+        marks.push_back(Mark{int64_t(line), column, name.size(), MemberType(**it), kDeclaration});
+        members.erase(it);
+        break;
+      }
+    }
+  }
+  return Encode(marks);
+}
+
+}  // namespace qblx::lsp

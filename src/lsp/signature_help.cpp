@@ -1,0 +1,107 @@
+#include "lsp/signature_help.h"
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "foundation/run_context.h"
+#include "lsp/resolve.h"
+#include "viewer/member_rows.h"
+
+namespace qblx::lsp {
+namespace {
+
+// A signature whose label is `name` followed by `list` ("(a, b)"): one
+// parameter per comma outside inner parentheses, as offsets into the label
+// between its "(" and its final ")".
+json Signature(StrView name, StrView list, StrView documentation) {
+  const Str label = Str(name) + Str(list);
+  json parameters = json::array();
+  const size_t first = name.size() + 1, last = label.size() - 1;
+  size_t start = first;
+  int depth = 0;
+  for (size_t k = first; k <= last; ++k) {
+    const char16_t c = label[k];
+    if (k < last && c == u'(') ++depth;
+    if (k < last && c == u')') --depth;
+    if (k == last || (c == u',' && depth == 0)) {
+      if (k > first) parameters.push_back(json{{"label", {start, k}}});
+      start = k + 1;
+      while (start < last && label[start] == u' ') ++start;
+    }
+  }
+  json signature{{"label", ToUtf8(label)}, {"parameters", parameters}};
+  if (!documentation.empty()) signature["documentation"] = ToUtf8(documentation);
+  return signature;
+}
+
+// The parameter list of Init that the viewer pastes behind
+// "NewObject.Class" (cursor after the name), or nothing when the class has
+// no public Init.
+std::optional<Str> InitParameters(Project& project, int64_t line, size_t nameEnd) {
+  CollectingIde ide;
+  AnalyseAt(project, line, int64_t(nameEnd), ide);
+  if (!ide.inserted.empty()) return ide.inserted;
+  if (ide.messages.size() == 1 && ide.messages[0].find(u"has no parameters!") != Str::npos)
+    return Str(u"()");
+  return std::nullopt;
+}
+
+bool Callable(const MemberEntry& member) {
+  return member.Kind == u"Method" || member.Kind == u"Abstract" || member.Kind == u"Prototype";
+}
+
+}  // namespace
+
+json SignatureHelp(Workspace& ws, const json& params) {
+  const Str path = ws.DocumentPath(params);
+  const TextPosition position = ReadPosition(params);
+  Project& project = ws.projects().Get(ws.platform(), path);
+  const std::optional<Str> before = LineBeforeCursor(project, position);
+  if (!before) return nullptr;
+
+  // Every "(" still open before the cursor, with the commas of its own
+  // depth after it.
+  RunContext& ctx = project.model->ctx;
+  if (!TokenizeLine(ctx, *before)) return nullptr;
+  const TokenVector tokens = ctx.LineTokens.items;
+  std::vector<std::pair<size_t, int>> open;  // token index, commas seen
+  std::vector<size_t> ends(tokens.size());
+  size_t offset = 0;
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    offset += tokens[i].Text.size();
+    ends[i] = offset;
+    if (IsOther(tokens[i], u"(")) open.emplace_back(i, 0);
+    else if (IsOther(tokens[i], u")") && !open.empty()) open.pop_back();
+    else if (IsOther(tokens[i], u",") && !open.empty()) ++open.back().second;
+  }
+  // The innermost call that has a signature.
+  for (auto it = open.rbegin(); it != open.rend(); ++it) {
+    ctx.LineTokens.items = tokens;
+    ctx.LineTokens.current = ptrdiff_t(it->first);
+    const ptrdiff_t name = ctx.LineTokens.FindNonBlank(ctx.LineTokens.current, -1, kPbscTypeAny, 1);
+    if (name < 0 || tokens[size_t(name)].Type != kPbscTypeIdentifier) continue;
+    const Str nameText = tokens[size_t(name)].Text.str();
+    const size_t nameEnd = ends[size_t(name)], nameStart = nameEnd - nameText.size();
+    ctx.LineTokens.current = name;
+    std::optional<json> signature;
+    if (ctx.LineTokens.PrevTokenView(kPbscTypeAny, 1) == u"." &&
+        SameText(ctx.LineTokens.PrevTokenView(kPbscTypeAny, 2), u"NewObject")) {
+      if (const auto list = InitParameters(project, position.line, nameEnd))
+        signature = Signature(nameText, *list, u"");
+    } else if (nameStart > 0 && (*before)[nameStart - 1] == u'\\') {
+      const MemberEntry* member =
+          ResolveMemberAccess(project, position.line, nameStart, nameText);
+      if (member && Callable(*member))
+        signature = Signature(member->Name, u"(" + ShownParameters(*member) + u")",
+                              MemberRowText(*member));
+    }
+    if (!signature) continue;
+    return json{{"signatures", json::array({*signature})},
+                {"activeSignature", 0},
+                {"activeParameter", it->second}};
+  }
+  return nullptr;
+}
+
+}  // namespace qblx::lsp

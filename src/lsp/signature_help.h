@@ -1,0 +1,17 @@
+// textDocument/signatureHelp inside a call: the parameters of Init inside
+// "NewObject.Class(", and of the method called inside "*obj\Method(",
+// "This\Method(", "Parent\Method(" and "\Method(" in a With block, the
+// method resolved as the completion resolves the object before the
+// backslash. The active parameter counts the commas of the call's own
+// parentheses, among the tokens, so that commas in strings and in inner
+// calls do not count.
+#pragma once
+
+#include "lsp/dispatch.h"
+#include "lsp/workspace.h"
+
+namespace qblx::lsp {
+
+json SignatureHelp(Workspace& ws, const json& params);
+
+}  // namespace qblx::lsp

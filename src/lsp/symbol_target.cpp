@@ -1,0 +1,132 @@
+#include "lsp/symbol_target.h"
+
+#include <algorithm>
+
+#include "foundation/class_model.h"
+#include "lsp/class_names.h"
+#include "lsp/keywords.h"
+#include "lsp/line_tokens.h"
+
+namespace qblx::lsp {
+namespace {
+
+StrView WithoutStar(StrView word) { return word.starts_with(u'*') ? word.substr(1) : word; }
+
+// The member of `index` declared on `line` under `name`.
+const MemberEntry* DeclaredOn(const FileIndex& index, int64_t line, StrView name) {
+  for (const IndexedClass& entry : index.classes)
+    for (const MemberEntry& member : entry.members)
+      if (member.LineRef == line && SameText(member.Name, name)) return &member;
+  return nullptr;
+}
+
+// The first word of `tokens` that is `name` (a pointer's "*" left out).
+const PlacedToken* FirstWord(const std::vector<PlacedToken>& tokens, StrView name) {
+  for (const PlacedToken& token : tokens)
+    if (token.type == kPbscTypeIdentifier && SameText(WithoutStar(token.text), name)) return &token;
+  return nullptr;
+}
+
+NamePlace Place(StrView path, size_t line, const PlacedToken& token, bool declaration) {
+  const size_t star = token.text.starts_with(u'*') ? 1 : 0;
+  return NamePlace{Str(path), int64_t(line), token.column + star, token.text.size() - star,
+                   declaration};
+}
+
+void ClassPlaces(LineTokenizer& tokenizer, const RunContext& model, const FileIndex& index,
+                 StrView name, std::vector<NamePlace>& out) {
+  for (size_t line = 0; line < index.lines.size(); ++line) {
+    const Str& text = index.lines[line].Text;
+    if (FindNoCase(text, name) == Str::npos) continue;
+    const std::vector<PlacedToken>& tokens = tokenizer.Tokens(text);
+    for (size_t i = 0; i < tokens.size(); ++i) {
+      if (!SameText(tokens[i].text, name)) continue;
+      const ClassNaming naming = ClassNameAt(tokens, i, model);
+      if (naming != ClassNaming::None)
+        out.push_back(Place(index.path, line, tokens[i], naming == ClassNaming::Declaration));
+    }
+  }
+}
+
+void MemberDeclarations(LineTokenizer& tokenizer, const FileIndex& index, const MemberSlot& slot,
+                        std::vector<NamePlace>& out) {
+  for (const IndexedClass& entry : index.classes) {
+    for (const MemberEntry& member : entry.members) {
+      if (!slot.Holds(entry.name, member.Name) || member.LineRef < 0 ||
+          size_t(member.LineRef) >= index.lines.size())
+        continue;
+      const size_t line = size_t(member.LineRef);
+      if (const PlacedToken* token = FirstWord(tokenizer.Tokens(index.lines[line].Text), member.Name))
+        out.push_back(Place(index.path, line, *token, true));
+    }
+  }
+}
+
+}  // namespace
+
+std::optional<SymbolTarget> TargetAt(Workspace& ws, StrView path, const TextPosition& position,
+                                     bool refuseKeywords) {
+  const auto index = ws.Index(path);
+  if (position.line < 0 || size_t(position.line) >= index->lines.size() || position.character < 0)
+    return std::nullopt;
+  const Str& text = index->lines[size_t(position.line)].Text;
+  std::optional<WordSpan> word = WordAround(text, size_t(position.character));
+  if (!word) return std::nullopt;
+  if (word->word.starts_with(u'*')) {
+    word->word.erase(0, 1);
+    ++word->start;
+  }
+  const Str& name = word->word;
+  if (IsPureBasicKeyword(name) || IsToolsetKeyword(name)) {
+    if (refuseKeywords)
+      throw RpcError(error::kRequestFailed, "\"" + ToUtf8(name) + "\" is a keyword, not a name");
+    return std::nullopt;
+  }
+  const RunContext& model = ProjectContaining(ws, path).model->ctx;
+  const bool afterBackslash = word->start > 0 && text[word->start - 1] == u'\\';
+  const bool afterDot = word->start > 0 && text[word->start - 1] == u'.';
+  SymbolTarget target;
+  target.span = *word;
+  if (afterBackslash) {
+    Project& own = ws.projects().Get(ws.platform(), path);
+    const MemberEntry* member = ResolveMemberAccess(own, position.line, word->start, name);
+    if (!member) return std::nullopt;
+    target.kind = SymbolTarget::Kind::Member;
+    target.slot = SlotOf(model, *member);
+  } else if (const MemberEntry* member = afterDot ? nullptr : DeclaredOn(*index, position.line, name)) {
+    target.kind = SymbolTarget::Kind::Member;
+    target.slot = SlotOf(model, *member);
+  } else if (const ClassEntry* entry = FindClass(model, name)) {
+    target.kind = SymbolTarget::Kind::Class;
+    target.name = entry->Name;
+    return target;
+  } else {
+    return std::nullopt;
+  }
+  if (target.slot.classes.empty()) return std::nullopt;
+  target.name = target.slot.name;
+  return target;
+}
+
+std::vector<NamePlace> PlacesOf(Workspace& ws, StrView path, const SymbolTarget& target) {
+  Project& project = ProjectContaining(ws, path);
+  const RunContext& model = project.model->ctx;
+  LineTokenizer tokenizer(ws.platform());
+  std::vector<NamePlace> places;
+  for (const Str& file : project.files) {
+    const auto index = ws.Index(file);
+    const size_t first = places.size();
+    if (target.kind == SymbolTarget::Kind::Class) {
+      ClassPlaces(tokenizer, model, *index, target.name, places);
+    } else {
+      MemberDeclarations(tokenizer, *index, target.slot, places);
+    }
+    std::sort(places.begin() + ptrdiff_t(first), places.end(),
+              [](const NamePlace& a, const NamePlace& b) {
+                return a.line != b.line ? a.line < b.line : a.start < b.start;
+              });
+  }
+  return places;
+}
+
+}  // namespace qblx::lsp
