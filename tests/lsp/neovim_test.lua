@@ -1,7 +1,8 @@
 -- End-to-end: Neovim's own LSP client attached to quorbelix-lsp on a small
 -- project with an include file. Asks for the completion behind "*shape\",
--- the definition of a member declared in the include file and the
--- diagnostics of a source with an error. Run by ctest as
+-- the definition of a member declared in the include file, the diagnostics
+-- of a source with an error and the references of a class, then renames the
+-- class and applies the edit to both files. Run by ctest as
 --   QBLX_LSP=path/to/quorbelix-lsp nvim --headless -u NONE -i NONE -n -c "luafile neovim_test.lua"
 local server = os.getenv("QBLX_LSP")
 local failures = {}
@@ -93,6 +94,52 @@ check(location and location.uri == vim.uri_from_fname(root .. "/lib/Shapes.pbi")
       "definition uri: " .. vim.inspect(location))
 check(location and location.range and location.range.start.line == 2,
       "definition line: " .. vim.inspect(location))
+
+-- The references of Shape: its declaration in the include file and the
+-- types and NewObject of the source, not the misspelt "Shap".
+local function places(result)
+  local out = {}
+  for _, location in ipairs(result or {}) do
+    local file = vim.fn.fnamemodify(vim.uri_to_fname(location.uri), ":t")
+    table.insert(out, file .. ":" .. location.range.start.line .. ":" .. location.range.start.character)
+  end
+  table.sort(out)
+  return table.concat(out, " ")
+end
+local references = client.request_sync("textDocument/references", {
+  textDocument = { uri = uri },
+  position = { line = 1, character = 9 },
+  context = { includeDeclaration = true },
+}, 20000, buf)
+check(references and places(references.result) == "Main.pb:1:25 Main.pb:1:7 Main.pb:3:7 Shapes.pbi:0:6",
+      "references: " .. vim.inspect(references))
+
+-- A keyword is refused with the reason.
+local refused = client.request_sync("textDocument/rename", {
+  textDocument = { uri = uri },
+  position = { line = 1, character = 9 },
+  newName = "EndIf",
+}, 20000, buf)
+check(refused and refused.err and refused.err.message == '"EndIf" is a keyword, not a name',
+      "refused rename: " .. vim.inspect(refused))
+
+-- Rename Shape into Figure: the edit is applied to the open source and to
+-- the include file, which Neovim loads into a buffer of its own.
+local rename = client.request_sync("textDocument/rename", {
+  textDocument = { uri = uri },
+  position = { line = 3, character = 9 },
+  newName = "Figure",
+}, 20000, buf)
+check(rename and rename.result and rename.result.changes, "rename: " .. vim.inspect(rename))
+if rename and rename.result then
+  vim.lsp.util.apply_workspace_edit(rename.result, client.offset_encoding)
+  local main_lines = vim.api.nvim_buf_get_lines(buf, 0, -1, false)
+  check(main_lines[2] == "*shape.Figure = NewObject.Figure()", "renamed source: " .. main_lines[2])
+  check(main_lines[4] == "*other.Figure = NewObject.Shap()", "renamed source: " .. main_lines[4])
+  local include = vim.fn.bufnr(root .. "/lib/Shapes.pbi")
+  local include_lines = include >= 0 and vim.api.nvim_buf_get_lines(include, 0, 1, false) or {}
+  check(include_lines[1] == "Class Figure", "renamed include file: " .. vim.inspect(include_lines))
+end
 
 vim.lsp.stop_client(client_id)
 finish()
