@@ -467,6 +467,73 @@ int main(int argc, char** argv) {
                   (long long)project.lines, m.seconds * 1000, m.peakMb);
     }
   }
+  if (wanted("lspedit")) {
+    // The language server's edits on the viewer's project: the references
+    // of the method behind the last "*main\\" (its slot is shared along an
+    // inheritance chain) and the rename of it into a new name, each after a
+    // change of the open top source; then the semantic tokens of a
+    // 5,000-line file after a change of it.
+    const fs::path folder = root / "LspEdit";
+    const GeneratedProject project = GenerateProject(folder, ProjectShape{20000, 5, 200});
+    const std::string cursor = LastMemberAccessCursor(project.topFile);
+    const long long line = std::stoll(cursor.substr(0, cursor.find('x'))) - 1;
+    const long long column = std::stoll(cursor.substr(cursor.find('x') + 1));
+    const fs::path single = folder / "Single.pb";
+    const int64_t singleLines = GenerateClassSource(single, 5000, 25);
+    struct Case {
+      const char* what;
+      fs::path file;
+      std::string method;
+      lsp::json params;
+      const char* answer;  // a text the answer must hold
+    };
+    const Case cases[] = {
+        {"lsp: didChange + references", project.topFile, "textDocument/references",
+         {{"position", {{"line", line}, {"character", column}}},
+          {"context", {{"includeDeclaration", true}}}},
+         "\"uri\""},
+        {"lsp: didChange + rename", project.topFile, "textDocument/rename",
+         {{"position", {{"line", line}, {"character", column}}}, {"newName", "Labour"}},
+         "\"newText\""},
+        {"lsp: didChange + semantic tokens", single, "textDocument/semanticTokens/full",
+         lsp::json::object(), "\"data\""},
+    };
+    for (const Case& c : cases) {
+      std::ifstream in(c.file, std::ios::binary);
+      const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      const std::string uri = "file://" + c.file.string();
+      const Measure m = InChild([&] {
+        lsp::Server server(*platform);
+        std::vector<std::string> out;
+        auto send = [&](const lsp::json& message) { server.Receive(message.dump(), out); };
+        send({{"jsonrpc", "2.0"}, {"id", 0}, {"method", "initialize"}, {"params", lsp::json::object()}});
+        send({{"jsonrpc", "2.0"}, {"method", "textDocument/didOpen"},
+              {"params", {{"textDocument", {{"uri", uri}, {"languageId", "purebasic"},
+                                            {"version", 1}, {"text", text}}}}}});
+        lsp::json params = c.params;
+        params["textDocument"] = {{"uri", uri}};
+        const lsp::json request{{"jsonrpc", "2.0"}, {"id", 1}, {"method", c.method}, {"params", params}};
+        send(request);  // the first walk, before any edit
+        std::vector<double> times;
+        for (int round = 0; round < 30; ++round) {
+          const std::string edited = text + "; edit " + std::to_string(round) + "\n";
+          out.clear();
+          const double start = CpuClock::now();
+          send({{"jsonrpc", "2.0"}, {"method", "textDocument/didChange"},
+                {"params", {{"textDocument", {{"uri", uri}, {"version", round + 2}}},
+                            {"contentChanges", lsp::json::array({{{"text", edited}}})}}}});
+          send(request);
+          times.push_back(Since(start));
+          if (out.empty() || out.back().find(c.answer) == std::string::npos) return -1.0;
+        }
+        std::sort(times.begin(), times.end());
+        return times[times.size() / 2];
+      });
+      std::printf("| %-34s | %10lld | %8.2f ms | median of 30 edits, %.1f MB peak, target < %s\n",
+                  c.what, (long long)(c.file == single ? singleLines : project.lines),
+                  m.seconds * 1000, m.peakMb, c.file == single ? "20 ms" : "50 ms");
+    }
+  }
   fs::remove_all(root);
   return 0;
 }
