@@ -413,6 +413,17 @@ int main(int argc, char** argv) {
                     times.wall.front() * 1000, times.cpu[times.cpu.size() / 2] * 1000,
                     times.cpu.front() * 1000);
     }
+    if (!quorbelix.empty()) {
+      // The check of the whole project, as an editor's build task runs it.
+      const StartTimes times = StartToExit({quorbelix, "--check", project.topFile.string()}, 30);
+      if (!times.wall.empty())
+        std::printf("| %-34s | %10lld | %8.1f ms | median of %zu runs (min %.1f ms); processor time "
+                    "median %.1f ms, min %.1f ms\n",
+                    "quorbelix --check", (long long)project.lines,
+                    times.wall[times.wall.size() / 2] * 1000, times.wall.size(),
+                    times.wall.front() * 1000, times.cpu[times.cpu.size() / 2] * 1000,
+                    times.cpu.front() * 1000);
+    }
   }
   if (wanted("lsp")) {
     // The language server on the viewer's project: each round changes the
