@@ -8,7 +8,18 @@
 namespace qblx::lsp {
 namespace {
 
+// The messages that name a wrong name: the translation's, and the class
+// checks' (which add the nearest member when one is near).
 constexpr char16_t kClassNotFound[] = u"Class not found: ";
+constexpr char16_t kUnknownMember[] = u"Unknown member \"";
+constexpr char16_t kDidYouMean[] = u"(did you mean \"";
+
+// The text between the double quote at `quote` and the next one.
+Str QuotedAt(StrView message, size_t quote) {
+  const size_t end = message.find(u'"', quote + 1);
+  if (quote >= message.size() || message[quote] != u'"' || end == StrView::npos) return Str();
+  return Str(message.substr(quote + 1, end - quote - 1));
+}
 
 // Insertions, deletions, substitutions and swaps of two neighbours that
 // turn one name into the other, letter case ignored.
@@ -81,18 +92,30 @@ json CodeActions(Workspace& ws, const json& params) {
         !diagnostic["message"].is_string())
       continue;
     const Str message = FromUtf8(diagnostic["message"].get<std::string>());
-    if (!message.starts_with(kClassNotFound)) continue;
-    const Str wrong = message.substr(std::size(kClassNotFound) - 1);
-    const TextPosition at = ReadPosition(json{{"position", Field(Field(diagnostic, "range"), "start")}});
+    // The wrong name and the names to offer instead.
+    Str wrong;
+    std::vector<Str> names;
+    if (message.starts_with(kClassNotFound)) {
+      wrong = message.substr(std::size(kClassNotFound) - 1);
+      std::vector<Str> classes;
+      for (const ClassEntry& entry : ProjectContaining(ws, path).model->ctx.ClassEntries)
+        classes.push_back(entry.Name);
+      names = NearestNames(wrong, classes, 3);
+    } else if (message.starts_with(kUnknownMember)) {
+      // The checks name the nearest member themselves.
+      wrong = QuotedAt(message, std::size(kUnknownMember) - 2);
+      const size_t mean = message.find(kDidYouMean);
+      if (mean != Str::npos) names.push_back(QuotedAt(message, mean + std::size(kDidYouMean) - 2));
+    }
+    if (wrong.empty() || names.empty() || names.front().empty()) continue;
+    const TextPosition at =
+        ReadPosition(json{{"position", Field(Field(diagnostic, "range"), "start")}});
     if (at.line < 0 || size_t(at.line) >= index->lines.size()) continue;
     const Str& text = index->lines[size_t(at.line)].Text;
     size_t start = WordColumn(text, wrong, size_t(std::max<int64_t>(0, at.character)));
     if (start == Str::npos) start = WordColumn(text, wrong);
     if (start == Str::npos) continue;
-    std::vector<Str> classes;
-    for (const ClassEntry& entry : ProjectContaining(ws, path).model->ctx.ClassEntries)
-      classes.push_back(entry.Name);
-    AddReplacements(actions, uri, diagnostic, at.line, start, wrong, NearestNames(wrong, classes, 3));
+    AddReplacements(actions, uri, diagnostic, at.line, start, wrong, names);
   }
   return actions;
 }

@@ -1,6 +1,7 @@
 // textDocument/codeAction: quick fixes for the diagnostics the editor hands
 // back. A class name not found offers the nearest class names of the
-// project, each as an edit of the name where it stands.
+// project, an unknown member the nearest member the class checks name, each
+// as an edit of the name where it stands.
 #pragma once
 
 #include <vector>

@@ -43,6 +43,22 @@ TEST_F(CodeActionTest, ClassNotFoundOffersTheNearestClasses) {
             json::parse(R"([{"range":{"start":{"line":8,"character":21},
                                       "end":{"line":8,"character":26}},
                              "newText":"Point"}])"));
+  // An unknown member: the nearest member the class checks name.
+  Open("Edit.pb", Joined({"XIncludeFile \"lib/Shapes.pbi\"", "Define *c.Circle",
+                          "*c\\Radis = 3"}));
+  const json unknown =
+      client.WaitForDiagnostics(Uri("Edit.pb"), [](const json& d) { return !d.empty(); });
+  ASSERT_FALSE(unknown.is_null());
+  const json memberDiagnostics = unknown["params"]["diagnostics"];
+  ASSERT_EQ(memberDiagnostics.size(), 1u) << memberDiagnostics;
+  const json memberActions = Whole("textDocument/codeAction", "Edit.pb",
+                                   json{{"range", memberDiagnostics[0]["range"]},
+                                        {"context", {{"diagnostics", memberDiagnostics}}}})["result"];
+  ASSERT_EQ(memberActions.size(), 1u) << memberActions;
+  EXPECT_EQ(memberActions[0]["title"], "Change to 'Radius'");
+  EXPECT_EQ(memberActions[0]["edit"]["changes"][Uri("Edit.pb")][0]["range"],
+            json::parse(R"({"start":{"line":2,"character":3},"end":{"line":2,"character":8}})"));
+
   // Other diagnostics, and none at all, give no action.
   const json other = json{{"range", diagnostics[0]["range"]},
                           {"message", "Parent method \"X()\" does Not exist in class \"Y\"!"}};

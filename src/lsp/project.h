@@ -9,10 +9,12 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "foundation/includes.h"
+#include "foundation/member_uses.h"
 #include "foundation/source_passes.h"
 #include "viewer/viewer_model.h"
 
@@ -34,6 +36,9 @@ struct Project {
   bool complete = false;   // every file could be read
   std::vector<Str> files;  // the top source, then the include files met
   std::vector<FileRead> reads;
+  // The member uses of every file, found when first asked for
+  // (project_uses.h); they go with the model they were found against.
+  std::optional<std::vector<MemberUse>> uses;
 };
 
 class ProjectCache {

@@ -48,6 +48,29 @@ TEST_F(ReferencesTest, ClassesAcrossTheProjectsFiles) {
   EXPECT_TRUE(At("textDocument/references", "Edit.pb", 8, 0)["result"].is_null());
 }
 
+TEST_F(ReferencesTest, MembersThroughEveryKindOfReach) {
+  Open("Edit.pb");
+  // A method, its override and the call through Parent share one slot; the
+  // calls behind an object, a parameter, With and a typed attribute chain.
+  const std::vector<std::string> draw = {
+      "Edit.pb:3:3-7",     "Shapes.pbi:8:16-20", "Shapes.pbi:17:16-20", "Shapes.pbi:18:11-15",
+      "Scene.pbi:3:7-11", "Scene.pbi:5:7-11",   "Scene.pbi:8:14-18"};
+  const struct {
+    const char* file;
+    int line, character;
+  } fromEach[] = {{"Edit.pb", 3, 4},         {"lib/Shapes.pbi", 8, 17}, {"lib/Shapes.pbi", 17, 16},
+                  {"lib/Shapes.pbi", 18, 13}, {"lib/Scene.pbi", 5, 9},   {"lib/Scene.pbi", 8, 16}};
+  for (const auto& from : fromEach)
+    EXPECT_EQ(References(from.file, from.line, from.character), draw)
+        << from.file << ":" << from.line;
+  // An attribute, written behind This and behind the backslash of a With.
+  EXPECT_EQ(References("lib/Scene.pbi", 6, 8, false),
+            (std::vector<std::string>{"Shapes.pbi:5:9-14", "Scene.pbi:6:7-12"}));
+  // A member of the subclass only: not in the parent's files' other classes.
+  EXPECT_EQ(References("Edit.pb", 4, 5),
+            (std::vector<std::string>{"Edit.pb:4:3-9", "Shapes.pbi:13:9-15"}));
+}
+
 TEST_F(ReferencesTest, HighlightsStayInTheDocument) {
   Open("Edit.pb");
   const json highlights = At("textDocument/documentHighlight", "lib/Shapes.pbi", 12, 8)["result"];
@@ -58,6 +81,10 @@ TEST_F(ReferencesTest, HighlightsStayInTheDocument) {
   ASSERT_EQ(inEdit.size(), 2u);
   EXPECT_EQ(inEdit[1]["range"]["start"]["character"], 29);
   EXPECT_EQ(inEdit[1]["kind"], 1);
+  const json draws = At("textDocument/documentHighlight", "lib/Scene.pbi", 3, 8)["result"];
+  ASSERT_EQ(draws.size(), 3u);
+  EXPECT_EQ(draws[2]["range"], json::parse(R"({"start":{"line":8,"character":14},
+                                              "end":{"line":8,"character":18}})"));
 }
 
 }  // namespace

@@ -23,6 +23,9 @@ void CheckNewName(Workspace& ws, StrView path, const SymbolTarget& target, StrVi
       Refuse("A class " + Quoted(other->Name) + " exists already");
     return;
   }
+  // NewObject calls Init by its name, which no call site writes.
+  if (SameText(target.name, u"Init") != SameText(newName, u"Init"))
+    Refuse("Init is the method NewObject calls: it keeps its name, and no other takes it");
   const std::vector<Str> clashes = SlotClashes(target.slot, newName);
   if (clashes.empty()) return;
   std::string list;

@@ -37,6 +37,24 @@ TEST_F(RenameTest, AClassInEveryFileOfTheProject) {
             4u);
 }
 
+TEST_F(RenameTest, AMethodThroughWithAndParent) {
+  Open("Edit.pb");
+  const std::vector<std::string> expected = {
+      "Edit.pb:3:3-7=Render",     "Scene.pbi:3:7-11=Render",   "Scene.pbi:5:7-11=Render",
+      "Scene.pbi:8:14-18=Render", "Shapes.pbi:8:16-20=Render", "Shapes.pbi:17:16-20=Render",
+      "Shapes.pbi:18:11-15=Render"};
+  // From the backslash of a With, and from a call through Parent.
+  EXPECT_EQ(Edits(At("textDocument/rename", "lib/Scene.pbi", 5, 8,
+                     json{{"newName", "Render"}})["result"]),
+            expected);
+  EXPECT_EQ(Edits(At("textDocument/rename", "lib/Shapes.pbi", 18, 12,
+                     json{{"newName", "Render"}})["result"]),
+            expected);
+  const json prepared = At("textDocument/prepareRename", "lib/Scene.pbi", 5, 8)["result"];
+  EXPECT_EQ(prepared["placeholder"], "Draw");
+  EXPECT_EQ(prepared["range"]["start"]["character"], 7);
+}
+
 TEST_F(RenameTest, RefusedWithTheReason) {
   Open("Edit.pb");
   const struct {
@@ -63,6 +81,10 @@ TEST_F(RenameTest, RefusedWithTheReason) {
        "\"area\" is a member already: Shape.Area, Circle.Area"},
       {"a method into a protected attribute", "lib/Shapes.pbi", 8, 17, "hidden",
        "\"hidden\" is a member already: Shape.Hidden, Circle.Hidden"},
+      {"an attribute, from a use, into a method of the class", "Edit.pb", 4, 5, "Area",
+       "\"Area\" is a member already: Circle.Area"},
+      {"the constructor", "lib/Shapes.pbi", 4, 17, "Setup",
+       "Init is the method NewObject calls: it keeps its name, and no other takes it"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -6,6 +6,7 @@
 #include "lsp/class_names.h"
 #include "lsp/keywords.h"
 #include "lsp/line_tokens.h"
+#include "lsp/project_uses.h"
 #include "lsp/resolve.h"
 
 namespace qblx::lsp {
@@ -72,7 +73,8 @@ json SemanticTokensLegend() {
 json SemanticTokens(Workspace& ws, const json& params) {
   const Str path = ws.DocumentPath(params);
   const auto index = ws.Index(path);
-  const RunContext& model = ProjectContaining(ws, path).model->ctx;
+  Project& project = ProjectContaining(ws, path);
+  const RunContext& model = project.model->ctx;
   const auto declared = DeclaredMembers(*index);
   LineTokenizer tokenizer(ws.platform());
   std::vector<Mark> marks;
@@ -105,6 +107,11 @@ json SemanticTokens(Workspace& ws, const json& params) {
       }
     }
   }
+  // The members reached behind a backslash, as the member uses find them.
+  for (const MemberUse& use : ProjectUses(ws, project))
+    if (use.member && use.reach != MemberReach::NewObject && ws.SamePath(use.file, path))
+      marks.push_back(
+          Mark{use.line, size_t(use.column), size_t(use.length), MemberType(*use.member), 0});
   return Encode(marks);
 }
 

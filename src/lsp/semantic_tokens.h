@@ -1,5 +1,6 @@
 // textDocument/semanticTokens/full: the classes, methods and attributes of a
-// document and the toolset's keywords, with the standard token types
+// document (declared, or reached behind a backslash as the member uses find
+// them) and the toolset's keywords, with the standard token types
 // "class", "method", "property" and "keyword" and the modifier
 // "declaration" where a class or member is declared. PureBasic's own words
 // are left to the editor's grammar.

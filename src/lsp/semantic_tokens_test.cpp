@@ -42,7 +42,7 @@ TEST_F(SemanticTokensTest, ClassesMembersAndTheToolsetsKeywords) {
                 "1:0:5:keyword", "1:6:3:class+", "1:18:5:class",                     //
                 "2:2:6:keyword", "2:10:5:property+", "2:16:6:class",                 //
                 "3:2:6:keyword", "3:9:6:keyword", "3:16:4:method+",                  //
-                "4:20:4:keyword",                                                    //
+                "4:20:4:keyword", "4:25:5:property",                                 //
                 "5:2:9:keyword", "6:0:8:keyword",                                    //
                 "7:10:3:class", "7:16:9:keyword", "7:26:3:class"}));
 }

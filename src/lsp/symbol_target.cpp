@@ -6,6 +6,7 @@
 #include "lsp/class_names.h"
 #include "lsp/keywords.h"
 #include "lsp/line_tokens.h"
+#include "lsp/project_uses.h"
 
 namespace qblx::lsp {
 namespace {
@@ -82,17 +83,15 @@ std::optional<SymbolTarget> TargetAt(Workspace& ws, StrView path, const TextPosi
       throw RpcError(error::kRequestFailed, "\"" + ToUtf8(name) + "\" is a keyword, not a name");
     return std::nullopt;
   }
-  const RunContext& model = ProjectContaining(ws, path).model->ctx;
-  const bool afterBackslash = word->start > 0 && text[word->start - 1] == u'\\';
+  Project& project = ProjectContaining(ws, path);
+  const RunContext& model = project.model->ctx;
   const bool afterDot = word->start > 0 && text[word->start - 1] == u'.';
   SymbolTarget target;
   target.span = *word;
-  if (afterBackslash) {
-    Project& own = ws.projects().Get(ws.platform(), path);
-    const MemberEntry* member = ResolveMemberAccess(own, position.line, word->start, name);
-    if (!member) return std::nullopt;
+  if (const MemberUse* use = MemberUseAt(ws, project, path, position.line, int64_t(word->start))) {
+    if (!use->member) return std::nullopt;
     target.kind = SymbolTarget::Kind::Member;
-    target.slot = SlotOf(model, *member);
+    target.slot = SlotOf(model, *use->member);
   } else if (const MemberEntry* member = afterDot ? nullptr : DeclaredOn(*index, position.line, name)) {
     target.kind = SymbolTarget::Kind::Member;
     target.slot = SlotOf(model, *member);
@@ -120,11 +119,20 @@ std::vector<NamePlace> PlacesOf(Workspace& ws, StrView path, const SymbolTarget&
       ClassPlaces(tokenizer, model, *index, target.name, places);
     } else {
       MemberDeclarations(tokenizer, *index, target.slot, places);
+      for (const MemberUse& use : ProjectUses(ws, project))
+        if (use.reach != MemberReach::NewObject && use.member && ws.SamePath(use.file, file) &&
+            target.slot.Holds(use.className, use.member->Name))
+          places.push_back(NamePlace{file, use.line, size_t(use.column), size_t(use.length), false});
     }
     std::sort(places.begin() + ptrdiff_t(first), places.end(),
               [](const NamePlace& a, const NamePlace& b) {
                 return a.line != b.line ? a.line < b.line : a.start < b.start;
               });
+    places.erase(std::unique(places.begin() + ptrdiff_t(first), places.end(),
+                             [](const NamePlace& a, const NamePlace& b) {
+                               return a.line == b.line && a.start == b.start;
+                             }),
+                 places.end());
   }
   return places;
 }
