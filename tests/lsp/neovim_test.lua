@@ -1,8 +1,8 @@
 -- End-to-end: Neovim's own LSP client attached to quorbelix-lsp on a small
 -- project with an include file. Asks for the completion behind "*shape\",
 -- the definition of a member declared in the include file, the diagnostics
--- of a source with an error and the references of a class, then renames the
--- class and applies the edit to both files. Run by ctest as
+-- of a source with an error and the references of a class and a method,
+-- then renames both and applies the edits to both files. Run by ctest as
 --   QBLX_LSP=path/to/quorbelix-lsp nvim --headless -u NONE -i NONE -n -c "luafile neovim_test.lua"
 local server = os.getenv("QBLX_LSP")
 local failures = {}
@@ -123,23 +123,39 @@ local refused = client.request_sync("textDocument/rename", {
 check(refused and refused.err and refused.err.message == '"EndIf" is a keyword, not a name',
       "refused rename: " .. vim.inspect(refused))
 
--- Rename Shape into Figure: the edit is applied to the open source and to
--- the include file, which Neovim loads into a buffer of its own.
-local rename = client.request_sync("textDocument/rename", {
+-- The references of the method Draw: the call and the declaration.
+local draws = client.request_sync("textDocument/references", {
   textDocument = { uri = uri },
-  position = { line = 3, character = 9 },
-  newName = "Figure",
+  position = { line = 4, character = 9 },
+  context = { includeDeclaration = true },
 }, 20000, buf)
-check(rename and rename.result and rename.result.changes, "rename: " .. vim.inspect(rename))
-if rename and rename.result then
-  vim.lsp.util.apply_workspace_edit(rename.result, client.offset_encoding)
-  local main_lines = vim.api.nvim_buf_get_lines(buf, 0, -1, false)
-  check(main_lines[2] == "*shape.Figure = NewObject.Figure()", "renamed source: " .. main_lines[2])
-  check(main_lines[4] == "*other.Figure = NewObject.Shap()", "renamed source: " .. main_lines[4])
-  local include = vim.fn.bufnr(root .. "/lib/Shapes.pbi")
-  local include_lines = include >= 0 and vim.api.nvim_buf_get_lines(include, 0, 1, false) or {}
-  check(include_lines[1] == "Class Figure", "renamed include file: " .. vim.inspect(include_lines))
+check(draws and places(draws.result) == "Main.pb:4:7 Shapes.pbi:2:16",
+      "references of Draw: " .. vim.inspect(draws))
+
+-- Rename the method Draw into Paint, then the class Shape into Figure: the
+-- edits are applied to the open source and to
+-- the include file, which Neovim loads into a buffer of its own.
+local function rename(line, character, new_name)
+  local answer = client.request_sync("textDocument/rename", {
+    textDocument = { uri = uri },
+    position = { line = line, character = character },
+    newName = new_name,
+  }, 20000, buf)
+  check(answer and answer.result and answer.result.changes, "rename: " .. vim.inspect(answer))
+  if answer and answer.result then
+    vim.lsp.util.apply_workspace_edit(answer.result, client.offset_encoding)
+  end
 end
+rename(4, 9, "Paint")
+rename(3, 9, "Figure")
+local main_lines = vim.api.nvim_buf_get_lines(buf, 0, -1, false)
+check(main_lines[2] == "*shape.Figure = NewObject.Figure()", "renamed source: " .. main_lines[2])
+check(main_lines[4] == "*other.Figure = NewObject.Shap()", "renamed source: " .. main_lines[4])
+check(main_lines[5] == "*shape\\Paint()", "renamed source: " .. main_lines[5])
+local include = vim.fn.bufnr(root .. "/lib/Shapes.pbi")
+local include_lines = include >= 0 and vim.api.nvim_buf_get_lines(include, 0, -1, false) or {}
+check(include_lines[1] == "Class Figure" and include_lines[3] == "  Public Method Paint()",
+      "renamed include file: " .. vim.inspect(include_lines))
 
 vim.lsp.stop_client(client_id)
 finish()
