@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -154,6 +157,35 @@ TEST(ClassChecks, AnErrorInAnIncludeFileStandsInThatFile) {
                      "\"Grow\"?)\n" +
                      ToUtf8(folder.File("Main.pb")) +
                      ":2:4: error: Method \"Grow\" of class \"Circle\" takes 1 argument, not 0\n");
+}
+
+// Real code without classes gives the checks nothing to say, alone and
+// with classes and objects of its own around it.
+TEST(ClassChecks, SilentOnPlainPureBasic) {
+  const std::filesystem::path corpus = QBLX_CLASS_FREE_CORPUS;
+  if (!std::filesystem::is_directory(corpus)) GTEST_SKIP() << "no corpus at " << corpus;
+  const std::string classes =
+      "Class Counter\r\n  Protect total.i\r\n  Public Method Add(n.i = 1)\r\n"
+      "    This\\total + n\r\n  EndMethod\r\nEndClass\r\n"
+      "Global *counter.Counter = NewObject.Counter()\r\n*counter\\Add()\r\n";
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
+    if (entry.path().extension() != ".pb") continue;
+    ++files;
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const bool withClasses : {false, true}) {
+      TempFolder folder;
+      folder.Write("Counter.pbi", classes);
+      folder.Write("Main.pb", (withClasses ? "XIncludeFile \"Counter.pbi\" : *counter\\Add(2)\r\n"
+                                            : "") + text);
+      FakePlatform platform;
+      std::string out;
+      EXPECT_EQ(RunCheck(platform, {u"--check", folder.File("Main.pb")}, out), 0);
+      EXPECT_EQ(out, "") << entry.path().filename() << (withClasses ? " with classes" : "");
+    }
+  }
+  EXPECT_GE(files, 3);
 }
 
 TEST(ClassChecks, NearestNameAndParameterCounts) {
