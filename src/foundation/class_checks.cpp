@@ -41,6 +41,28 @@ bool IsOrDescendsFrom(const RunContext& ctx, StrView name, StrView ancestor) {
   return false;
 }
 
+// A class the checks can speak about: declared once, merged at its EndClass
+// (its list of all members holds at least its own), and with a line of
+// ancestors that are all known, each declared once, without a cycle. In a
+// source that breaks any of this the compiler stops anyway, and the model
+// is no safe ground for telling the user more.
+bool Trusted(const RunContext& ctx, StrView name) {
+  Str current(name);
+  for (int steps = 0; steps < 1000; ++steps) {
+    const ClassEntry* entry = nullptr;
+    for (const ClassEntry& candidate : ctx.ClassEntries) {
+      if (!SameText(candidate.Name, current)) continue;
+      if (entry) return false;  // declared twice
+      entry = &candidate;
+    }
+    if (!entry || entry->AllMembers.size() < entry->Members.size()) return false;
+    if (entry->Parent.empty()) return true;
+    current = entry->Parent;
+    if (SameText(current, name)) return false;
+  }
+  return false;
+}
+
 Str Arguments(int64_t count) {
   return NumberText(count) + (count == 1 ? u" argument" : u" arguments");
 }
@@ -65,6 +87,8 @@ class Checker {
   explicit Checker(RunContext& ctx) : ctx_(ctx) {}
 
   void Check(const MemberUse& use) {
+    if (!Trusted(ctx_, use.className)) return;
+    if (!use.contextClass.empty() && !Trusted(ctx_, use.contextClass)) return;
     switch (use.reach) {
       case MemberReach::NewObject: return NewObject(use);
       case MemberReach::Parent: return ArgumentCount(use);  // the translation reports the rest

@@ -111,6 +111,11 @@ std::vector<TranslationMessage> TranslateInMemory(OverlayPlatform& platform, Str
   std::vector<ClassCheckMessage> classMessages;
   ctx.onFileModelled = [&](int64_t level) {
     const Str where = platform.lastRead.empty() ? Str(file) : platform.lastRead;
+    // Up to here only the file's class parser reports: when it could not
+    // read the class declarations cleanly, the model is no ground to judge
+    // the uses on, and the compiler stops at the declarations anyway.
+    for (const TranslationMessage& message : messages)
+      if (message.file == where) return;
     std::vector<ClassCheckMessage> found =
         CheckMemberUses(ctx, FindMemberUses(ctx, where, level));
     classMessages.insert(classMessages.end(), std::make_move_iterator(found.begin()),

@@ -43,7 +43,9 @@ TEST(CheckMode, EachMessageOnItsFileAndLineAndNothingWritten) {
             lib + ":19:5: error: Parent method \"Redraw(1, 2)\" does Not exist in class \"Circle\"!\n" +
             top + ":9:12: error: Class not found: Poynt\n" +
             top + ":10:6: error: You can't instantiate the class \"Shape\" without overwritting the "
-                  "containing abstract methods!\n");
+                  "containing abstract methods!\n" +
+            // The class checks follow the translation's messages.
+            top + ":8:8: error: Unknown member \"Radius\" in class \"Circle\"\n");
   EXPECT_EQ(run.code, 1);
   EXPECT_TRUE(platform.boxes.empty());
   size_t files = 0;
