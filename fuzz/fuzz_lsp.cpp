@@ -10,6 +10,9 @@
 //   8 documentSymbol, 9 workspace/symbol with the rest as query
 //   10 a body of the rest's bytes, framed
 //   11 didClose, 12 shutdown
+//   13 references, 14 documentHighlight, 15 prepareRename, 16 rename into
+//     the rest, 17 foldingRange, 18 semanticTokens/full, 19 codeAction for
+//     a diagnostic "Class not found: " or "Unknown member ..." + the rest
 // After each segment the server works out its diagnostics, as when idle.
 #include <cstddef>
 #include <cstdint>
@@ -48,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string segment = input.substr(start, end - start);
     start = end + 1;
     if (segment.empty()) continue;
-    const int kind = uint8_t(segment[0]) % 13;
+    const int kind = uint8_t(segment[0]) % 20;
     const std::string rest = segment.substr(1);
     const std::string& uri = files[rest.size() > 2 && (uint8_t(rest[2]) & 1) ? 1 : 0];
     const int line = rest.size() > 0 ? uint8_t(rest[0]) % 40 : 0;
@@ -81,6 +84,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       case 10: stream += lsp::Frame(rest); break;
       case 11: notify("textDocument/didClose", {{"textDocument", document}}); break;
       case 12: request("shutdown", nullptr); break;
+      case 13: request("textDocument/references", at); break;
+      case 14: request("textDocument/documentHighlight", at); break;
+      case 15: request("textDocument/prepareRename", at); break;
+      case 16: {
+        json params = at;
+        params["newName"] = rest;
+        request("textDocument/rename", params);
+        break;
+      }
+      case 17: request("textDocument/foldingRange", {{"textDocument", document}}); break;
+      case 18: request("textDocument/semanticTokens/full", {{"textDocument", document}}); break;
+      case 19: {
+        const std::string message = (character & 1 ? "Class not found: " : "Unknown member \"") + rest;
+        const json range = {{"start", {{"line", line}, {"character", character}}},
+                            {"end", {{"line", line}, {"character", character}}}};
+        request("textDocument/codeAction",
+                {{"textDocument", document},
+                 {"range", range},
+                 {"context", {{"diagnostics", json::array({{{"range", range}, {"message", message}}})}}}});
+        break;
+      }
     }
   }
 

@@ -65,7 +65,15 @@ TEST(ServerLifecycle, RequestsBeforeInitializeAndExitWithoutShutdown) {
   LspClient client(platform);
   EXPECT_EQ(client.Request("workspace/symbol", json{{"query", ""}})["error"]["code"], -32002);
   const json init = client.Initialize();
-  EXPECT_EQ(init["result"]["capabilities"]["textDocumentSync"]["change"], 1);
+  const json& capabilities = init["result"]["capabilities"];
+  EXPECT_EQ(capabilities["textDocumentSync"]["change"], 1);
+  for (const char* provider :
+       {"referencesProvider", "documentHighlightProvider", "foldingRangeProvider",
+        "signatureHelpProvider", "codeActionProvider"})
+    EXPECT_TRUE(capabilities.contains(provider)) << provider;
+  EXPECT_EQ(capabilities["renameProvider"]["prepareProvider"], true);
+  EXPECT_EQ(capabilities["semanticTokensProvider"]["legend"]["tokenTypes"],
+            json::parse(R"(["class", "method", "property", "keyword"])"));
   client.Notify("exit", nullptr);
   EXPECT_EQ(client.Finish(), 1);
 }
