@@ -490,7 +490,12 @@ int main(int argc, char** argv) {
     const long long line = std::stoll(cursor.substr(0, cursor.find('x'))) - 1;
     const long long column = std::stoll(cursor.substr(cursor.find('x') + 1));
     const fs::path single = folder / "Single.pb";
-    const int64_t singleLines = GenerateClassSource(single, 5000, 25);
+    GenerateClassSource(single, 5000, 25);
+    int64_t singleLines = 0;
+    {
+      std::ifstream in(single, std::ios::binary);
+      for (std::string text; std::getline(in, text);) ++singleLines;
+    }
     struct Case {
       const char* what;
       fs::path file;
@@ -513,18 +518,37 @@ int main(int argc, char** argv) {
       std::ifstream in(c.file, std::ios::binary);
       const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
       const std::string uri = "file://" + c.file.string();
-      const Measure m = InChild([&] {
-        lsp::Server server(*platform);
-        std::vector<std::string> out;
+      lsp::json params = c.params;
+      params["textDocument"] = {{"uri", uri}};
+      const lsp::json request{{"jsonrpc", "2.0"}, {"id", 1}, {"method", c.method}, {"params", params}};
+      // A server with the file open and its first answer, before any edit.
+      auto openAndAsk = [&](lsp::Server& server, std::vector<std::string>& out) {
         auto send = [&](const lsp::json& message) { server.Receive(message.dump(), out); };
         send({{"jsonrpc", "2.0"}, {"id", 0}, {"method", "initialize"}, {"params", lsp::json::object()}});
         send({{"jsonrpc", "2.0"}, {"method", "textDocument/didOpen"},
               {"params", {{"textDocument", {{"uri", uri}, {"languageId", "purebasic"},
                                             {"version", 1}, {"text", text}}}}}});
-        lsp::json params = c.params;
-        params["textDocument"] = {{"uri", uri}};
-        const lsp::json request{{"jsonrpc", "2.0"}, {"id", 1}, {"method", c.method}, {"params", params}};
-        send(request);  // the first walk, before any edit
+        send(request);
+      };
+      // How many places or tokens the answer holds, counted once here.
+      size_t found = 0;
+      {
+        lsp::Server server(*platform);
+        std::vector<std::string> out;
+        openAndAsk(server, out);
+        for (size_t at = out.back().find(c.answer); at != std::string::npos;
+             at = out.back().find(c.answer, at + 1))
+          ++found;
+        if (c.file == single) {
+          const lsp::json data = lsp::json::parse(out.back())["result"]["data"];
+          found = data.size() / 5;
+        }
+      }
+      const Measure m = InChild([&] {
+        lsp::Server server(*platform);
+        std::vector<std::string> out;
+        auto send = [&](const lsp::json& message) { server.Receive(message.dump(), out); };
+        openAndAsk(server, out);
         std::vector<double> times;
         for (int round = 0; round < 30; ++round) {
           const std::string edited = text + "; edit " + std::to_string(round) + "\n";
@@ -540,9 +564,11 @@ int main(int argc, char** argv) {
         std::sort(times.begin(), times.end());
         return times[times.size() / 2];
       });
-      std::printf("| %-34s | %10lld | %8.2f ms | median of 30 edits, %.1f MB peak, target < %s\n",
+      std::printf("| %-34s | %10lld | %8.2f ms | median of 30 edits, %zu %s, %.1f MB peak, "
+                  "target < %s\n",
                   c.what, (long long)(c.file == single ? singleLines : project.lines),
-                  m.seconds * 1000, m.peakMb, c.file == single ? "20 ms" : "50 ms");
+                  m.seconds * 1000, found, c.file == single ? "tokens" : "places", m.peakMb,
+                  c.file == single ? "20 ms" : "50 ms");
     }
   }
   fs::remove_all(root);
