@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "foundation/member_list.h"
-#include "foundation/text.h"
+#include "text/text.h"
 
 namespace qblx {
 

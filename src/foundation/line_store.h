@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "foundation/scanner.h"
-#include "foundation/text.h"
 #include "foundation/text_file.h"
 #include "foundation/token_text.h"
+#include "text/text.h"
 
 namespace qblx {
 
@@ -165,6 +165,10 @@ inline void Blank(Token& token) {
 // An unreadable file shows "Couldn't read source file! (" + name + ")" under
 // the program's title with the error icon and ends the program (ProgramExit).
 TextFormat LoadSourceLines(RunContext& ctx, StrView fileName);
+// The two halves of LoadSourceLines: the file's bytes (or the box and the end
+// of the program), and the lines of bytes read, appended to ctx.SourceLines.
+std::string ReadSourceFile(RunContext& ctx, StrView fileName);
+TextFormat AppendSourceLines(RunContext& ctx, std::string_view bytes);
 // Writes ctx.SourceLines, every line ended by CR LF, in `format`. A file that
 // cannot be written shows "Couldn't create destination file!" and ends the
 // program.

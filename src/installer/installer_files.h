@@ -3,8 +3,8 @@
 // IDE and jaPBe integrations share.
 #pragma once
 
-#include "foundation/text.h"
 #include "platform/platform.h"
+#include "text/text.h"
 
 namespace qblx {
 

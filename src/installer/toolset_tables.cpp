@@ -1,6 +1,6 @@
 #include "installer/toolset_tables.h"
 
-#include "foundation/text.h"
+#include "text/text.h"
 
 namespace qblx {
 namespace {

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "foundation/run_context.h"
-#include "preprocessor/overlay_platform.h"
+#include "platform/overlay_platform.h"
 #include "support/lsp_client.h"
 #include "support/test_util.h"
 

@@ -15,8 +15,8 @@
 #include <thread>
 #include <vector>
 
-#include "foundation/text.h"
 #include "platform/platform.h"
+#include "text/text.h"
 
 extern char** environ;
 

@@ -5,10 +5,11 @@
 
 #include "foundation/line_store.h"
 #include "foundation/run_context.h"
+#include "foundation/source_walk.h"
+#include "platform/overlay_platform.h"
 #include "platform/platform.h"
 #include "preprocessor/driver.h"
 #include "preprocessor/file_names.h"
-#include "preprocessor/overlay_platform.h"
 
 namespace qblx {
 namespace {
@@ -20,14 +21,8 @@ const SourceLineList& OriginalLines(OverlayPlatform& platform, LineCache& cache,
   auto found = cache.find(Str(file));
   if (found != cache.end()) return found->second;
   RunContext ctx(platform, kPreprocessorTitle);
-  const Str saved = platform.lastRead;
-  const size_t boxes = platform.boxes.size();
-  try {
-    LoadSourceLines(ctx, file);
-  } catch (const ProgramExit&) {
-  }
-  platform.boxes.resize(boxes);
-  platform.lastRead = saved;
+  std::string bytes;
+  if (platform.Peek(file, bytes)) AppendSourceLines(ctx, bytes);
   return cache.emplace(Str(file), std::move(ctx.SourceLines)).first->second;
 }
 
@@ -77,6 +72,15 @@ TranslationMessage PlaceBox(OverlayPlatform& platform, LineCache& cache,
   return message;
 }
 
+// Lists each file the translation reads, once.
+class ReadList final : public WalkObserver {
+ public:
+  void FileRead(StrView path, std::string_view) override {
+    if (std::find(files.begin(), files.end(), path) == files.end()) files.emplace_back(path);
+  }
+  std::vector<Str> files;
+};
+
 }  // namespace
 
 std::vector<TranslationMessage> TranslateInMemory(OverlayPlatform& platform, StrView file,
@@ -85,30 +89,26 @@ std::vector<TranslationMessage> TranslateInMemory(OverlayPlatform& platform, Str
   platform.SetCurrentFolder(FolderPart(file));
   std::vector<TranslationMessage> messages;
   LineCache cache;
-  std::vector<Str> read;  // the files read so far, each once
-  platform.onRead = [&](StrView path, const std::string&) {
-    if (std::find(read.begin(), read.end(), path) == read.end()) read.emplace_back(path);
-  };
+  ReadList read;
   RunContext ctx(platform, kPreprocessorTitle);
   // Boxes and placed errors arrive in one order; the boxes are gathered
   // between the placed errors.
   size_t boxesTaken = 0;
   auto takeBoxes = [&] {
-    for (; boxesTaken < platform.boxes.size(); ++boxesTaken)
-      messages.push_back(PlaceBox(platform, cache, platform.boxes[boxesTaken], read, file));
+    for (; boxesTaken < platform.boxes().size(); ++boxesTaken)
+      messages.push_back(PlaceBox(platform, cache, platform.boxes()[boxesTaken], read.files, file));
   };
   ctx.onTranslationError = [&](int64_t line, int64_t column, StrView text) {
     takeBoxes();
-    const Str where = platform.lastRead.empty() ? Str(file) : platform.lastRead;
+    const Str where = ctx.sourceFile.empty() ? Str(file) : ctx.sourceFile;
     messages.push_back(
         TranslationMessage{where, line, ColumnInSource(platform, cache, where, line, column), Str(text)});
   };
   try {
-    TranslateFile(ctx, file, StandaloneDestination(file), 0, u"");
+    TranslateFile(ctx, file, StandaloneDestination(file), 0, u"", &read);
   } catch (const ProgramExit&) {
     // An unreadable file ends the translation; its box says why.
   }
-  platform.onRead = nullptr;
   takeBoxes();
   if (files) {
     files->assign(1, Str(file));

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "foundation/procedures.h"
 #include "foundation/run_context.h"
 
 namespace qblx {
@@ -45,13 +46,6 @@ struct TreeOptions {
   bool onlyPublic = true;        // "Show Public Objects Only"
 };
 
-struct ProcedureEntry {
-  Str Name;
-  Str ReturnType;   // "." + type word, or ""
-  Str Parameters;   // the header's parameter tokens as written
-  int64_t LineRef = -1;
-};
-
 // The IDE beyond the viewer's own window: its log list and its editor.
 class IdeLink {
  public:
@@ -74,8 +68,6 @@ struct ViewerModel {
 // unreadable file shows its box and ends the program (ProgramExit).
 void WalkSource(ViewerModel& model, StrView file, int level, int64_t lineRef,
                 StrView includePath);
-// Appends the procedures of ctx.SourceLines to model.Procedures.
-void CollectProcedures(ViewerModel& model, int level);
 // The class tree of the whole model under the three check boxes.
 TreeRows FillClassTree(const ViewerModel& model, const TreeOptions& options);
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "foundation/text.h"
+#include "text/text.h"
 #include "viewer/viewer_model.h"
 
 namespace qblx {
