@@ -13,11 +13,14 @@ const os = require('os');
 const path = require('path');
 const { pathToFileURL } = require('url');
 const { installFakeVscode } = require('./fake_vscode');
-const servers = require('../src/servers');
-const { parseCheckOutput } = require('../src/translate');
 
+// The extension under test: the unpacked package's scripts and packages
+// when one is given, else this folder's.
+const base = process.env.QBLX_EXTENSION_ROOT || path.join(__dirname, '..');
+const servers = require(path.join(base, 'src', 'servers'));
+const { parseCheckOutput } = require(path.join(base, 'src', 'translate'));
 const vscode = installFakeVscode({});
-const extension = require('../src/extension');
+const extension = require(path.join(base, 'src', 'extension'));
 
 function tempFolder(t) {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'qblx-vscode-'));
