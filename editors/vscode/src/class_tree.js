@@ -34,8 +34,12 @@ class ClassTree {
     this.document = document || (editor && editor.document.languageId === 'purebasic' ? editor.document : undefined);
     this.symbols = [];
     if (this.document) {
-      const found = await vscode.commands.executeCommand('vscode.executeDocumentSymbolProvider', this.document.uri);
-      this.symbols = Array.isArray(found) ? found : [];
+      try {
+        const found = await vscode.commands.executeCommand('vscode.executeDocumentSymbolProvider', this.document.uri);
+        this.symbols = Array.isArray(found) ? found : [];
+      } catch {
+        // No server (it did not start, or stopped): an empty tree.
+      }
     }
     this.changed.fire(undefined);
     return this.symbols;

@@ -78,6 +78,7 @@ async function activate(context) {
   const output = vscode.window.createOutputChannel('Quorbelix');
   const problems = vscode.languages.createDiagnosticCollection('quorbelix-translate');
   const tree = new ClassTree();
+  let treeTimer;
   context.subscriptions.push(output, problems,
     vscode.window.registerTreeDataProvider('quorbelix.classTree', tree),
     vscode.commands.registerCommand('quorbelix.translateFile',
@@ -88,9 +89,14 @@ async function activate(context) {
       return tree.refresh();
     }),
     vscode.window.onDidChangeActiveTextEditor(() => tree.refresh()),
-    vscode.workspace.onDidSaveTextDocument((document) => {
-      if (tree.document === document) tree.refresh(document);
-    }));
+    // The server works on the unsaved text: the tree follows edits once the
+    // typing pauses.
+    vscode.workspace.onDidChangeTextDocument((event) => {
+      if (tree.document !== event.document) return;
+      clearTimeout(treeTimer);
+      treeTimer = setTimeout(() => tree.refresh(event.document), 500);
+    }),
+    { dispose: () => clearTimeout(treeTimer) });
   await vscode.commands.executeCommand('setContext', 'quorbelix.active', true);
 
   try {
