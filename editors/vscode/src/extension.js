@@ -91,7 +91,10 @@ async function activate(context) {
     vscode.window.onDidChangeActiveTextEditor(() => tree.refresh()),
     // The server works on the unsaved text: the tree follows edits once the
     // typing pauses.
+    // A translation's messages hold for the text it read: an edit drops
+    // them (the server's own diagnostics follow the edits).
     vscode.workspace.onDidChangeTextDocument((event) => {
+      if (event.contentChanges.length > 0) problems.delete(event.document.uri);
       if (tree.document !== event.document) return;
       clearTimeout(treeTimer);
       treeTimer = setTimeout(() => tree.refresh(event.document), 500);
