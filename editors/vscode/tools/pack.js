@@ -84,6 +84,9 @@ function main() {
     included.push(key);
   }
   fs.writeFileSync(path.join(stage, 'server', 'included.txt'), included.join('\n') + '\n');
+  // The stage holds only what the package needs; the npm packages' type
+  // declarations and source maps are left out.
+  fs.writeFileSync(path.join(stage, '.vscodeignore'), '**/*.ts\n**/*.map\n');
 
   // Only the run-time packages; from npm's cache once the source folder's
   // own install has filled it.
