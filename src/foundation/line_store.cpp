@@ -77,7 +77,7 @@ TextFormat AppendSourceLines(RunContext& ctx, std::string_view bytes) {
   const size_t lineFeeds = size_t(std::count(bytes.begin(), bytes.end(), '\n'));
   ctx.SourceLines.reserve(ctx.SourceLines.size() + lineFeeds + 1);
   ForEachLine(ctx.platform, bytes.substr(markLength), format,
-              [&](Str&& line) { ctx.SourceLines.push_back(SourceLine{std::move(line), 0}); });
+              [&](Str&& line) { ctx.SourceLines.push_back(SourceLine{std::move(line), LineKind::Code}); });
   return format;
 }
 

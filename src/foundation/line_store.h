@@ -16,11 +16,15 @@ namespace qblx {
 
 struct RunContext;
 
+// What a line may hold for the toolset.
+enum class LineKind : uint8_t {
+  Code = 0,   // may need translation (every line as read)
+  Plain = 1,  // nothing in it concerns the toolset (set only by MarkPlainLines)
+};
+
 struct SourceLine {
   Str Text;
-  // 0: may need translation; 1: plain line that nothing in the toolset
-  // concerns (set only by MarkPlainLines).
-  int64_t Kind : 8 = 0;
+  LineKind Kind : 8 = LineKind::Code;
   // The line_word bits of the words in Text, once WordsKnown (see
   // foundation/line_words.h), packed with Kind so that a line takes no more
   // memory for them.

@@ -11,7 +11,7 @@ void CollectProcedures(RunContext& ctx, int level, std::vector<ProcedureEntry>& 
   TokenList& tokens = ctx.LineTokens;
   for (size_t lineIndex = 0; lineIndex < ctx.SourceLines.size(); ++lineIndex) {
     const SourceLine& line = ctx.SourceLines[lineIndex];
-    if (line.Kind == 1) continue;
+    if (line.Kind == LineKind::Plain) continue;
     if (ctx.skipIrrelevantLines && !HasLineWords(line, line_word::kProcedure)) continue;
     if (!TokenizeSourceLine(ctx, lineIndex)) continue;
     for (size_t i = 0; i < tokens.size(); ++i) {

@@ -17,7 +17,7 @@ namespace {
 void FindClassLines(RunContext& ctx, const SourceLineList& joined, FileIndex& index) {
   size_t next = 0;  // the first class still without its line
   for (size_t line = 0; line < joined.size() && next < index.classes.size(); ++line) {
-    if (joined[line].Kind == 1 || FindNoCase(joined[line].Text, u"class") == Str::npos) continue;
+    if (joined[line].Kind == LineKind::Plain || FindNoCase(joined[line].Text, u"class") == Str::npos) continue;
     if (!TokenizeLine(ctx, joined[line].Text)) continue;
     TokenList& tokens = ctx.LineTokens;
     for (size_t i = 0; i < tokens.size() && next < index.classes.size(); ++i) {

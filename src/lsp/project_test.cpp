@@ -24,7 +24,7 @@ std::vector<std::string> Describe(const ViewerModel& model) {
                   std::to_string(v.InRoutine) + std::to_string(v.IsGlobal) +
                   std::to_string(v.Depth) + ToUtf8(v.EnclosingClass));
   for (const SourceLine& line : model.ctx.SourceLines)
-    out.push_back("line " + std::to_string(line.Kind) + " " + ToUtf8(line.Text));
+    out.push_back("line " + std::to_string(int(line.Kind)) + " " + ToUtf8(line.Text));
   for (const Str& file : model.ctx.IncludeFiles) out.push_back("include " + ToUtf8(file));
   return out;
 }

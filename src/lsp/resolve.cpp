@@ -113,7 +113,7 @@ const MemberEntry* ResolveMemberAccess(Project& project, int64_t line, size_t wo
   const ClassEntry* entry = FindClass(project.model->ctx, analysis.TargetClass);
   if (!entry) return nullptr;
   for (const MemberEntry& member : entry->AllMembers) {
-    if (!analysis.ShowNonPublic && !member.Prefix.empty()) continue;
+    if (!analysis.ShowNonPublic && member.Prefix != HiddenPrefix::None) continue;
     if (IsForeignPrivate(member, entry->Name)) continue;
     if (SameText(member.Name, word)) return &member;
   }

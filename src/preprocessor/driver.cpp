@@ -23,7 +23,7 @@ bool IsFile(Platform& platform, StrView path) { return platform.FileSize(path) >
 
 // The lines an include-statement pass looks at.
 bool MayHoldInclude(const SourceLine& line) {
-  return line.Kind != 1 && HasLineWords(line, line_word::kInclude);
+  return line.Kind != LineKind::Plain && HasLineWords(line, line_word::kInclude);
 }
 
 // The passes after the join of continued lines and the marking of the plain

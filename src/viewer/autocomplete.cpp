@@ -124,7 +124,7 @@ class Analysis {
       state_.onWithLine = false;
       const SourceLine& line = ctx_.SourceLines[lineIndex];
       const bool cursorLine = int64_t(lineIndex) == cursor_.line;
-      if (line.Kind == 1) continue;
+      if (line.Kind == LineKind::Plain) continue;
       if (ctx_.skipIrrelevantLines && !cursorLine && !HasLineWords(line, kWalkStateWords)) continue;
       if (!TokenizeSourceLine(ctx_, lineIndex)) continue;
       int64_t count = 0;
@@ -169,18 +169,18 @@ class Analysis {
 
   bool Passes(const ObjectVariable& variable, StrView root) const {
     if (!SameText(variable.VarName, root)) return false;
-    const bool outsideBodies = !state_.inBody && variable.InRoutine == 0;
+    const bool outsideBodies = !state_.inBody && !variable.InRoutine;
     if (variable.Depth == 1) {
       const bool before = variable.LineIndex < cursor_.line ||
                           (variable.LineIndex == cursor_.line &&
                            variable.TokenIndex < int64_t(cursorToken_));
-      const bool sameBody = state_.inBody && variable.InRoutine != 0 &&
+      const bool sameBody = state_.inBody && variable.InRoutine &&
                             (variable.LineIndex > state_.bodyLine ||
                              (variable.LineIndex == state_.bodyLine &&
                               variable.TokenIndex > state_.bodyToken));
-      return before && (variable.IsGlobal != 0 || outsideBodies || sameBody);
+      return before && (variable.IsGlobal || outsideBodies || sameBody);
     }
-    return variable.Depth > 1 && (variable.IsGlobal != 0 || outsideBodies);
+    return variable.Depth > 1 && (variable.IsGlobal || outsideBodies);
   }
 
   Str StartClass(StrView root) const {
@@ -196,14 +196,13 @@ class Analysis {
     const ClassEntry* entry = FindClass(ctx_, className);
     if (!entry) return nullptr;
     for (const MemberEntry& member : entry->AllMembers) {
-      const StrView prefix = member.Prefix;
-      if (prefix.substr(0, 7) == u"Privat_" && SameText(member.Owner, className) &&
+      if (member.Prefix == HiddenPrefix::Private && SameText(member.Owner, className) &&
           SameText(member.Name, part)) {
         if (IsThis(previous)) return &member;
-      } else if (prefix.substr(0, 8) == u"Protect_" && SameText(member.Name, part)) {
+      } else if (member.Prefix == HiddenPrefix::Protect && SameText(member.Name, part)) {
         if (IsThis(previous)) return &member;
       }
-      if (SameText(member.Prefix + member.Name, part)) return &member;
+      if (IsPrefixedName(member, part)) return &member;
     }
     return nullptr;
   }
@@ -257,7 +256,8 @@ class Analysis {
       return;
     }
     for (const MemberEntry& member : entry->AllMembers) {
-      if (member.Kind != u"Method" || !SameText(member.Name, u"Init") || !member.Prefix.empty())
+      if (member.Kind != MemberKind::Method || !SameText(member.Name, u"Init") ||
+          member.Prefix != HiddenPrefix::None)
         continue;
       const Str parameters = ShownParameters(member);
       if (parameters.empty())
@@ -302,7 +302,7 @@ TreeRows FillMemberList(const ViewerModel& model, StrView className, bool showNo
   std::vector<const MemberEntry*> shown;
   for (const MemberEntry& member : entry->AllMembers) {
     if (IsForeignPrivate(member, entry->Name)) continue;
-    if (!showNonPublic && !member.Prefix.empty()) continue;
+    if (!showNonPublic && member.Prefix != HiddenPrefix::None) continue;
     shown.push_back(&member);
   }
   AppendMemberGroups(list.rows, shown, MemberRowStyle{.keepArrayOne = true, .withLines = false});

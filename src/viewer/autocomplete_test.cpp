@@ -256,7 +256,7 @@ TEST(FillMemberList, UnknownClassIsTheHeaderAloneAndKeepsArrayOfOne) {
   ClassEntry entry;
   entry.Name = u"C";
   MemberEntry member;
-  member.Kind = u"Attribute";
+  member.Kind = MemberKind::Attribute;
   member.Name = u"one";
   member.Owner = u"C";
   member.TypeText = u"[1]";

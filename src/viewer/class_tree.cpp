@@ -21,7 +21,7 @@ TreeRows FillClassTree(const ViewerModel& model, const TreeOptions& options) {
   std::vector<TreeRow>& rows = tree.rows;
   std::vector<const MemberEntry*> shown;
   for (const ClassEntry& entry : model.ctx.ClassEntries) {
-    Str header = entry.Singleton == 1 ? u"Singleton Class:" : u"Class:";
+    Str header = entry.Singleton ? u"Singleton Class:" : u"Class:";
     header += kFieldSeparator;
     header += entry.Name;
     if (!entry.Parent.empty()) header += Str(1, kFieldSeparator) + u"(Extends " + entry.Parent + u")";
@@ -30,7 +30,7 @@ TreeRows FillClassTree(const ViewerModel& model, const TreeOptions& options) {
     shown.clear();
     for (const MemberEntry& member : options.showInheritance ? entry.AllMembers : entry.Members) {
       if (IsForeignPrivate(member, entry.Name)) continue;
-      if (options.onlyPublic && !member.Prefix.empty()) continue;
+      if (options.onlyPublic && member.Prefix != HiddenPrefix::None) continue;
       shown.push_back(&member);
     }
     AppendMemberGroups(rows, shown, MemberRowStyle{});
