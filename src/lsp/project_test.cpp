@@ -152,6 +152,11 @@ ProjectTexts FirstTexts() {
       R"(With *shape)",                              // 15
       R"(  \Width = 1)",                             // 16
       R"(EndWith)",                                  // 17
+      R"(#DeepDir = "v1/")",                         // 18
+      R"(Class Local)",                              // 19
+      R"(  Public Count.l)",                         // 20
+      R"(EndClass)",                                 // 21
+      R"(*l.Local = 0 : *l\Count = 1)",              // 22
   };
   texts.disk["Main.pb"] = main;
   texts.open["Main.pb"] = main;
@@ -164,10 +169,11 @@ ProjectTexts FirstTexts() {
       "Class Shape",     "  Public Height.d",    "EndClass",           "Class Circle Extends Shape",
       "  Public Method Init(r.d)",               "  EndMethod",        "  Public Diameter.d",
       "EndClass"};
-  texts.disk["lib/Extra.pbi"] = {R"(XIncludeFile "Deep.pbi")", "Class Point", "  Public X.l",
+  texts.disk["lib/Extra.pbi"] = {R"(XIncludeFile #DeepDir + "Deep.pbi")", "Class Point", "  Public X.l",
                                  "  Public Y.l", "EndClass", "Procedure.l Helper(a.l)",
                                  "EndProcedure"};
-  texts.disk["lib/Deep.pbi"] = {"Class Deep", "  Public Level.l", "EndClass"};
+  texts.disk["lib/v1/Deep.pbi"] = {"Class Deep", "  Public Level.l", "EndClass"};
+  texts.disk["lib/v2/Deep.pbi"] = {"Class Deep", "  Public Depth.l", "  Public Width.l", "EndClass"};
   texts.disk["lib/More.pbi"] = {"Class More", "  Public Extra.l", "EndClass"};
   return texts;
 }
@@ -210,7 +216,7 @@ std::vector<EditStep> EditSteps() {
       {"an include on disk changed to the same size",
        [](ProjectTexts& t) { Edit(t.disk["lib/Extra.pbi"], 2, "X.l", "Z.l"); }},
       {"a nested include on disk changed to the same size",
-       [](ProjectTexts& t) { Edit(t.disk["lib/Deep.pbi"], 1, "Level", "Lever"); }},
+       [](ProjectTexts& t) { Edit(t.disk["lib/v1/Deep.pbi"], 1, "Level", "Lever"); }},
       {"two lines of an include on disk swapped",
        [](ProjectTexts& t) { std::swap(t.disk["lib/Extra.pbi"][2], t.disk["lib/Extra.pbi"][3]); }},
       {"the open include closed: its text on disk again",
@@ -218,7 +224,7 @@ std::vector<EditStep> EditSteps() {
       {"the includes on disk back to their first text",
        [](ProjectTexts& t) {
          t.disk["lib/Extra.pbi"] = first.disk.at("lib/Extra.pbi");
-         t.disk["lib/Deep.pbi"] = first.disk.at("lib/Deep.pbi");
+         t.disk["lib/v1/Deep.pbi"] = first.disk.at("lib/v1/Deep.pbi");
        }},
       {"an include added",
        [](ProjectTexts& t) {
@@ -226,6 +232,10 @@ std::vector<EditStep> EditSteps() {
        }},
       {"the include removed again",
        [](ProjectTexts& t) { t.open["Main.pb"] = first.open.at("Main.pb"); }},
+      {"a member of the top source's own class renamed, same length",
+       [](ProjectTexts& t) { Edit(t.open["Main.pb"], 20, "Count", "Cound"); }},
+      {"a constant that an include file's include statement uses changed, same length",
+       [](ProjectTexts& t) { Edit(t.open["Main.pb"], 18, "v1/", "v2/"); }},
       {"the constant of an include statement changed, same length",
        [](ProjectTexts& t) { Edit(t.open["Main.pb"], 0, "lib/", "alt/"); }},
       {"the include statement names another constant, same length",
@@ -406,7 +416,7 @@ class ProtocolRun {
         out.push_back("definition " + place + at("textDocument/definition", line, column + 1).dump());
       }
     }
-    for (const std::string name : {"Main.pb", "lib/Shapes.pbi", "lib/Extra.pbi", "lib/Deep.pbi"})
+    for (const std::string name : {"Main.pb", "lib/Shapes.pbi", "lib/Extra.pbi", "lib/v1/Deep.pbi"})
       out.push_back("symbols " + name + " " +
                     Send("textDocument/documentSymbol", json{{"textDocument", {{"uri", Uri(name)}}}})
                         .dump());
