@@ -323,7 +323,7 @@ TEST(ProjectCache, EveryKindOfEditGivesWhatAFreshWalkGives) {
     if (HasFatalFailure()) return;
     WriteDisk(folder, before, texts);
     for (const auto& [name, lines] : before.open)
-      if (!texts.open.count(name)) platform.RemoveDocument(folder.File(name));
+      if (!texts.open.count(name)) platform.RemoveDocument(system.FullPathName(folder.File(name)));
     for (const auto& [name, lines] : texts.open)
       platform.SetDocument(system.FullPathName(folder.File(name)), "\xEF\xBB\xBF" + Joined(lines));
     before = texts;
