@@ -2,9 +2,11 @@
 # Builds the release programs and writes the two packages:
 #   build/package/Quorbelix-<version>-win64.zip          (the Windows programs)
 #   build/package/quorbelix-<version>-linux-x86_64.tar.gz (the Linux commands)
-# each with the user guide, the README and the licence, and a .sha256 file
-# beside it. The contents are the install() rules of cmake/packaging.cmake;
-# CPack makes the archives.
+# each with the user guide, the README and the licence (also as HTML), the
+# examples, and a .sha256 file beside it. The contents are the install()
+# rules of cmake/packaging.cmake; CPack makes the archives. The Linux archive
+# is unpacked and checked at the end: its documents, and no command needing a
+# newer glibc than the README states.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -24,4 +26,14 @@ package() {  # preset
 package windows
 package release
 rm -rf "$out/_CPack_Packages"
+
+check=build/package-check
+rm -rf "$check" && mkdir -p "$check"
+for archive in "$out"/quorbelix-*-linux-*.tar.gz; do
+  tar -xzf "$archive" -C "$check"
+done
+for root in "$check"/*/; do
+  cmake -DROOT="$root" -P tests/package/check-unpacked-linux.cmake
+done
+rm -rf "$check"
 ls -l "$out"/*.zip "$out"/*.tar.gz

@@ -3,7 +3,8 @@
 # toolchain and GoogleTest, the MinGW-w64 cross compiler for the Windows
 # programs, Wine and a virtual X server to run them, and clang with its
 # runtime for the fuzz targets; nlohmann/json for the language server's
-# messages and Neovim for its end-to-end test. Does nothing when everything is present.
+# messages and Neovim for its end-to-end test; pandoc for the packages' HTML
+# documents. Does nothing when everything is present.
 #   setup.sh [--screenshots]   the latter adds ImageMagick for screenshots.sh
 set -euo pipefail
 
@@ -13,6 +14,7 @@ packages=(
   wine64 xvfb xauth
   clang libclang-rt-14-dev
   nlohmann-json3-dev neovim
+  pandoc
 )
 if [ "${1:-}" = --screenshots ]; then
   packages+=(imagemagick)
