@@ -4,9 +4,12 @@
 #   build/package/quorbelix-<version>-linux-x86_64.tar.gz (the Linux commands)
 #   build/package/quorbelix-<version>.vsix                (the VS Code extension)
 # each with a .sha256 file beside it. The archives hold the user guide, the
-# README and the licence; their contents are the install() rules of
-# cmake/packaging.cmake, and CPack makes them. The extension bundles the
-# language server and the translator of both builds (editors/vscode/tools/pack.js).
+# README and the licence (also as HTML) and the examples; their contents are
+# the install() rules of cmake/packaging.cmake, and CPack makes them. The
+# Linux archive is unpacked and checked at the end: its documents, and no
+# command needing a newer glibc than the README states. The extension bundles
+# the language server and the translator of both builds
+# (editors/vscode/tools/pack.js).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -26,6 +29,16 @@ package() {  # preset
 package windows
 package release
 rm -rf "$out/_CPack_Packages"
+
+check=build/package-check
+rm -rf "$check" && mkdir -p "$check"
+for archive in "$out"/quorbelix-*-linux-*.tar.gz; do
+  tar -xzf "$archive" -C "$check"
+done
+for root in "$check"/*/; do
+  cmake -DROOT="$root" -P tests/package/check-unpacked-linux.cmake
+done
+rm -rf "$check"
 
 echo "== VS Code extension"
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/release/CMakeCache.txt)

@@ -32,9 +32,7 @@ std::vector<std::string> Describe(const ViewerModel& model) {
     out.push_back("class " + ToUtf8(entry.Name + u" " + entry.Parent) + " " +
                   std::to_string(entry.Singleton));
     for (const MemberEntry& m : entry.AllMembers)
-      out.push_back("  member " + ToUtf8(m.Kind + u"|" + m.Name + u"|" + m.Owner + u"|" + m.Prefix +
-                                         u"|" + m.TypeText + u"|" + m.Extra + u"|" + m.Default) +
-                    " @" + std::to_string(m.LineRef));
+      out.push_back("  member " + ToUtf8(PackMember(m, 8)));
   }
   for (const ProcedureEntry& p : model.Procedures)
     out.push_back("procedure " + ToUtf8(p.Name + p.ReturnType + u"(" + p.Parameters + u")") + " @" +

@@ -68,8 +68,11 @@ std::string AtEnd(size_t number) {
   return std::to_string(number) + "x" + std::to_string(Line(number).size() + 1);
 }
 
+// The print mode with the cursor given, or without one for an empty text.
 ViewerPrint Print(const std::string& cursor) {
-  return RunViewerPrint({{"m.pb", JoinLines(kSource)}}, {"--cursor", cursor});
+  std::vector<std::string> args;
+  if (!cursor.empty()) args = {"--cursor", cursor};
+  return RunViewerPrint({{"m.pb", JoinLines(kSource)}}, args);
 }
 
 const std::string kClassTree = "ROW\t0\t-2\tclass\tClass:~Base\n";
@@ -163,17 +166,8 @@ TEST(AnalyseCursor, WhatEachCursorLeadsTo) {
       {AtEnd(41), kMessage + "Init() of Class \"Base\" has no parameters!\n"},
       {AtEnd(42), kMessage + "Class \"Node\" has no Init() method! Maybe private or protected?\n"},
       {AtEnd(43), kMessage + "Class \"Nope\" doesn't exist!\n"},
-      // Cursors that point nowhere useful.
+      // No cursor.
       {"", kClassTree},
-      {"0x0", kClassTree},
-      {"1x0", kClassTree},
-      {"-3x-3", kClassTree},
-      {"26", kClassTree},
-      {"26x", kClassTree},  // no column: the first token is the cursor's
-      {"999x1", kClassTree},
-      {"99999999999999999999x99999999999999999999", kClassTree},
-      {"garbage", kClassTree},
-      {"26x8x9", ShapePublic("Shape")},
   };
   for (const Case& c : cases) {
     const ViewerPrint run = Print(c.cursor);
@@ -199,6 +193,18 @@ TEST(AnalyseCursor, ReadsTheIdesCursorVariableAndEndsOnlyInTheNewObjectCase) {
       {AtEnd(28), false, true, ""},
       {AtEnd(40), true, false, ""},
       {AtEnd(43), true, false, ""},
+      // Cursors that point nowhere useful (the print mode refuses them, the
+      // window shows the class tree).
+      {"", false, false, ""},
+      {"0x0", false, false, ""},
+      {"1x0", false, false, ""},
+      {"-3x-3", false, false, ""},
+      {"26", false, false, ""},
+      {"26x", false, false, ""},  // no column: the first token is the cursor's
+      {"999x1", false, false, ""},
+      {"99999999999999999999x99999999999999999999", false, false, ""},
+      {"garbage", false, false, ""},
+      {"26x8x9", false, false, "Shape"},
   };
   for (const Case& c : cases) {
     FakePlatform platform;

@@ -1,6 +1,8 @@
 # Makes the Linux archive of a build with CPack, as scripts/package.sh does,
 # unpacks it into a fresh folder and checks what a user finds there: the
-# commands in bin/, each reporting the project's version, and the documents.
+# commands in bin/, each answering --help and reporting the project's version,
+# needing no newer glibc than the README states, and the documents (also as
+# HTML) with the examples.
 #   cmake -DCPACK=<cpack> -DBUILD_DIR=<build> -DDESTINATION=<folder>
 #         -DNAME=<package name> -DVERSION=<version> -DCOMMANDS=<a,b> -P check-linux-package.cmake
 file(REMOVE_RECURSE "${DESTINATION}")
@@ -16,11 +18,8 @@ if(NOT EXISTS "${archive}")
 endif()
 file(ARCHIVE_EXTRACT INPUT "${archive}" DESTINATION "${DESTINATION}")
 set(root "${DESTINATION}/${NAME}")
-foreach(document README.md LICENSE docs/guide.md docs/viewer-class-tree.png)
-  if(NOT EXISTS "${root}/share/doc/Quorbelix/${document}")
-    message(FATAL_ERROR "missing share/doc/Quorbelix/${document}")
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/package_checks.cmake)
+qblx_check_documents("${root}/share/doc/Quorbelix")
 string(REPLACE "," ";" COMMANDS "${COMMANDS}")
 foreach(command IN LISTS COMMANDS)
   execute_process(COMMAND "${root}/bin/${command}" --version
@@ -28,5 +27,11 @@ foreach(command IN LISTS COMMANDS)
   if(NOT result EQUAL 0 OR NOT output STREQUAL "${command} ${VERSION}\n")
     message(FATAL_ERROR "bin/${command} --version gave ${result}: '${output}'")
   endif()
+  execute_process(COMMAND "${root}/bin/${command}" --help
+                  OUTPUT_VARIABLE output RESULT_VARIABLE result)
+  if(NOT result EQUAL 0 OR NOT output MATCHES "^[Uu]sage: ${command} ")
+    message(FATAL_ERROR "bin/${command} --help gave ${result}: '${output}'")
+  endif()
 endforeach()
+qblx_check_glibc("${root}/bin" "${root}/share/doc/Quorbelix/README.md")
 message(STATUS "${NAME}.tar.gz holds ${COMMANDS} and the documents")
