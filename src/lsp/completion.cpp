@@ -3,6 +3,7 @@
 #include "foundation/run_context.h"
 #include "foundation/scanner.h"
 #include "lsp/resolve.h"
+#include "viewer/autocomplete.h"
 #include "viewer/member_rows.h"
 
 namespace qblx::lsp {

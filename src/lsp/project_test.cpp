@@ -16,6 +16,8 @@
 #include "platform/overlay_platform.h"
 #include "support/lsp_client.h"
 #include "support/test_util.h"
+#include "viewer/autocomplete.h"
+#include "viewer/class_tree.h"
 
 namespace qblx::lsp {
 namespace {

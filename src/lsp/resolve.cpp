@@ -2,7 +2,10 @@
 
 #include "foundation/run_context.h"
 #include "foundation/scanner.h"
+#include "viewer/autocomplete.h"
+#include "viewer/class_tree.h"
 #include "viewer/member_rows.h"
+#include "viewer/row_choice.h"
 
 namespace qblx::lsp {
 namespace {

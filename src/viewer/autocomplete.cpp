@@ -1,11 +1,13 @@
 // The analysis of the text before the editor's cursor and the member list it
 // leads to.
+#include "viewer/autocomplete.h"
+
 #include <algorithm>
 #include <vector>
 
 #include "foundation/class_model.h"
-#include "foundation/line_words.h"
 #include "foundation/line_store.h"
+#include "foundation/line_words.h"
 #include "platform/platform.h"
 #include "viewer/decimal.h"
 #include "viewer/member_rows.h"

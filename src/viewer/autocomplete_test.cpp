@@ -3,6 +3,8 @@
 #include "support/fake_platform.h"
 #include "support/test_util.h"
 #include "support/viewer_print.h"
+#include "viewer/autocomplete.h"
+#include "viewer/class_tree.h"
 #include "viewer/viewer_model.h"
 
 namespace qblx {

@@ -1,5 +1,7 @@
 // The viewer's model of a source with its include files, and the class tree
 // drawn from it.
+#include "viewer/class_tree.h"
+
 #include <vector>
 
 #include "foundation/class_model.h"

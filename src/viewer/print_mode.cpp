@@ -3,6 +3,8 @@
 #include <optional>
 
 #include "platform/forwarding_platform.h"
+#include "viewer/autocomplete.h"
+#include "viewer/class_tree.h"
 #include "viewer/decimal.h"
 #include "viewer/viewer_model.h"
 

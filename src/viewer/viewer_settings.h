@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "text/text.h"
+#include "viewer/class_tree.h"
 #include "viewer/viewer_model.h"
 
 namespace qblx {

@@ -6,6 +6,7 @@
 
 #include "support/fake_platform.h"
 #include "support/test_util.h"
+#include "viewer/class_tree.h"
 
 namespace qblx {
 namespace {
