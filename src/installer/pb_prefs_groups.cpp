@@ -1,14 +1,14 @@
-// The toolset's entries in four groups of "PureBasic.prefs": custom
-// keywords, folding words, indentation words and the viewer's toolbar
-// button. Each group's keys are collected, the toolset's entries taken out
-// (and added again when installing), renumbered, counted and written back as
-// the group's keys at the end of the file.
+#include "installer/pb_prefs_groups.h"
+
+// Each group's keys are collected, the toolset's entries taken out (and
+// added again when installing), renumbered, counted and written back as the
+// group's keys at the end of the file.
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "foundation/prefs_file.h"
 #include "installer/installer_files.h"
-#include "installer/installer_steps.h"
 #include "installer/toolset_tables.h"
 
 namespace qblx {
@@ -167,20 +167,29 @@ bool EditToolbar(PrefsFile& file, StrView pbFolder, bool uninstall) {
   return true;
 }
 
-}  // namespace
-
-bool UpdatePureBasicPrefs(Platform& platform, StrView file, StrView pbFolder, bool uninstall) {
+// The toolbar's group is edited only when `pbFolder` is given.
+bool UpdateGroups(Platform& platform, StrView file, const std::optional<StrView>& pbFolder, bool uninstall) {
   std::optional<PrefsFile> prefs = PrefsFile::Open(platform, file);
   if (!prefs) return InstallerError(platform, u"Error! Couldn't open file: \"" + Str(file) + u"\"");
   const std::string before = prefs->Serialize();
   EditCustomKeywords(*prefs, uninstall);
   EditFolding(*prefs, uninstall);
   EditIndentation(*prefs, uninstall);
-  EditToolbar(*prefs, pbFolder, uninstall);
+  if (pbFolder) EditToolbar(*prefs, *pbFolder, uninstall);
   // A file whose groups come out as they were is not touched at all.
   if (prefs->Serialize() == before) return true;
   if (!prefs->Close()) return InstallerError(platform, u"Error! Couldn't write file: \"" + Str(file) + u"\"");
   return true;
+}
+
+}  // namespace
+
+bool UpdatePureBasicPrefs(Platform& platform, StrView file, StrView pbFolder, bool uninstall) {
+  return UpdateGroups(platform, file, pbFolder, uninstall);
+}
+
+bool UpdateLanguageGroups(Platform& platform, StrView file, bool uninstall) {
+  return UpdateGroups(platform, file, std::nullopt, uninstall);
 }
 
 }  // namespace qblx
