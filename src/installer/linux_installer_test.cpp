@@ -7,17 +7,14 @@
 #include <sstream>
 
 #include "support/installer_platform.h"
+#include "support/line_ends.h"
 #include "support/test_util.h"
 
 namespace qblx {
 namespace {
 
 // Text with "\n" line ends as the IDE and the preference writer end lines.
-std::string Crlf(const std::string& lines) {
-  std::string out;
-  for (char c : lines) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
-  return out;
-}
+std::string Crlf(const std::string& lines) { return NormalizedLineEnds(lines, 1); }
 
 constexpr char kBom[] = "\xEF\xBB\xBF";
 

@@ -49,6 +49,15 @@ void SetCount(Entries& entries, StrView key, int64_t count) {
   }
 }
 
+// Gives every entry whose key begins with `prefix` the key prefix + 1, 2, ...
+// in list order; returns how many there are.
+int NumberKeys(Entries& entries, StrView prefix) {
+  int n = 0;
+  for (Entry& e : entries)
+    if (StartsWithName(e.key, prefix)) e.key = Str(prefix) + NumberText(++n);
+  return n;
+}
+
 size_t RemoveIf(Entries& entries, const auto& predicate) {
   return size_t(std::erase_if(entries, predicate));
 }
@@ -64,10 +73,7 @@ bool EditCustomKeywords(PrefsFile& file, bool uninstall) {
   if (uninstall && removed == 0) return false;
   if (!uninstall)
     for (std::u16string_view word : kToolsetKeywords) entries.push_back(Entry{u"Wx", Str(word)});
-  int n = 0;
-  for (Entry& e : entries)
-    if (isWordKey(e)) e.key = u"W" + NumberText(++n);
-  SetCount(entries, u"Count", n);
+  SetCount(entries, u"Count", NumberKeys(entries, u"W"));
   ReplaceGroup(file, u"CustomKeywords", entries);
   return true;
 }
@@ -86,13 +92,8 @@ bool EditFolding(PrefsFile& file, bool uninstall) {
       entries.push_back(Entry{u"End_x", Str(kBlockKeywords[i + 1])});
     }
   }
-  int starts = 0, ends = 0;
-  for (Entry& e : entries)
-    if (isStart(e)) e.key = u"Start_" + NumberText(++starts);
-  SetCount(entries, u"StartWords", starts);
-  for (Entry& e : entries)
-    if (isEnd(e)) e.key = u"End_" + NumberText(++ends);
-  SetCount(entries, u"EndWords", ends);
+  SetCount(entries, u"StartWords", NumberKeys(entries, u"Start_"));
+  SetCount(entries, u"EndWords", NumberKeys(entries, u"End_"));
   // The IDE's own order: every other key first, the End_ keys last.
   std::stable_partition(entries.begin(), entries.end(), [&](const Entry& e) { return !isEnd(e); });
   ReplaceGroup(file, u"Folding", entries);
