@@ -16,13 +16,13 @@ using enum ToolProgram;
 // and 7 (around creating an executable) are jaPBe's 5 and 6. Shortcut 131121
 // = 0x20031: the control flag 0x20000 plus the key code of "1".
 constexpr ToolsetTool kTools[] = {
-    // program     arguments                    menu item name                               PB key    hide  PB trigger, flags  jaPBe
-    {Preprocessor, kDebugStart,                 u"Quorbelix Debug Start",                    u"0",      u"1", {u"3", u"1"},      {u"3", u"1"}},
-    {Preprocessor, kDebugStop,                  u"Quorbelix Debug Stop",                     u"0",      u"1", {u"4", u"0"},      {u"4", u"1"}},
-    {Preprocessor, kCompileStart,               u"Quorbelix Compile Start",                  u"0",      u"1", {u"6", u"1"},      {u"5", u"1"}},
-    {Preprocessor, kCompileStop,                u"Quorbelix Compile Stop",                   u"0",      u"1", {u"7", u"1"},      {u"6", u"1"}},
-    {Viewer,       u"\"%TempFile\"",            u"Quorbelix Lumenscopia",                    u"131121", u"0", {u"0", u"0"},      {u"0", u"0"}},
-    {Viewer,       u"AutoCompleteOnBackslash",  u"Quorbelix Lumenscopia AutoCompleteOnBackslash", u"0", u"1", {u"1", u"0"},     {}},
+    // program     arguments                   menu item name                                    PB key     hide  PB trigger, flags  jaPBe
+    {Preprocessor, kDebugStart,                u"Quorbelix Debug Start",                         u"0",      u"1", {u"3", u"1"},      {u"3", u"1"}},
+    {Preprocessor, kDebugStop,                 u"Quorbelix Debug Stop",                          u"0",      u"1", {u"4", u"0"},      {u"4", u"1"}},
+    {Preprocessor, kCompileStart,              u"Quorbelix Compile Start",                       u"0",      u"1", {u"6", u"1"},      {u"5", u"1"}},
+    {Preprocessor, kCompileStop,               u"Quorbelix Compile Stop",                        u"0",      u"1", {u"7", u"1"},      {u"6", u"1"}},
+    {Viewer,       u"\"%TempFile\"",           u"Quorbelix Lumenscopia",                         u"131121", u"0", {u"0", u"0"},      {u"0", u"0"}},
+    {Viewer,       u"AutoCompleteOnBackslash", u"Quorbelix Lumenscopia AutoCompleteOnBackslash", u"0",      u"1", {u"1", u"0"},      {}},
 };
 
 // Where a key's value comes from: the tool's row, or the layout itself.
