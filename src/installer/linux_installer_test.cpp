@@ -148,6 +148,11 @@ TEST(LinuxInstaller, UsesTheToolsFileThatExists) {
       {{"Tools.prefs"}, "Tools.prefs"},
       {{"tools.prefs", "Tools.prefs"}, "tools.prefs"},
   };
+  {
+    LinuxWorld probe;
+    if (probe.temp.Exists("home/.purebasic/TOOLS.PREFS"))
+      GTEST_SKIP() << "the two names are one file where letter case is ignored";
+  }
   for (const Case& c : cases) {
     LinuxWorld world;
     std::filesystem::remove(world.temp.path() / "home/.purebasic/tools.prefs");
