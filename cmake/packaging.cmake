@@ -11,6 +11,7 @@ set(QBLX_PACKAGED_PROGRAMS
   "quorbelix-lumenscopia|Quorbelix - Lumenscopia (class tree on the console)|quorbelix-lumenscopia"
   "quorbelix_lumenscopia|Quorbelix - Lumenscopia (class viewer)|Quorbelix Lumenscopia.exe"
   "quorbelix_installer|Quorbelix Installer|Quorbelix Installer.exe"
+  "quorbelix-installer|Quorbelix Installer (the IDE's settings on Linux)|quorbelix-installer"
   "pbdebugger|Quorbelix - Debugger (starts the IDE's debugger)|PBDebugger.exe"
   "quorbelix-lsp|Quorbelix - Language server|Quorbelix LSP.exe")
 

@@ -8,6 +8,9 @@
 
 namespace qblx {
 
+// The title of every box the installer shows.
+inline constexpr char16_t kInstallerTitle[] = u"Quorbelix Installer";
+
 BoxAnswer InstallerBox(Platform& platform, StrView text, BoxIcon icon,
                        BoxButtons buttons = BoxButtons::Ok);
 // An error box with the OK button; always false, so a step can return it.

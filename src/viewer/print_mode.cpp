@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "platform/box_line.h"
 #include "platform/forwarding_platform.h"
 #include "viewer/autocomplete.h"
 #include "viewer/class_tree.h"
@@ -59,7 +60,7 @@ class PrintPlatform final : public ForwardingPlatform {
   PrintPlatform(Platform& system, std::string& err) : ForwardingPlatform(system), err_(err) {}
 
   BoxAnswer MessageBox(StrView title, StrView text, BoxIcon, BoxButtons buttons) override {
-    err_ += ToUtf8(title) + ": " + ToUtf8(text) + "\n";
+    err_ += ToUtf8(BoxLine(title, text)) + "\n";
     return buttons == BoxButtons::Ok || buttons == BoxButtons::OkCancel ? BoxAnswer::Ok
                                                                          : BoxAnswer::Yes;
   }
