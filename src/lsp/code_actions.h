@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "foundation/text.h"
+#include "text/text.h"
 #include "lsp/dispatch.h"
 #include "lsp/workspace.h"
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "foundation/run_context.h"
+#include "foundation/scanner.h"
 #include "lsp/resolve.h"
+#include "viewer/autocomplete.h"
 #include "viewer/member_rows.h"
 
 namespace qblx::lsp {
@@ -72,7 +74,7 @@ json MemberItems(Project& project, int64_t line, size_t column) {
 // place of the abstract one).
 bool IsAbstract(const ClassEntry& entry) {
   return std::any_of(entry.AllMembers.begin(), entry.AllMembers.end(),
-                     [](const MemberEntry& member) { return member.Kind == u"Abstract"; });
+                     [](const MemberEntry& member) { return member.Kind == MemberKind::Abstract; });
 }
 
 json ClassItems(Project& project) {

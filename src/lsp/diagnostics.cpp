@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "foundation/scanner.h"
 #include "lsp/resolve.h"
 #include "preprocessor/check_mode.h"
 
@@ -11,7 +12,7 @@ namespace {
 
 constexpr int kSeverityError = 1;
 
-// A word of the scanner's, or the "*" of a pointer name.
+// A name, with the "*" of a pointer.
 bool IsNameChar(char16_t c) { return c == u'*' || IsWordChar(c); }
 
 json Diagnostic(Workspace& ws, const TranslationMessage& message) {

@@ -8,7 +8,7 @@
 namespace qblx::lsp {
 namespace {
 
-bool IsPrivate(const MemberEntry& record) { return StartsWithNoCase(record.Prefix, u"Privat_"); }
+bool IsPrivate(const MemberEntry& record) { return record.Prefix == HiddenPrefix::Private; }
 
 // Whether `entry` has a member `name` that is not private to some class.
 bool HasShared(const ClassEntry& entry, StrView name) {

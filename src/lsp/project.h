@@ -20,7 +20,7 @@
 
 namespace qblx {
 class OverlayPlatform;
-}
+}  // namespace qblx
 
 namespace qblx::lsp {
 
@@ -65,6 +65,7 @@ class ProjectCache {
     std::vector<ProcedureEntry> procedures;
   };
 
+  class Reuse;
   std::unique_ptr<Project> Walk(OverlayPlatform& platform, StrView top);
 
   std::map<Str, std::unique_ptr<Project>> projects_;

@@ -1,7 +1,11 @@
 #include "lsp/resolve.h"
 
 #include "foundation/run_context.h"
+#include "foundation/scanner.h"
+#include "viewer/autocomplete.h"
+#include "viewer/class_tree.h"
 #include "viewer/member_rows.h"
+#include "viewer/row_choice.h"
 
 namespace qblx::lsp {
 namespace {
@@ -128,7 +132,7 @@ const MemberEntry* ResolveMemberAccess(Project& project, int64_t line, size_t wo
   const ClassEntry* entry = FindClass(project.model->ctx, analysis.TargetClass);
   if (!entry) return nullptr;
   for (const MemberEntry& member : entry->AllMembers) {
-    if (!analysis.ShowNonPublic && !member.Prefix.empty()) continue;
+    if (!analysis.ShowNonPublic && member.Prefix != HiddenPrefix::None) continue;
     if (IsForeignPrivate(member, entry->Name)) continue;
     if (SameText(member.Name, word)) return &member;
   }

@@ -25,7 +25,7 @@ struct Mark {
 };
 
 int MemberType(const MemberEntry& member) {
-  return member.Kind == u"Attribute" ? kProperty : kMethod;
+  return member.Kind == MemberKind::Attribute ? kProperty : kMethod;
 }
 
 // The members each line of the file declares.

@@ -48,7 +48,7 @@ std::optional<Str> InitParameters(Project& project, int64_t line, size_t nameEnd
 }
 
 bool Callable(const MemberEntry& member) {
-  return member.Kind == u"Method" || member.Kind == u"Abstract" || member.Kind == u"Prototype";
+  return IsMethodLike(member.Kind) || member.Kind == MemberKind::Prototype;
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "foundation/line_store.h"
-#include "foundation/text.h"
+#include "text/text.h"
 #include "platform/forwarding_platform.h"
 
 namespace qblx {
