@@ -3,7 +3,7 @@
 // jaPBe folder ends in a backslash.
 #pragma once
 
-#include "foundation/text.h"
+#include "text/text.h"
 
 namespace qblx {
 

@@ -12,7 +12,7 @@
 #include <ostream>
 #include <vector>
 
-#include "foundation/text.h"
+#include "text/text.h"
 
 namespace qblx {
 

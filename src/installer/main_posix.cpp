@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "foundation/text.h"
 #include "installer/linux_installer.h"
 #include "platform/platform.h"
+#include "text/text.h"
 
 namespace {
 

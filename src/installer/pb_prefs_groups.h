@@ -4,7 +4,7 @@
 // as it is.
 #pragma once
 
-#include "foundation/text.h"
+#include "text/text.h"
 
 namespace qblx {
 

@@ -4,7 +4,7 @@
 // count is set. Groups and keys of other tools keep their order and bytes.
 #pragma once
 
-#include "foundation/text.h"
+#include "text/text.h"
 
 namespace qblx {
 
