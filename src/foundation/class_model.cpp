@@ -580,12 +580,19 @@ HiddenPrefix PrefixFromText(StrView text) {
   return HiddenPrefix::None;
 }
 
-bool IsPrefixedName(const MemberEntry& member, StrView text) {
-  const PrefixParts prefix = PrefixOf(member);
-  if (text.size() != prefix.size() + member.Name.size()) return false;
-  for (StrView part : {prefix.head, prefix.owner, prefix.tail}) {
-    if (!SameTextOfEqualLength(text.substr(0, part.size()), part)) return false;
-    text.remove_prefix(part.size());
+bool IsHiddenPrefixedName(const MemberEntry& member, StrView text) {
+  const bool isPrivate = member.Prefix == HiddenPrefix::Private;
+  const StrView head = isPrivate ? StrView(u"Privat_") : StrView(u"Protect_");
+  const size_t owner = isPrivate ? member.Owner.size() + 1 : 0;  // with its "_"
+  if (text.size() != head.size() + owner + member.Name.size() ||
+      !SameTextOfEqualLength(text.substr(0, head.size()), head))
+    return false;
+  text.remove_prefix(head.size());
+  if (owner) {
+    if (text[owner - 1] != u'_' ||
+        !SameTextOfEqualLength(text.substr(0, owner - 1), member.Owner))
+      return false;
+    text.remove_prefix(owner);
   }
   return SameTextOfEqualLength(text, member.Name);
 }

@@ -57,8 +57,13 @@ Str PrefixText(const MemberEntry& member);
 // "Protect_..." Protect (both compared without regard to letter case),
 // anything else None.
 HiddenPrefix PrefixFromText(StrView text);
-// Whether prefix followed by name equals `text`, without regard to case.
-bool IsPrefixedName(const MemberEntry& member, StrView text);
+// Whether prefix followed by name equals `text`, without regard to case
+// (IsHiddenPrefixedName for a member that has a prefix).
+bool IsHiddenPrefixedName(const MemberEntry& member, StrView text);
+inline bool IsPrefixedName(const MemberEntry& member, StrView text) {
+  return member.Prefix == HiddenPrefix::None ? SameText(text, member.Name)
+                                             : IsHiddenPrefixedName(member, text);
+}
 
 // A class's records share what they can: AllMembers holds the records of the
 // parent's AllMembers and of Members themselves, not copies.
