@@ -1,6 +1,7 @@
 #include "foundation/class_checks.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "foundation/run_context.h"
 #include "foundation/scanner.h"
@@ -45,23 +46,39 @@ bool IsOrDescendsFrom(const RunContext& ctx, StrView name, StrView ancestor) {
 // (its list of all members holds at least its own), and with a line of
 // ancestors that are all known, each declared once, without a cycle. In a
 // source that breaks any of this the compiler stops anyway, and the model
-// is no safe ground for telling the user more.
-bool Trusted(const RunContext& ctx, StrView name) {
-  Str current(name);
-  for (int steps = 0; steps < 1000; ++steps) {
-    const ClassEntry* entry = nullptr;
-    for (const ClassEntry& candidate : ctx.ClassEntries) {
-      if (!SameText(candidate.Name, current)) continue;
-      if (entry) return false;  // declared twice
-      entry = &candidate;
-    }
-    if (!entry || entry->AllMembers.size() < entry->Members.size()) return false;
-    if (entry->Parent.empty()) return true;
-    current = entry->Parent;
-    if (SameText(current, name)) return false;
+// is no safe ground for telling the user more. Answers are kept per name.
+class TrustedClasses {
+ public:
+  explicit TrustedClasses(const RunContext& ctx) : ctx_(ctx) {
+    for (const ClassEntry& entry : ctx.ClassEntries) ++declared_[Lower(entry.Name)];
   }
-  return false;
-}
+
+  bool operator()(StrView name) {
+    const Str key = Lower(name);
+    if (auto found = known_.find(key); found != known_.end()) return found->second;
+    const bool trusted = Decide(name);
+    known_.emplace(key, trusted);
+    return trusted;
+  }
+
+ private:
+  bool Decide(StrView name) const {
+    Str current(name);
+    for (size_t steps = 0; steps <= ctx_.ClassEntries.size(); ++steps) {
+      auto count = declared_.find(Lower(current));
+      if (count == declared_.end() || count->second != 1) return false;
+      const ClassEntry* entry = FindClass(ctx_, current);
+      if (!entry || entry->AllMembers.size() < entry->Members.size()) return false;
+      if (entry->Parent.empty()) return true;
+      current = entry->Parent;
+    }
+    return false;  // a cycle
+  }
+
+  const RunContext& ctx_;
+  std::unordered_map<Str, int> declared_;
+  std::unordered_map<Str, bool> known_;
+};
 
 Str Arguments(int64_t count) {
   return NumberText(count) + (count == 1 ? u" argument" : u" arguments");
@@ -84,11 +101,11 @@ Str MethodParameters(const MemberEntry& member) {
 
 class Checker {
  public:
-  explicit Checker(RunContext& ctx) : ctx_(ctx) {}
+  explicit Checker(RunContext& ctx) : ctx_(ctx), trusted_(ctx) {}
 
   void Check(const MemberUse& use) {
-    if (!Trusted(ctx_, use.className)) return;
-    if (!use.contextClass.empty() && !Trusted(ctx_, use.contextClass)) return;
+    if (!trusted_(use.className)) return;
+    if (!use.contextClass.empty() && !trusted_(use.contextClass)) return;
     switch (use.reach) {
       case MemberReach::NewObject: return NewObject(use);
       case MemberReach::Parent: return ArgumentCount(use);  // the translation reports the rest
@@ -170,6 +187,7 @@ class Checker {
   }
 
   RunContext& ctx_;
+  TrustedClasses trusted_;
 };
 
 }  // namespace

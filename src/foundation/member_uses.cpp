@@ -85,7 +85,10 @@ class UseFinder {
                                                    line_word::kNewObject);
       // A macro's body is not code of its own: its uses are checked where
       // the macro is expanded, if at all.
-      const bool mayHoldMacro = FindNoCase(line.Text, u"macro") != Str::npos;
+      // A macro starts its line; inside one, its end may stand anywhere.
+      const bool mayHoldMacro =
+          inMacro_ ? FindNoCase(line.Text, u"macro") != Str::npos
+                   : StartsWithNoCase(TrimBlanksView(line.Text), u"macro");
       if (!mayMatter && !mayHoldMacro) continue;
       if (!TokenizeSourceLine(ctx_, lineIndex)) continue;
       for (size_t i = 0; i < tokens_.size(); ++i) {
