@@ -161,7 +161,7 @@ class Checker {
     if (!use.member || !use.call || use.arguments < 0) return;
     const MemberEntry& member = *use.member;
     if (member.Kind != u"Method" && member.Kind != u"Abstract") return;
-    const ParameterCount count = CountParameters(ctx_, MethodParameters(member));
+    const ParameterCount count = Parameters(member);
     if (use.arguments >= count.required && use.arguments <= count.all) return;
     Add(use, u"Method " + Quoted(member.Name) + u" of class " + Quoted(member.Owner) +
                  u" takes " + Expected(count) + u", not " + NumberText(use.arguments));
@@ -175,7 +175,7 @@ class Checker {
     for (const MemberEntry& member : entry->AllMembers)
       if (member.Kind == u"Abstract") return;
     ParameterCount count;
-    if (use.member) count = CountParameters(ctx_, MethodParameters(*use.member));
+    if (use.member) count = Parameters(*use.member);
     if (use.arguments >= count.required && use.arguments <= count.all) return;
     if (!use.member) {
       Add(use, u"Class " + Quoted(entry->Name) + u" has no Init method and takes no arguments, not " +
@@ -186,8 +186,17 @@ class Checker {
                  NumberText(use.arguments));
   }
 
+  // Counted once per record: most calls go to a few methods.
+  ParameterCount Parameters(const MemberEntry& member) {
+    auto found = parameters_.find(&member);
+    if (found == parameters_.end())
+      found = parameters_.emplace(&member, CountParameters(ctx_, MethodParameters(member))).first;
+    return found->second;
+  }
+
   RunContext& ctx_;
   TrustedClasses trusted_;
+  std::unordered_map<const MemberEntry*, ParameterCount> parameters_;
 };
 
 }  // namespace

@@ -316,8 +316,11 @@ const MemberEntry* MemberNamed(const ClassEntry& entry, StrView name) {
     if (sameName(member.Name, name)) {
       if (!IsForeignPrivateRecord(member, entry.Name)) return &member;
       if (!foreign) foreign = &member;
-    } else if (!prefixed && !member.Prefix.empty() && SameText(member.Prefix + member.Name, name)) {
-      prefixed = &member;
+    } else if (!prefixed && !member.Prefix.empty() &&
+               name.size() == member.Prefix.size() + member.Name.size() &&
+               StartsWithNoCase(name, member.Prefix) &&
+               SameText(name.substr(member.Prefix.size()), member.Name)) {
+      prefixed = &member;  // written with its hidden prefix
     }
   }
   return prefixed ? prefixed : foreign;
