@@ -141,6 +141,8 @@ class Checker {
 
   bool Visible(const MemberUse& use) {
     const MemberEntry& member = *use.member;
+    // Written with its hidden prefix, the name is the structure's own field.
+    if (use.name.size() > member.Name.size() + 1) return true;
     if (HasPrefix(member.Prefix, u"Privat_")) {
       if (SameText(use.contextClass, member.Owner)) return true;
       Add(use, u"Private member " + Quoted(member.Name) + u" of class " + Quoted(member.Owner) +

@@ -131,7 +131,8 @@ TEST(ClassChecks, EachCheckOnItsPlaceAndEachSilentCaseSilent) {
        {"Class Abs", "  Public Abstract Paint()", "EndClass", "*a.Abs = NewObject.Abs(1, 2)"},
        "26:10: You can't instantiate the class \"Abs\" without overwritting the containing "
        "abstract methods!"},
-      {"member named with a $", {"*c\\name$ = \"x\" : *c\\name = \"y\""}, ""},
+      {"member named with a $, or with its hidden prefix",
+       {"*c\\name$ = \"x\" : *c\\name = \"y\"", "*c\\Protect_count = 1"}, ""},
       {"variable of another procedure",
        {"Procedure A()", "  Protected *k.Circle", "EndProcedure", "Procedure B()",
         "  *k\\Grwo()", "EndProcedure"}, ""},
