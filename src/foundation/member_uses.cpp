@@ -169,7 +169,6 @@ class UseFinder {
   }
 
   void NewObject(size_t lineIndex, size_t at) {
-    tokens_.current = ptrdiff_t(at);
     const ptrdiff_t dot = tokens_.FindNonBlank(ptrdiff_t(at), +1, kPbscTypeAny, 1);
     if (dot < 0 || !IsOther(tokens_[size_t(dot)], u".")) return;
     MemberUse use;
