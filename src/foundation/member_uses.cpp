@@ -1,5 +1,7 @@
 #include "foundation/member_uses.h"
 
+#include <unordered_set>
+
 #include "foundation/run_context.h"
 #include "foundation/scanner.h"
 
@@ -86,16 +88,21 @@ class UseFinder {
       // A macro's body is not code of its own: its uses are checked where
       // the macro is expanded, if at all.
       // A macro starts its line; inside one, its end may stand anywhere.
+      // A pointer declared with a type ("*p.Point") may shadow an object
+      // variable of the same name.
+      const bool mayDeclare = line.Kind != 1 && FindLineWords(line, line_word::kStar | line_word::kDot) ==
+                                                    (line_word::kStar | line_word::kDot);
       const bool mayHoldMacro =
           inMacro_ ? FindNoCase(line.Text, u"macro") != Str::npos
                    : StartsWithNoCase(TrimBlanksView(line.Text), u"macro");
-      if (!mayMatter && !mayHoldMacro) continue;
+      if (!mayMatter && !mayHoldMacro && !mayDeclare) continue;
       if (!TokenizeSourceLine(ctx_, lineIndex)) continue;
       for (size_t i = 0; i < tokens_.size(); ++i) {
         const Token& token = tokens_[i];
         if (token.Type == kPbscTypeIdentifier) {
           if (SameText(token.Text, u"Macro")) inMacro_ = true;
           else if (SameText(token.Text, u"EndMacro")) inMacro_ = false;
+          else if (mayDeclare && StartsWithChar(token.Text, u'*')) TypedPointer(i);
         }
         if (!inMacro_ && mayMatter) {
           if (IsOther(token, u"\\")) Backslash(lineIndex, i);
@@ -104,10 +111,23 @@ class UseFinder {
         UpdateMemberWalkState(state_, tokens_, i, lineIndex);
       }
     }
+    // Drop the uses whose root is not certainly of its class.
+    std::erase_if(uses_, [&](const MemberUse& use) {
+      return !use.root.empty() && !IsThisWord(use.root) && otherTyped_.count(Lower(use.root)) != 0;
+    });
     return std::move(uses_);
   }
 
  private:
+  // "*name.Type" at token `at`, where Type is no class: the name is noted.
+  void TypedPointer(size_t at) {
+    const ptrdiff_t dot = tokens_.FindNonBlank(ptrdiff_t(at), +1, kPbscTypeAny, 1);
+    if (dot < 0 || !IsOther(tokens_[size_t(dot)], u".")) return;
+    const ptrdiff_t type = tokens_.FindNonBlank(dot, +1, kPbscTypeAny, 1);
+    if (type < 0 || tokens_[size_t(type)].Type != kPbscTypeIdentifier) return;
+    if (!FindClass(ctx_, tokens_[size_t(type)].Text)) otherTyped_.insert(Lower(tokens_[size_t(at)].Text));
+  }
+
   // The use whose name is the token after `before`; false when there is no
   // name there.
   bool NameAfter(size_t lineIndex, size_t before, MemberUse& use) const {
@@ -163,6 +183,7 @@ class UseFinder {
     else if (state_.WithMode() && expression == state_.withExpression) use.reach = MemberReach::With;
     else if (IsThisWord(ExpressionPartName(parts[0]))) use.reach = MemberReach::This;
     else use.reach = MemberReach::Object;
+    use.root = Str(ExpressionPartName(parts[0]));
     use.className = entry->Name;
     use.member = MemberNamed(*entry, use.name);
     uses_.push_back(std::move(use));
@@ -190,6 +211,7 @@ class UseFinder {
   int64_t depth_;
   MemberWalkState state_;
   bool inMacro_ = false;
+  std::unordered_set<Str> otherTyped_;  // lower-cased pointer names
   std::vector<MemberUse> uses_;
 };
 
