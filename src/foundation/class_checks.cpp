@@ -204,10 +204,16 @@ class Checker {
 }  // namespace
 
 Str NearestName(StrView name, const std::vector<Str>& names) {
+  // Names of any length may come in; a misspelling is a short word.
+  constexpr size_t kLongest = 64;
+  if (name.size() > kLongest) return Str();
   const size_t limit = name.size() <= 4 ? 1 : name.size() <= 8 ? 2 : 3;
   size_t best = limit + 1;
   Str nearest;
   for (const Str& candidate : names) {
+    const size_t gap = candidate.size() > name.size() ? candidate.size() - name.size()
+                                                      : name.size() - candidate.size();
+    if (gap > limit) continue;
     const size_t d = Distance(name, candidate);
     if (d < best && d < candidate.size()) {
       best = d;

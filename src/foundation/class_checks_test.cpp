@@ -198,6 +198,7 @@ TEST(ClassChecks, NearestNameAndParameterCounts) {
   EXPECT_EQ(NearestName(u"radus", {u"radius", u"ratio"}), u"radius");
   EXPECT_EQ(NearestName(u"Volume", {u"Grow", u"Init"}), u"");
   EXPECT_EQ(NearestName(u"x", {u"y"}), u"");  // one letter apart is no resemblance
+  EXPECT_EQ(NearestName(Str(100000, u'a'), {Str(100000, u'a') + u"b"}), u"");  // no huge table
   TestRun run;
   const struct {
     const char16_t* parameters;
