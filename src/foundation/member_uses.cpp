@@ -67,11 +67,7 @@ bool IsMemberNameToken(const Token& token) {
          first >= 0x80;
 }
 
-int64_t ColumnOf(const TokenList& tokens, size_t index) {
-  int64_t column = 0;
-  for (size_t i = 0; i < index; ++i) column += int64_t(tokens[i].Text.size());
-  return column;
-}
+constexpr size_t kLongestLine = 2000;  // tokens
 
 class UseFinder {
  public:
@@ -97,6 +93,13 @@ class UseFinder {
                    : StartsWithNoCase(TrimBlanksView(line.Text), u"macro");
       if (!mayMatter && !mayHoldMacro && !mayDeclare) continue;
       if (!TokenizeSourceLine(ctx_, lineIndex)) continue;
+      // Each use walks its expression back towards the line's start; a line
+      // of thousands of tokens is no hand-written statement and only keeps
+      // the walk state up to date.
+      const bool usable = tokens_.size() <= kLongestLine;
+      starts_.assign(1, 0);
+      for (size_t i = 0; i < tokens_.size(); ++i)
+        starts_.push_back(starts_.back() + int64_t(tokens_[i].Text.size()));
       for (size_t i = 0; i < tokens_.size(); ++i) {
         const Token& token = tokens_[i];
         if (token.Type == kPbscTypeIdentifier) {
@@ -104,7 +107,7 @@ class UseFinder {
           else if (SameText(token.Text, u"EndMacro")) inMacro_ = false;
           else if (mayDeclare && StartsWithChar(token.Text, u'*')) TypedPointer(i);
         }
-        if (!inMacro_ && mayMatter) {
+        if (!inMacro_ && mayMatter && usable) {
           if (IsOther(token, u"\\")) Backslash(lineIndex, i);
           else if (IsWord(token, u"NewObject")) NewObject(lineIndex, i);
         }
@@ -135,7 +138,7 @@ class UseFinder {
     if (at < 0 || !IsMemberNameToken(tokens_[size_t(at)])) return false;
     use.file = file_;
     use.line = int64_t(lineIndex);
-    use.column = ColumnOf(tokens_, size_t(at));
+    use.column = starts_[size_t(at)];
     use.name = Str(tokens_[size_t(at)].Text);
     use.length = int64_t(use.name.size());
     use.contextClass = state_.currentClass;
@@ -212,6 +215,7 @@ class UseFinder {
   MemberWalkState state_;
   bool inMacro_ = false;
   std::unordered_set<Str> otherTyped_;  // lower-cased pointer names
+  std::vector<int64_t> starts_;         // the column of each token of the line
   std::vector<MemberUse> uses_;
 };
 
