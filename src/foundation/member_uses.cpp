@@ -81,13 +81,14 @@ class UseFinder {
       const bool mayMatter =
           line.Kind != 1 && HasLineWords(line, kMemberWalkStateWords | line_word::kBackslash |
                                                    line_word::kNewObject);
-      // A macro's body is not code of its own: its uses are checked where
-      // the macro is expanded, if at all.
-      // A macro starts its line; inside one, its end may stand anywhere.
       // A pointer declared with a type ("*p.Point") may shadow an object
       // variable of the same name.
-      const bool mayDeclare = line.Kind != 1 && FindLineWords(line, line_word::kStar | line_word::kDot) ==
-                                                    (line_word::kStar | line_word::kDot);
+      constexpr uint32_t kDeclaration = line_word::kStar | line_word::kDot;
+      const bool mayDeclare =
+          line.Kind != 1 && FindLineWords(line, kDeclaration) == kDeclaration;
+      // A macro's body is not code of its own: its uses are checked where
+      // the macro is expanded, if at all. A macro starts its line; inside
+      // one, its end may stand anywhere.
       const bool mayHoldMacro =
           inMacro_ ? FindNoCase(line.Text, u"macro") != Str::npos
                    : StartsWithNoCase(TrimBlanksView(line.Text), u"macro");
@@ -128,7 +129,8 @@ class UseFinder {
     if (dot < 0 || !IsOther(tokens_[size_t(dot)], u".")) return;
     const ptrdiff_t type = tokens_.FindNonBlank(dot, +1, kPbscTypeAny, 1);
     if (type < 0 || tokens_[size_t(type)].Type != kPbscTypeIdentifier) return;
-    if (!FindClass(ctx_, tokens_[size_t(type)].Text)) otherTyped_.insert(Lower(tokens_[size_t(at)].Text));
+    if (!FindClass(ctx_, tokens_[size_t(type)].Text))
+      otherTyped_.insert(Lower(tokens_[size_t(at)].Text));
   }
 
   // The use whose name is the token after `before`; false when there is no
