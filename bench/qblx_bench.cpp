@@ -25,15 +25,17 @@
 #include <string>
 #include <vector>
 
+#include "fnv1a.h"
 #include "foundation/class_model.h"
 #include "foundation/line_store.h"
 #include "foundation/run_context.h"
 #include "foundation/source_passes.h"
+#include "lsp/server.h"
 #include "platform/platform.h"
 #include "preprocessor/driver.h"
-#include "fnv1a.h"
 #include "project_generator.h"
-#include "lsp/server.h"
+#include "viewer/autocomplete.h"
+#include "viewer/class_tree.h"
 #include "viewer/viewer_model.h"
 
 extern char** environ;

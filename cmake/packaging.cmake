@@ -11,6 +11,7 @@ set(QBLX_PACKAGED_PROGRAMS
   "quorbelix-lumenscopia|Quorbelix - Lumenscopia (class tree on the console)|quorbelix-lumenscopia"
   "quorbelix_lumenscopia|Quorbelix - Lumenscopia (class viewer)|Quorbelix Lumenscopia.exe"
   "quorbelix_installer|Quorbelix Installer|Quorbelix Installer.exe"
+  "quorbelix-installer|Quorbelix Installer (the IDE's settings on Linux)|quorbelix-installer"
   "pbdebugger|Quorbelix - Debugger (starts the IDE's debugger)|PBDebugger.exe"
   "quorbelix-lsp|Quorbelix - Language server|Quorbelix LSP.exe")
 
@@ -42,12 +43,26 @@ endforeach()
 # compile, and the installer goes on without one.
 
 # The README and the LICENSE, and beside them docs/ with the guide and the
-# pictures, as in the repository, so the links of both documents work.
+# pictures, as in the repository, so the links of both documents work; each
+# document also as an HTML page, rendered by pandoc when the package is made
+# (cmake/render-documents.cmake). The examples go beside the documents,
+# without translations that a run by hand may have left.
 file(GLOB QBLX_DOC_PICTURES ${PROJECT_SOURCE_DIR}/docs/*.png)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
         DESTINATION ${QBLX_DOC_DESTINATION})
 install(FILES ${PROJECT_SOURCE_DIR}/docs/guide.md ${PROJECT_SOURCE_DIR}/docs/development.md ${QBLX_DOC_PICTURES}
         DESTINATION ${QBLX_DOC_DESTINATION}/docs)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples DESTINATION ${QBLX_DOC_DESTINATION}
+        PATTERN "*_QBLX.pb" EXCLUDE PATTERN "*_QBLX_INCLUDE.*" EXCLUDE)
+find_program(QBLX_PANDOC pandoc NO_CMAKE_FIND_ROOT_PATH)
+install(CODE "execute_process(COMMAND \"${CMAKE_COMMAND}\" \"-DPANDOC=${QBLX_PANDOC}\"
+                \"-DSOURCE_DIR=${PROJECT_SOURCE_DIR}\"
+                \"-DDESTINATION=\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${QBLX_DOC_DESTINATION}\"
+                -P \"${PROJECT_SOURCE_DIR}/cmake/render-documents.cmake\"
+              RESULT_VARIABLE result)
+              if(NOT result EQUAL 0)
+                message(FATAL_ERROR \"the HTML documents could not be made\")
+              endif()")
 
 set(CPACK_PACKAGE_NAME Quorbelix)
 set(CPACK_PACKAGE_VENDOR "the Quorbelix developers")

@@ -11,7 +11,9 @@
 
 #include "foundation/prefs_file.h"
 #include "fuzz_support.h"
-#include "installer/installer_steps.h"
+#include "installer/japbe_integration.h"
+#include "installer/pb_prefs_groups.h"
+#include "installer/tool_menu_file.h"
 #include "support/installer_platform.h"
 
 using namespace qblx;

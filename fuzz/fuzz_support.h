@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "foundation/text.h"
+#include "text/text.h"
 
 namespace qblx::fuzz {
 

@@ -12,6 +12,9 @@
 #include "fuzz_support.h"
 #include "platform/platform.h"
 #include "support/fake_platform.h"
+#include "viewer/autocomplete.h"
+#include "viewer/class_tree.h"
+#include "viewer/row_choice.h"
 #include "viewer/viewer_model.h"
 
 using namespace qblx;

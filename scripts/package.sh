@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
-# Builds the release programs and writes the two packages:
+# Builds the release programs and writes the three packages:
 #   build/package/Quorbelix-<version>-win64.zip          (the Windows programs)
 #   build/package/quorbelix-<version>-linux-x86_64.tar.gz (the Linux commands)
-# each with the user guide, the README and the licence, and a .sha256 file
-# beside it. The contents are the install() rules of cmake/packaging.cmake;
-# CPack makes the archives.
+#   build/package/quorbelix-<version>.vsix                (the VS Code extension)
+# each with a .sha256 file beside it. The archives hold the user guide, the
+# README and the licence (also as HTML) and the examples; their contents are
+# the install() rules of cmake/packaging.cmake, and CPack makes them. The
+# Linux archive is unpacked and checked at the end: its documents, and no
+# command needing a newer glibc than the README states. The extension bundles
+# the language server and the translator of both builds
+# (editors/vscode/tools/pack.js).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -24,4 +29,25 @@ package() {  # preset
 package windows
 package release
 rm -rf "$out/_CPack_Packages"
-ls -l "$out"/*.zip "$out"/*.tar.gz
+
+check=build/package-check
+rm -rf "$check" && mkdir -p "$check"
+for archive in "$out"/quorbelix-*-linux-*.tar.gz; do
+  tar -xzf "$archive" -C "$check"
+done
+for root in "$check"/*/; do
+  cmake -DROOT="$root" -P tests/package/check-unpacked-linux.cmake
+done
+rm -rf "$check"
+
+echo "== VS Code extension"
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/release/CMakeCache.txt)
+vsix="quorbelix-$version.vsix"
+editors/vscode/tools/install-modules.sh
+node editors/vscode/tools/pack.js --version "$version" --out "$out/$vsix" --require-all \
+  --linux-server build/release/src/lsp/quorbelix-lsp \
+  --linux-translator build/release/src/preprocessor/quorbelix \
+  --windows-server "build/windows/src/lsp/Quorbelix LSP.exe" \
+  --windows-translator build/windows/src/preprocessor/Quorbelix.exe
+(cd "$out" && sha256sum "$vsix" > "$vsix.sha256")
+ls -l "$out"/*.zip "$out"/*.tar.gz "$out"/*.vsix

@@ -3,7 +3,11 @@
 # toolchain and GoogleTest, the MinGW-w64 cross compiler for the Windows
 # programs, Wine and a virtual X server to run them, and clang with its
 # runtime for the fuzz targets; nlohmann/json for the language server's
-# messages and Neovim for its end-to-end test. Does nothing when everything is present.
+# messages and Neovim for its end-to-end test; pandoc for the packages' HTML
+# documents; Node.js and npm for the VS Code extension (editors/vscode), taken
+# from Debian only when the machine has no `node` or `npm` yet, so a newer
+# Node already installed is left alone. Does nothing when everything is
+# present.
 #   setup.sh [--screenshots]   the latter adds ImageMagick for screenshots.sh
 set -euo pipefail
 
@@ -13,7 +17,11 @@ packages=(
   wine64 xvfb xauth
   clang libclang-rt-14-dev
   nlohmann-json3-dev neovim
+  pandoc
 )
+if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
+  packages+=(nodejs npm)
+fi
 if [ "${1:-}" = --screenshots ]; then
   packages+=(imagemagick)
 fi

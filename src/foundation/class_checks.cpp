@@ -128,7 +128,8 @@ class Checker {
     std::vector<Str> names;
     if (entry) {
       for (const MemberEntry& member : entry->AllMembers) {
-        if (HasPrefix(member.Prefix, u"Privat_") && !SameText(member.Owner, entry->Name)) continue;
+        if (member.Prefix == HiddenPrefix::Private && !SameText(member.Owner, entry->Name))
+          continue;
         if (HasPrefix(member.Name, u"QBLX_")) continue;  // the toolset's own
         names.push_back(member.Name);
       }
@@ -143,13 +144,13 @@ class Checker {
     const MemberEntry& member = *use.member;
     // Written with its hidden prefix, the name is the structure's own field.
     if (use.name.size() > member.Name.size() + 1) return true;
-    if (HasPrefix(member.Prefix, u"Privat_")) {
+    if (member.Prefix == HiddenPrefix::Private) {
       if (SameText(use.contextClass, member.Owner)) return true;
       Add(use, u"Private member " + Quoted(member.Name) + u" of class " + Quoted(member.Owner) +
                    u" used outside the class");
       return false;
     }
-    if (HasPrefix(member.Prefix, u"Protect_")) {
+    if (member.Prefix == HiddenPrefix::Protect) {
       if (!use.contextClass.empty() && IsOrDescendsFrom(ctx_, use.contextClass, member.Owner))
         return true;
       Add(use, u"Protected member " + Quoted(member.Name) + u" of class " + Quoted(member.Owner) +
@@ -162,7 +163,7 @@ class Checker {
   void ArgumentCount(const MemberUse& use) {
     if (!use.member || !use.call || use.arguments < 0) return;
     const MemberEntry& member = *use.member;
-    if (member.Kind != u"Method" && member.Kind != u"Abstract") return;
+    if (!IsMethodLike(member.Kind)) return;
     const ParameterCount count = Parameters(member);
     if (use.arguments >= count.required && use.arguments <= count.all) return;
     Add(use, u"Method " + Quoted(member.Name) + u" of class " + Quoted(member.Owner) +
@@ -175,7 +176,7 @@ class Checker {
     if (!entry) return;
     // A class with an abstract method cannot be made; the translation says so.
     for (const MemberEntry& member : entry->AllMembers)
-      if (member.Kind == u"Abstract") return;
+      if (member.Kind == MemberKind::Abstract) return;
     ParameterCount count;
     if (use.member) count = Parameters(*use.member);
     if (use.arguments >= count.required && use.arguments <= count.all) return;

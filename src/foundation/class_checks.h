@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "foundation/member_uses.h"
-#include "foundation/text.h"
+#include "text/text.h"
 
 namespace qblx {
 

@@ -1,6 +1,7 @@
 #include "foundation/class_model.h"
 
 #include <algorithm>
+#include <array>
 #include <initializer_list>
 #include <utility>
 #include <vector>
@@ -71,20 +72,20 @@ struct ParseState {
 
 // The prefix for a member: from a visibility word in front of it, else from
 // the section it stands in.
-Str VisibilityPrefix(StrView word, const ParseState& state) {
-  if (SameText(word, u"Private")) return u"Privat_" + state.className + u"_";
-  if (SameText(word, u"Protect")) return u"Protect_";
-  if (SameText(word, u"Public")) return Str();
+HiddenPrefix VisibilityPrefix(StrView word, const ParseState& state) {
+  if (SameText(word, u"Private")) return HiddenPrefix::Private;
+  if (SameText(word, u"Protect")) return HiddenPrefix::Protect;
+  if (SameText(word, u"Public")) return HiddenPrefix::None;
   switch (state.section) {
-    case 1: return u"Protect_";
-    case 2: return Str();
-    default: return u"Privat_" + state.className + u"_";
+    case 1: return HiddenPrefix::Protect;
+    case 2: return HiddenPrefix::None;
+    default: return HiddenPrefix::Private;
   }
 }
 
-MemberEntry NewRecord(const ParseState& state, StrView kind, StrView name) {
+MemberEntry NewRecord(const ParseState& state, MemberKind kind, StrView name) {
   MemberEntry record;
-  record.Kind = Str(kind);
+  record.Kind = kind;
   record.Name = Str(name);
   record.Owner = state.className;
   record.LineRef = state.lineRef;
@@ -100,11 +101,11 @@ MemberEntry MethodLikeRecord(TokenList& tokens, const ParseState& state) {
   const StrView prev3 = tokens.PrevTokenView(kPbscTypeAny, 3);
   const bool suffixed = prev2 == u"."sv;
 
-  Str kind(kMethod);
+  MemberKind kind = MemberKind::Method;
   if (SameText(prev1, kPrototype) || SameText(prev3, kPrototype))
-    kind = kPrototype;
+    kind = MemberKind::Prototype;
   else if (SameText(prev1, kAbstract) || SameText(prev3, kAbstract))
-    kind = kAbstract;
+    kind = MemberKind::Abstract;
   MemberEntry record = NewRecord(state, kind, tokens[size_t(at)].Text);
   record.Prefix =
       VisibilityPrefix(tokens.PrevTokenText(kPbscTypeIdentifier, suffixed ? 3 : 2), state);
@@ -113,7 +114,7 @@ MemberEntry MethodLikeRecord(TokenList& tokens, const ParseState& state) {
   // The parameter list between the outer parentheses. A pointer parameter
   // loses its structure type (‘*p.Point’ gives ‘*p’) unless it is an array,
   // list or map; methods receive the object as first parameter.
-  const bool takesThis = kind != kPrototype;
+  const bool takesThis = kind != MemberKind::Prototype;
   Str params;
   int64_t depth = 0;
   for (size_t j = size_t(at) + 1; j < tokens.size(); ++j) {
@@ -162,7 +163,7 @@ MemberEntry CollectionRecord(TokenList& tokens, const ParseState& state) {
     name = name.substr(1);
     extra = keyword + u" *";
   }
-  MemberEntry record = NewRecord(state, kAttribute, name);
+  MemberEntry record = NewRecord(state, MemberKind::Attribute, name);
   record.Extra = extra;
   record.Prefix = VisibilityPrefix(tokens.PrevTokenText(kPbscTypeIdentifier, 2), state);
 
@@ -186,7 +187,7 @@ MemberEntry CollectionRecord(TokenList& tokens, const ParseState& state) {
 MemberEntry PlainAttributeRecord(TokenList& tokens, const ParseState& state) {
   KeepCurrent keep(tokens);
   const ptrdiff_t at = tokens.current;
-  const Str prefix = VisibilityPrefix(tokens.PrevTokenText(kPbscTypeIdentifier, 1), state);
+  const HiddenPrefix prefix = VisibilityPrefix(tokens.PrevTokenText(kPbscTypeIdentifier, 1), state);
   Str typeText, value;
   bool afterEquals = false;
   for (size_t j = size_t(at) + 1; j < tokens.size(); ++j) {
@@ -204,7 +205,7 @@ MemberEntry PlainAttributeRecord(TokenList& tokens, const ParseState& state) {
     name = name.substr(1);
     extra = u"*";
   }
-  MemberEntry record = NewRecord(state, kAttribute, name);
+  MemberEntry record = NewRecord(state, MemberKind::Attribute, name);
   record.Prefix = prefix;
   record.TypeText = TrimBlanks(typeText);
   record.Extra = extra;
@@ -244,7 +245,7 @@ void ParseToken(RunContext& ctx, ParseState& state, const ClassParseOptions& opt
   if (isWord(u"Class")) {
     ClassEntry entry;
     entry.Name = tokens.NextTokenText(kPbscTypeIdentifier, 1);
-    if (SameText(tokens.PrevTokenText(kPbscTypeIdentifier, 1), u"Singleton")) entry.Singleton = 1;
+    if (SameText(tokens.PrevTokenText(kPbscTypeIdentifier, 1), u"Singleton")) entry.Singleton = true;
     if (SameText(tokens.NextTokenText(kPbscTypeIdentifier, 2), u"Extends"))
       entry.Parent = tokens.NextTokenText(kPbscTypeIdentifier, 3);
     state.className = entry.Name;
@@ -342,17 +343,34 @@ bool MayConcernParser(const ParseState& state, const SourceLine& line) {
   return true;
 }
 
+// Prefix followed by name of one member, as the four parts it is made of.
+struct PrefixedName {
+  explicit PrefixedName(const MemberEntry& member) {
+    const PrefixParts prefix = PrefixOf(member);
+    parts = {prefix.head, prefix.owner, prefix.tail, member.Name};
+    for (StrView part : parts) size += part.size();
+  }
+  char16_t at(size_t k) const {
+    for (StrView part : parts) {
+      if (k < part.size()) return part[k];
+      k -= part.size();
+    }
+    return 0;
+  }
+  std::array<StrView, 4> parts;
+  size_t size = 0;
+};
+
 // Prefix followed by name of one member equals that of the other, ignoring
 // case, compared without joining them.
 bool SamePrefixedName(const MemberEntry& a, const MemberEntry& b) {
-  const size_t size = a.Prefix.size() + a.Name.size();
-  if (size != b.Prefix.size() + b.Name.size()) return false;
-  auto at = [](const MemberEntry& m, size_t k) {
-    return k < m.Prefix.size() ? m.Prefix[k] : m.Name[k - m.Prefix.size()];
-  };
-  for (size_t k = 0; k < size; ++k) {
-    const char16_t x = at(a, k), y = at(b, k);
-    if (x != y && LowerChar(x) != LowerChar(y)) return false;
+  if (a.Prefix == b.Prefix && (a.Prefix != HiddenPrefix::Private || a.Owner == b.Owner))
+    return SameText(a.Name, b.Name);
+  const PrefixedName x(a), y(b);
+  if (x.size != y.size) return false;
+  for (size_t k = 0; k < x.size; ++k) {
+    const char16_t p = x.at(k), q = y.at(k);
+    if (p != q && LowerChar(p) != LowerChar(q)) return false;
   }
   return true;
 }
@@ -385,13 +403,13 @@ class MemberHashes {
 size_t NameHash(const MemberEntry& record) { return NoCaseHash(record.Name); }
 // The hash of the prefix followed by the name, as SamePrefixedName compares.
 size_t PrefixedNameHash(const MemberEntry& record) {
-  return NoCaseHash(record.Name, NoCaseHash(record.Prefix));
+  const PrefixParts prefix = PrefixOf(record);
+  return NoCaseHash(record.Name,
+                    NoCaseHash(prefix.tail, NoCaseHash(prefix.owner, NoCaseHash(prefix.head))));
 }
 
-bool IsMethodRecord(const MemberEntry& record) { return record.Kind == kMethod; }
-bool CanBeOverridden(const MemberEntry& record) {
-  return record.Kind == kMethod || record.Kind == kAbstract;
-}
+bool IsMethodRecord(const MemberEntry& record) { return record.Kind == MemberKind::Method; }
+bool CanBeOverridden(const MemberEntry& record) { return IsMethodLike(record.Kind); }
 
 }  // namespace
 
@@ -399,7 +417,7 @@ void ParseClasses(RunContext& ctx, const ClassParseOptions& options) {
   ParseState state;
   for (size_t line = 0; line < ctx.SourceLines.size(); ++line) {
     const SourceLine& source = ctx.SourceLines[line];
-    if (source.Kind == 1) continue;
+    if (source.Kind == LineKind::Plain) continue;
     if (ctx.skipIrrelevantLines && !MayConcernParser(state, source)) continue;
     if (!TokenizeSourceLine(ctx, line)) continue;
     if (options.viewer) state.lineRef = options.lineRef != -1 ? options.lineRef : int64_t(line);
@@ -477,13 +495,13 @@ void MergeClassMembers(RunContext& ctx, StrView className, StrView parentName,
   const MemberHashes inheritedByName(inherited, NameHash);
   for (size_t k = 0; k < own.size(); ++k) {
     const MemberEntry& member = own[k];
-    const Str* prefix = &member.Prefix;  // the record's prefix as it stands
+    const HiddenPrefix* prefix = &member.Prefix;  // the record's prefix as it stands
     bool overrides = false;
     // The inherited members of the same name, in the parent's order.
     inheritedByName.ForEach(NameHash(member), [&](size_t i) {
       const MemberEntry& base = inherited[i];
-      if (!SameText(base.Name, member.Name) || StartsWithNoCase(*prefix, u"Privat_") ||
-          StartsWithNoCase(base.Prefix, u"Privat_"))
+      if (!SameText(base.Name, member.Name) || *prefix == HiddenPrefix::Private ||
+          base.Prefix == HiddenPrefix::Private)
         return false;
       if (*prefix == base.Prefix) {
         if (IsMethodRecord(member) && CanBeOverridden(base)) {
@@ -522,9 +540,67 @@ ClassEntry* FindClass(RunContext& ctx, StrView name) {
   return const_cast<ClassEntry*>(FindClass(static_cast<const RunContext&>(ctx), name));
 }
 
+StrView KindText(MemberKind kind) {
+  switch (kind) {
+    case MemberKind::Method: return kMethod;
+    case MemberKind::Prototype: return kPrototype;
+    case MemberKind::Abstract: return kAbstract;
+    case MemberKind::Attribute: break;
+  }
+  return kAttribute;
+}
+
+MemberKind KindFromText(StrView text) {
+  if (text == kMethod) return MemberKind::Method;
+  if (text == kPrototype) return MemberKind::Prototype;
+  if (text == kAbstract) return MemberKind::Abstract;
+  return MemberKind::Attribute;
+}
+
+PrefixParts PrefixOf(const MemberEntry& member) {
+  switch (member.Prefix) {
+    case HiddenPrefix::Private: return {u"Privat_", member.Owner, u"_"};
+    case HiddenPrefix::Protect: return {u"Protect_", {}, {}};
+    case HiddenPrefix::None: break;
+  }
+  return {};
+}
+
+Str PrefixText(const MemberEntry& member) {
+  const PrefixParts parts = PrefixOf(member);
+  Str text;
+  text.reserve(parts.size());
+  text.append(parts.head).append(parts.owner).append(parts.tail);
+  return text;
+}
+
+HiddenPrefix PrefixFromText(StrView text) {
+  if (StartsWithNoCase(text, u"Privat_")) return HiddenPrefix::Private;
+  if (StartsWithNoCase(text, u"Protect_")) return HiddenPrefix::Protect;
+  return HiddenPrefix::None;
+}
+
+bool IsHiddenPrefixedName(const MemberEntry& member, StrView text) {
+  const bool isPrivate = member.Prefix == HiddenPrefix::Private;
+  const StrView head = isPrivate ? StrView(u"Privat_") : StrView(u"Protect_");
+  const size_t owner = isPrivate ? member.Owner.size() + 1 : 0;  // with its "_"
+  if (text.size() != head.size() + owner + member.Name.size() ||
+      !SameTextOfEqualLength(text.substr(0, head.size()), head))
+    return false;
+  text.remove_prefix(head.size());
+  if (owner) {
+    if (text[owner - 1] != u'_' ||
+        !SameTextOfEqualLength(text.substr(0, owner - 1), member.Owner))
+      return false;
+    text.remove_prefix(owner);
+  }
+  return SameTextOfEqualLength(text, member.Name);
+}
+
 Str PackMember(const MemberEntry& member, int fields) {
-  Str text = member.Kind;
-  for (const Str* field : {&member.Name, &member.Owner, &member.Prefix, &member.TypeText,
+  Str text(KindText(member.Kind));
+  const Str prefix = PrefixText(member);
+  for (const Str* field : {&member.Name, &member.Owner, &prefix, &member.TypeText,
                            &member.Extra}) {
     text += u'^';
     text += *field;

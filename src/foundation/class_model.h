@@ -7,24 +7,63 @@
 #include <vector>
 
 #include "foundation/member_list.h"
-#include "foundation/text.h"
+#include "text/text.h"
 
 namespace qblx {
 
 struct RunContext;
 
+enum class MemberKind : uint8_t { Method, Prototype, Abstract, Attribute };
+
+// The visibility a member's name carries in the generated structure: a
+// private member's field is "Privat_" + its owner + "_" + name, a protected
+// one's "Protect_" + name, a public one's the name alone.
+enum class HiddenPrefix : uint8_t { None, Private, Protect };
+
 // One member of a class. Free texts (parameter lists, initial values) are kept
 // through EncodeText, as in the model's packed text form.
 struct MemberEntry {
-  Str Kind;      // "Method", "Prototype", "Abstract" or "Attribute"
+  MemberKind Kind = MemberKind::Method;
   Str Name;      // as written, without a leading "*"
   Str Owner;     // the class whose block declares the member
-  Str Prefix;    // "Privat_" + owner + "_", "Protect_" or ""
+  HiddenPrefix Prefix = HiddenPrefix::None;
   Str TypeText;  // ".l", ".Point", ".s()" ...
   Str Extra;     // encoded parameter list; "*" for a pointer; "List " ...
   Str Default;   // encoded initial value of an attribute
   int64_t LineRef = -1;  // viewer model only: the line the user is taken to
 };
+
+// "Method", "Prototype", "Abstract" or "Attribute".
+StrView KindText(MemberKind kind);
+// The kind a text names (compared exactly); Attribute for any other text.
+MemberKind KindFromText(StrView text);
+// Whether a member is a method with a body or an abstract one: the members
+// that take the object as first parameter and can be overridden.
+inline bool IsMethodLike(MemberKind kind) {
+  return kind == MemberKind::Method || kind == MemberKind::Abstract;
+}
+
+// The prefix's text in three parts, so that it can be compared and written
+// without being joined: "Privat_", the owner, "_"; "Protect_", "", ""; or
+// three empty parts.
+struct PrefixParts {
+  StrView head, owner, tail;
+  size_t size() const { return head.size() + owner.size() + tail.size(); }
+};
+PrefixParts PrefixOf(const MemberEntry& member);
+// The prefix as one text ("Privat_Shape_", "Protect_" or "").
+Str PrefixText(const MemberEntry& member);
+// The visibility a prefix text stands for: "Privat_..." Private,
+// "Protect_..." Protect (both compared without regard to letter case),
+// anything else None.
+HiddenPrefix PrefixFromText(StrView text);
+// Whether prefix followed by name equals `text`, without regard to case
+// (IsHiddenPrefixedName for a member that has a prefix).
+bool IsHiddenPrefixedName(const MemberEntry& member, StrView text);
+inline bool IsPrefixedName(const MemberEntry& member, StrView text) {
+  return member.Prefix == HiddenPrefix::None ? SameText(text, member.Name)
+                                             : IsHiddenPrefixedName(member, text);
+}
 
 // A class's records share what they can: AllMembers holds the records of the
 // parent's AllMembers and of Members themselves, not copies.
@@ -35,7 +74,7 @@ struct ClassEntry {
   Str Parent;
   MemberList Members;     // own members in source order
   MemberList AllMembers;  // inherited then own, after the merge
-  int64_t Singleton = 0;
+  bool Singleton = false;
 };
 
 struct ClassParseOptions {

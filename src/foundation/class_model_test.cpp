@@ -15,8 +15,8 @@ using Lines = std::vector<std::string>;
 // A record as readable text: its fields joined by "^", with the encoded
 // parameter list and initial value decoded.
 std::string Show(const MemberEntry& m) {
-  const bool methodLike = m.Kind != u"Attribute";
-  return ToUtf8(m.Kind + u"^" + m.Name + u"^" + m.Owner + u"^" + m.Prefix + u"^" + m.TypeText +
+  const bool methodLike = m.Kind != MemberKind::Attribute;
+  return ToUtf8(Str(KindText(m.Kind)) + u"^" + m.Name + u"^" + m.Owner + u"^" + PrefixText(m) + u"^" + m.TypeText +
                 u"^" + (methodLike ? DecodeText(m.Extra) : m.Extra) + u"^" +
                 DecodeText(m.Default));
 }
@@ -95,13 +95,13 @@ TEST(ClassModelParse, HeaderAndSkippedLines) {
   TestRun run;
   run.SetLines({"Singleton Class Logger", "a.l", "EndClass", "Class Child Extends Base",
                 "b.l", "c.l", "EndClass", "x.l", "singleton class Quiet", "EndClass"});
-  run.ctx.SourceLines[5].Kind = 1;
+  run.ctx.SourceLines[5].Kind = LineKind::Plain;
   ParseClasses(run.ctx);
   ASSERT_EQ(run.ctx.ClassEntries.size(), 3u);
-  EXPECT_EQ(run.ctx.ClassEntries[0].Singleton, 1);
-  EXPECT_EQ(run.ctx.ClassEntries[2].Singleton, 1) << "\"singleton\" is read in any letter case";
+  EXPECT_TRUE(run.ctx.ClassEntries[0].Singleton);
+  EXPECT_TRUE(run.ctx.ClassEntries[2].Singleton) << "\"singleton\" is read in any letter case";
   EXPECT_EQ(run.ctx.ClassEntries[0].Parent, u"");
-  EXPECT_EQ(run.ctx.ClassEntries[1].Singleton, 0);
+  EXPECT_FALSE(run.ctx.ClassEntries[1].Singleton);
   EXPECT_EQ(run.ctx.ClassEntries[1].Parent, u"Base");
   EXPECT_EQ(Show(run.ctx.ClassEntries[1].Members),
             (std::vector<std::string>{"Attribute^b^Child^Privat_Child_^.l^^"}));
@@ -199,7 +199,7 @@ TEST(ClassModelViewer, LineRefsAndNoMessages) {
 }
 
 TEST(ClassModelPack, FieldCounts) {
-  MemberEntry m{u"Method", u"F", u"A", u"Protect_", u".l", u"E", u"", -1};
+  MemberEntry m{MemberKind::Method, u"F", u"A", HiddenPrefix::Protect, u".l", u"E", u"", -1};
   EXPECT_EQ(ToUtf8(PackMember(m, 6)), "Method^F^A^Protect_^.l^E|");
   EXPECT_EQ(ToUtf8(PackMember(m, 7)), "Method^F^A^Protect_^.l^E^|");
   EXPECT_EQ(ToUtf8(PackMember(m, 8)), "Method^F^A^Protect_^.l^E^|");

@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "foundation/text.h"
+#include "text/text.h"
 
 namespace qblx {
 

@@ -38,7 +38,7 @@ void CollectIncludes(RunContext& ctx, StrView includePath, std::vector<PendingIn
   Str path(includePath);
   for (size_t lineIndex = 0; lineIndex < ctx.SourceLines.size(); ++lineIndex) {
     const SourceLine& line = ctx.SourceLines[lineIndex];
-    if (line.Kind == 1 || !HasLineWords(line, line_word::kInclude)) continue;
+    if (line.Kind == LineKind::Plain || !HasLineWords(line, line_word::kInclude)) continue;
     const Str text = line.Text;
     if (!TokenizeLine(ctx, text)) continue;
     TokenList& tokens = ctx.LineTokens;

@@ -103,7 +103,7 @@ TEST(CollectIncludes, ResolvesStatementsAgainstIncludePathAndListsEachFileOnce) 
       "IncludePath \"\"",
       "IncludeFile \"c.pbi\"",
   });
-  run.ctx.SourceLines[7].Kind = 1;
+  run.ctx.SourceLines[7].Kind = LineKind::Plain;
 
   std::vector<PendingInclude> pending;
   CollectIncludes(run.ctx, u"start\\", pending);

@@ -15,7 +15,7 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "foundation/text.h"
+#include "text/text.h"
 
 namespace qblx {
 

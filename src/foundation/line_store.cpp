@@ -55,7 +55,7 @@ int64_t TokenList::PrevTokenType(int64_t n) const {
   return i < 0 ? 0 : items[size_t(i)].Type;
 }
 
-TextFormat LoadSourceLines(RunContext& ctx, StrView fileName) {
+std::string ReadSourceFile(RunContext& ctx, StrView fileName) {
   std::string bytes;
   if (!ctx.platform.ReadWholeFile(fileName, bytes)) {
     ctx.platform.MessageBox(ctx.programTitle,
@@ -63,6 +63,10 @@ TextFormat LoadSourceLines(RunContext& ctx, StrView fileName) {
                             BoxIcon::Error);
     throw ProgramExit{};
   }
+  return bytes;
+}
+
+TextFormat AppendSourceLines(RunContext& ctx, std::string_view bytes) {
   // A file read afresh: the tokens kept for the lines read before go.
   if (ctx.SourceLines.empty()) {
     ctx.lineTokens.lines.clear();
@@ -72,9 +76,13 @@ TextFormat LoadSourceLines(RunContext& ctx, StrView fileName) {
   const TextFormat format = DetectFormat(bytes, &markLength);
   const size_t lineFeeds = size_t(std::count(bytes.begin(), bytes.end(), '\n'));
   ctx.SourceLines.reserve(ctx.SourceLines.size() + lineFeeds + 1);
-  ForEachLine(ctx.platform, std::string_view(bytes).substr(markLength), format,
-              [&](Str&& line) { ctx.SourceLines.push_back(SourceLine{std::move(line), 0}); });
+  ForEachLine(ctx.platform, bytes.substr(markLength), format,
+              [&](Str&& line) { ctx.SourceLines.push_back(SourceLine{std::move(line), LineKind::Code}); });
   return format;
+}
+
+TextFormat LoadSourceLines(RunContext& ctx, StrView fileName) {
+  return AppendSourceLines(ctx, ReadSourceFile(ctx, fileName));
 }
 
 void SaveSourceLines(RunContext& ctx, StrView fileName, TextFormat format) {

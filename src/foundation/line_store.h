@@ -8,19 +8,23 @@
 #include <vector>
 
 #include "foundation/scanner.h"
-#include "foundation/text.h"
 #include "foundation/text_file.h"
 #include "foundation/token_text.h"
+#include "text/text.h"
 
 namespace qblx {
 
 struct RunContext;
 
+// What a line may hold for the toolset.
+enum class LineKind : uint8_t {
+  Code = 0,   // may need translation (every line as read)
+  Plain = 1,  // nothing in it concerns the toolset (set only by MarkPlainLines)
+};
+
 struct SourceLine {
   Str Text;
-  // 0: may need translation; 1: plain line that nothing in the toolset
-  // concerns (set only by MarkPlainLines).
-  int64_t Kind : 8 = 0;
+  LineKind Kind : 8 = LineKind::Code;
   // The line_word bits of the words in Text, once WordsKnown (see
   // foundation/line_words.h), packed with Kind so that a line takes no more
   // memory for them.
@@ -165,6 +169,10 @@ inline void Blank(Token& token) {
 // An unreadable file shows "Couldn't read source file! (" + name + ")" under
 // the program's title with the error icon and ends the program (ProgramExit).
 TextFormat LoadSourceLines(RunContext& ctx, StrView fileName);
+// The two halves of LoadSourceLines: the file's bytes (or the box and the end
+// of the program), and the lines of bytes read, appended to ctx.SourceLines.
+std::string ReadSourceFile(RunContext& ctx, StrView fileName);
+TextFormat AppendSourceLines(RunContext& ctx, std::string_view bytes);
 // Writes ctx.SourceLines, every line ended by CR LF, in `format`. A file that
 // cannot be written shows "Couldn't create destination file!" and ends the
 // program.

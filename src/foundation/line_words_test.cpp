@@ -13,7 +13,7 @@ using namespace line_word;
 // is that of a fresh search; a text changed with ForgetWords is searched
 // afresh.
 TEST(LineWords, AnswersAsAFreshSearchWhateverWasAskedBefore) {
-  SourceLine line{U("  Public Method.l Run(*p.Shape) : This\\x = 1"), 0};
+  SourceLine line{U("  Public Method.l Run(*p.Shape) : This\\x = 1"), LineKind::Code};
   EXPECT_TRUE(HasLineWords(line, kClass | kMethod));
   EXPECT_EQ(FindLineWords(line, kClass | kMethod | kThis), kMethod | kThis);
   EXPECT_FALSE(HasLineWords(line, kClass | kWith | kParent));

@@ -3,8 +3,8 @@
 // result means "not found"; none of them shows a message.
 #pragma once
 
-#include "foundation/text.h"
 #include "platform/platform.h"
+#include "text/text.h"
 
 namespace qblx {
 

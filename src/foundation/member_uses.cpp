@@ -11,25 +11,24 @@ namespace {
 bool StartsWithChar(StrView s, char16_t c) { return !s.empty() && s[0] == c; }
 
 bool IsForeignPrivateRecord(const MemberEntry& member, StrView className) {
-  return StartsWithChar(member.Prefix, u'P') && StrView(member.Prefix).substr(0, 7) == u"Privat_" &&
-         !SameText(member.Owner, className);
+  return member.Prefix == HiddenPrefix::Private && !SameText(member.Owner, className);
 }
 
 // Whether `variable` is the object variable `root` seen from `place`.
 bool Passes(const ObjectVariable& variable, const MemberWalkState& state, StrView root,
             const ExpressionPlace& place) {
   if (!SameText(variable.VarName, root)) return false;
-  const bool outsideBodies = !state.inBody && variable.InRoutine == 0;
+  const bool outsideBodies = !state.inBody && !variable.InRoutine;
   if (variable.Depth == place.fileDepth) {
     const bool before = variable.LineIndex < place.line ||
                         (variable.LineIndex == place.line && variable.TokenIndex < place.token);
-    const bool sameBody = state.inBody && variable.InRoutine != 0 &&
+    const bool sameBody = state.inBody && variable.InRoutine &&
                           (variable.LineIndex > state.bodyLine ||
                            (variable.LineIndex == state.bodyLine &&
                             variable.TokenIndex > state.bodyToken));
-    return before && (variable.IsGlobal != 0 || outsideBodies || sameBody);
+    return before && (variable.IsGlobal || outsideBodies || sameBody);
   }
-  return variable.Depth > place.fileDepth && (variable.IsGlobal != 0 || outsideBodies);
+  return variable.Depth > place.fileDepth && (variable.IsGlobal || outsideBodies);
 }
 
 // The index of the token that closes the "(" at `open`, or -1.
@@ -79,13 +78,13 @@ class UseFinder {
       state_.onWithLine = false;
       const SourceLine& line = ctx_.SourceLines[lineIndex];
       const bool mayMatter =
-          line.Kind != 1 && HasLineWords(line, kMemberWalkStateWords | line_word::kBackslash |
+          line.Kind != LineKind::Plain && HasLineWords(line, kMemberWalkStateWords | line_word::kBackslash |
                                                    line_word::kNewObject);
       // A pointer declared with a type ("*p.Point") may shadow an object
       // variable of the same name.
       constexpr uint32_t kDeclaration = line_word::kStar | line_word::kDot;
       const bool mayDeclare =
-          line.Kind != 1 && FindLineWords(line, kDeclaration) == kDeclaration;
+          line.Kind != LineKind::Plain && FindLineWords(line, kDeclaration) == kDeclaration;
       // A macro's body is not code of its own: its uses are checked where
       // the macro is expanded, if at all. A macro starts its line; inside
       // one, its end may stand anywhere.
@@ -167,7 +166,7 @@ class UseFinder {
       // The method a Parent call reaches: the last of that name.
       for (size_t k = parent->AllMembers.size(); k-- > 0;) {
         const MemberEntry& member = parent->AllMembers[k];
-        if (member.Kind == u"Method" && SameText(member.Name, use.name)) {
+        if (member.Kind == MemberKind::Method && SameText(member.Name, use.name)) {
           use.member = &member;
           break;
         }
@@ -204,7 +203,8 @@ class UseFinder {
     use.reach = MemberReach::NewObject;
     use.className = entry->Name;
     for (const MemberEntry& member : entry->AllMembers) {
-      if (member.Kind == u"Method" && member.Prefix.empty() && SameText(member.Name, u"Init"))
+      if (member.Kind == MemberKind::Method && member.Prefix == HiddenPrefix::None &&
+          SameText(member.Name, u"Init"))
         use.member = &member;  // the constructor passes its arguments to the last one
     }
     uses_.push_back(std::move(use));
@@ -316,14 +316,13 @@ const MemberEntry* CompletionMember(const RunContext& ctx, StrView className, St
   const ClassEntry* entry = FindClass(ctx, className);
   if (!entry) return nullptr;
   for (const MemberEntry& member : entry->AllMembers) {
-    const StrView prefix = member.Prefix;
-    if (prefix.substr(0, 7) == u"Privat_" && SameText(member.Owner, className) &&
+    if (member.Prefix == HiddenPrefix::Private && SameText(member.Owner, className) &&
         SameText(member.Name, part)) {
       if (IsThisWord(previous)) return &member;
-    } else if (prefix.substr(0, 8) == u"Protect_" && SameText(member.Name, part)) {
+    } else if (member.Prefix == HiddenPrefix::Protect && SameText(member.Name, part)) {
       if (IsThisWord(previous)) return &member;
     }
-    if (SameText(member.Prefix + member.Name, part)) return &member;
+    if (IsPrefixedName(member, part)) return &member;
   }
   return nullptr;
 }
@@ -343,10 +342,8 @@ const MemberEntry* MemberNamed(const ClassEntry& entry, StrView name) {
     if (sameName(member.Name, name)) {
       if (!IsForeignPrivateRecord(member, entry.Name)) return &member;
       if (!foreign) foreign = &member;
-    } else if (!prefixed && !member.Prefix.empty() &&
-               name.size() == member.Prefix.size() + member.Name.size() &&
-               StartsWithNoCase(name, member.Prefix) &&
-               SameText(name.substr(member.Prefix.size()), member.Name)) {
+    } else if (!prefixed && member.Prefix != HiddenPrefix::None &&
+               IsHiddenPrefixedName(member, name)) {
       prefixed = &member;  // written with its hidden prefix
     }
   }

@@ -18,7 +18,7 @@
 #include "foundation/class_model.h"
 #include "foundation/line_store.h"
 #include "foundation/line_words.h"
-#include "foundation/text.h"
+#include "text/text.h"
 
 namespace qblx {
 

@@ -12,7 +12,7 @@
 #include "foundation/line_store.h"
 #include "foundation/scanner.h"
 #include "foundation/source_passes.h"
-#include "foundation/text.h"
+#include "text/text.h"
 
 namespace qblx {
 
@@ -35,6 +35,7 @@ struct RunContext {
   std::vector<ObjectVariable> ObjectVariables;
   std::vector<ConstantEntry> SourceConstants;
   std::vector<Str> IncludeFiles;  // full paths of the include files met
+  Str sourceFile;  // full path of the file whose lines SourceLines hold
 
   // The token boundaries of the lines of SourceLines, kept between passes
   // (while keepLineTokens is on; tests switch it off to show that this

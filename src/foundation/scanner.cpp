@@ -34,7 +34,6 @@ constexpr std::array<uint8_t, 128> kCharClasses = [] {
   return classes;
 }();
 bool HasClass(char16_t c, uint8_t charClass) { return c < 128 && (kCharClasses[c] & charClass); }
-bool IsWordChar(char16_t c) { return HasClass(c, kWordChar); }
 bool IsSpaceTab(char16_t c) { return c == u' ' || c == u'\t'; }
 bool IsHexDigit(char16_t c) {
   return IsDigit(c) || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
@@ -77,6 +76,8 @@ bool InList(StrView token, const std::array<StrView, N>& list) {
 bool MayStartLongToken(char16_t c) { return HasClass(c, kLongTokenStart); }
 
 }  // namespace
+
+bool IsWordChar(char16_t c) { return HasClass(c, kWordChar); }
 
 std::unique_ptr<PbscScanner> CreateScanner(Platform& platform) {
   PbscScanner* obj = new (std::nothrow) PbscScanner(platform);

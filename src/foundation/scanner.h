@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "foundation/contracts.h"
-#include "foundation/text.h"
+#include "text/text.h"
 
 namespace qblx {
 
@@ -25,6 +25,11 @@ inline constexpr int64_t kPbscTypeComment = 4;
 inline constexpr int64_t kPbscTypeNewLine = 5;
 inline constexpr int64_t kPbscTypeEnumerationEnd = 6;
 inline constexpr int64_t kPbscTypeAny = 7;  // searches only; no token has it
+
+// A character that continues a word: an ASCII letter or digit, "_" or "$".
+// The one rule of what a name is, for everything that looks for names in a
+// line's text.
+bool IsWordChar(char16_t c);
 
 // A token seen without a copy: its text (a part of the text scanned) and its
 // type.

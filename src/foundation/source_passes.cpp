@@ -154,7 +154,7 @@ void MarkPlainLines(RunContext& ctx) {
     }
     // The other texts matter only where no block is open.
     if (!candidate && !inClass && !inWith && !HasLineWords(line, kCandidateTexts))
-      line.Kind = 1;
+      line.Kind = LineKind::Plain;
   }
 }
 
@@ -169,7 +169,7 @@ void CollectConstants(RunContext& ctx) {
   TokenList& tokens = ctx.LineTokens;
   for (size_t lineIndex = 0; lineIndex < ctx.SourceLines.size(); ++lineIndex) {
     const SourceLine& line = ctx.SourceLines[lineIndex];
-    if (line.Kind == 1 || FindChar(line.Text, u'#') == Str::npos) continue;
+    if (line.Kind == LineKind::Plain || FindChar(line.Text, u'#') == Str::npos) continue;
     if (ctx.skipIrrelevantLines && !MayDefineConstant(line.Text)) continue;
     if (!TokenizeSourceLine(ctx, lineIndex)) continue;
     for (size_t i = 0; i < tokens.size(); ++i) {
@@ -270,7 +270,7 @@ void JoinContinuationLinesOfMarkedLines(RunContext& ctx) {
   const size_t length = TextLength(ctx.SourceLines);
   JoinContinuationLines(ctx);
   if (ctx.skipIrrelevantLines && TextLength(ctx.SourceLines) == length) return;
-  for (SourceLine& line : ctx.SourceLines) line.Kind = 0;
+  for (SourceLine& line : ctx.SourceLines) line.Kind = LineKind::Code;
   MarkPlainLines(ctx);
 }
 
@@ -281,7 +281,7 @@ void CollectObjectVariables(RunContext& ctx, int64_t depth) {
   TokenList& tokens = ctx.LineTokens;
   for (size_t lineIndex = 0; lineIndex < ctx.SourceLines.size(); ++lineIndex) {
     const SourceLine& line = ctx.SourceLines[lineIndex];
-    if (line.Kind == 1) continue;
+    if (line.Kind == LineKind::Plain) continue;
     if (ctx.skipIrrelevantLines && !MayDeclareObjectVariable(line)) continue;
     Str keyword;
     if (!TokenizeSourceLine(ctx, lineIndex)) continue;
@@ -316,9 +316,9 @@ void CollectObjectVariables(RunContext& ctx, int64_t depth) {
         variable.ClassName = std::move(type);
         variable.LineIndex = int64_t(lineIndex);
         variable.TokenIndex = int64_t(i);
-        variable.InRoutine = inRoutine ? 1 : 0;
+        variable.InRoutine = inRoutine;
         variable.EnclosingClass = currentClass;
-        variable.IsGlobal = keyword == u"Global"sv ? 1 : 0;
+        variable.IsGlobal = keyword == u"Global"sv;
         variable.Depth = depth;
         ctx.ObjectVariables.push_back(std::move(variable));
       }

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "foundation/text.h"
+#include "text/text.h"
 
 namespace qblx {
 
@@ -21,13 +21,13 @@ struct ObjectVariable {
   Str ClassName;        // as written in the declaration
   int64_t LineIndex = 0;
   int64_t TokenIndex = 0;
-  int64_t InRoutine = 0;
+  bool InRoutine = false;
   Str EnclosingClass;
-  int64_t IsGlobal = 0;
+  bool IsGlobal = false;
   int64_t Depth = 0;
 };
 
-// Sets Kind = 1 on lines that hold nothing for the toolset.
+// Sets Kind = LineKind::Plain on lines that hold nothing for the toolset.
 void MarkPlainLines(RunContext& ctx);
 // Appends the constants the source defines to ctx.SourceConstants.
 void CollectConstants(RunContext& ctx);

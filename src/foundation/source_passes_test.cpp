@@ -22,7 +22,7 @@ ClassEntry Named(const char16_t* name) {
 
 std::vector<int64_t> Kinds(const RunContext& ctx) {
   std::vector<int64_t> kinds;
-  for (const SourceLine& line : ctx.SourceLines) kinds.push_back(line.Kind);
+  for (const SourceLine& line : ctx.SourceLines) kinds.push_back(int64_t(line.Kind));
   return kinds;
 }
 
@@ -49,7 +49,7 @@ TEST(SourcePasses, MarkPlainLinesKeepsCandidatesAndBlocks) {
       "",                       // 17 plain
       "a = 1",                  // 18 already plain: stays plain
   });
-  run.ctx.SourceLines[18].Kind = 1;
+  run.ctx.SourceLines[18].Kind = LineKind::Plain;
   MarkPlainLines(run.ctx);
   EXPECT_EQ(Kinds(run.ctx),
             (std::vector<int64_t>{1, 0, 0, 0, 0, 1, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 1, 1, 1}));
@@ -70,7 +70,7 @@ TEST(SourcePasses, CollectConstantsKeepsFirstValuePerName) {
       "#OLD = 2",
       "#Plain = 3",
   });
-  run.ctx.SourceLines[9].Kind = 1;
+  run.ctx.SourceLines[9].Kind = LineKind::Plain;
   CollectConstants(run.ctx);
   std::vector<std::pair<std::string, std::string>> got;
   for (const ConstantEntry& entry : run.ctx.SourceConstants)
@@ -137,7 +137,7 @@ TEST(SourcePasses, CollectObjectVariablesRecordsClassTypedPointers) {
       "*This.Shape",                  // 15
       "Define.Shape *k",              // 16 plain line: skipped
   });
-  run.ctx.SourceLines[16].Kind = 1;
+  run.ctx.SourceLines[16].Kind = LineKind::Plain;
   CollectObjectVariables(run.ctx, 2);
   std::vector<Variable> got;
   for (const ObjectVariable& v : run.ctx.ObjectVariables)

@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <utility>
 
-#include "foundation/text.h"
+#include "text/text.h"
 
 namespace qblx {
 

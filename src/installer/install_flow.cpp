@@ -1,19 +1,19 @@
-// The installer's flow without its window: the check for running programs,
-// the two sequences of steps, the fields' defaults, the buttons' states and
-// the validation of chosen folders.
+#include "installer/install_flow.h"
+
 #include "foundation/lookups.h"
 #include "installer/installer_files.h"
-#include "installer/installer_steps.h"
+#include "installer/japbe_integration.h"
+#include "installer/pb_integration.h"
+#include "installer/pb_prefs_groups.h"
+#include "installer/resources.h"
+#include "installer/tool_menu_file.h"
 
 namespace qblx {
 
-bool ConfirmNoIdeRunning(Platform& platform) {
-  static constexpr std::u16string_view kPrograms[] = {u"Purebasic.exe",  u"PBDebugger.exe",
-                                                      u"_PBDebugger.exe", u"PBCompiler.exe",
-                                                      u"Quorbelix.exe",  u"jaPBe.exe"};
+bool ConfirmNoIdeRunning(Platform& platform, std::span<const std::u16string_view> programs) {
   for (;;) {
     bool running = false;
-    for (std::u16string_view program : kPrograms) {
+    for (std::u16string_view program : programs) {
       if (platform.FindProcessId(program, false) != 0) {
         running = true;
         break;
@@ -39,6 +39,10 @@ bool RunInstall(Platform& platform, IdeKind ide, StrView installFolder, StrView 
                 UpdateToolMenuFile(platform, p + u"jaPBe-Tools", ToolMenuVariant::Japbe, false);
   if (done) InstallerBox(platform, u"Install Complete!", BoxIcon::Information);
   return done;
+}
+
+bool RunInstall(Platform& platform, IdeKind ide, StrView installFolder, StrView prefsFolder) {
+  return RunInstall(platform, ide, installFolder, prefsFolder, ViewerIcon());
 }
 
 bool RunUninstall(Platform& platform, IdeKind ide, StrView installFolder, StrView prefsFolder) {

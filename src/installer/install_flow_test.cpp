@@ -1,6 +1,7 @@
+#include "installer/install_flow.h"
+
 #include <gtest/gtest.h>
 
-#include "installer/installer_steps.h"
 #include "support/installer_fixture.h"
 
 namespace qblx {

@@ -1,7 +1,5 @@
 #include "installer/installer_files.h"
 
-#include "installer/installer_steps.h"
-
 namespace qblx {
 
 BoxAnswer InstallerBox(Platform& platform, StrView text, BoxIcon icon, BoxButtons buttons) {

@@ -3,10 +3,13 @@
 // IDE and jaPBe integrations share.
 #pragma once
 
-#include "foundation/text.h"
 #include "platform/platform.h"
+#include "text/text.h"
 
 namespace qblx {
+
+// The title of every box the installer shows.
+inline constexpr char16_t kInstallerTitle[] = u"Quorbelix Installer";
 
 BoxAnswer InstallerBox(Platform& platform, StrView text, BoxIcon icon,
                        BoxButtons buttons = BoxButtons::Ok);

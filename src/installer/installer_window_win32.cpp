@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "installer/installer_steps.h"
+#include "installer/install_flow.h"
+#include "installer/installer_files.h"
 #include "installer/resources.h"
 #include "platform/platform.h"
 

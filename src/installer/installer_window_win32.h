@@ -1,6 +1,6 @@
 // The installer's window: a banner, the choice of editor, the two folder
 // rows and the Install / Uninstall buttons. Its controls hold the whole
-// state; the steps themselves are those of installer_steps.h.
+// state; the steps themselves are those of install_flow.h.
 #pragma once
 
 #include <windows.h>

@@ -1,13 +1,13 @@
-// jaPBe's files: the debugger swap in the PureBasic folder that jaPBe uses,
-// the copies of the toolset's programs, and the three syntax files.
+#include "installer/japbe_integration.h"
+
 #include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "foundation/prefs_file.h"
+#include "foundation/text_file.h"
 #include "installer/installer_files.h"
-#include "installer/installer_steps.h"
 #include "installer/toolset_tables.h"
 
 namespace qblx {
@@ -21,59 +21,31 @@ Str JapbePureBasicFolder(Platform& platform, StrView japbeFolder) {
   return prefs->ReadKey(u"PureBasicPath");
 }
 
-enum class Encoding { Ansi, Utf8, Utf16 };
-
-// A syntax file's lines in the encoding its byte-order mark names.
+// A syntax file's lines, read and written in the encoding its byte-order
+// mark names.
 struct SyntaxText {
-  Encoding encoding = Encoding::Ansi;
+  TextFormat format = TextFormat::Ansi;
   std::vector<Str> lines;
   std::string tail;  // an odd last byte of a UTF-16 file, kept as it was
 };
 
 SyntaxText Decode(Platform& platform, std::string_view bytes) {
   SyntaxText result;
-  Str text;
-  if (bytes.starts_with("\xEF\xBB\xBF")) {
-    result.encoding = Encoding::Utf8;
-    text = FromUtf8(bytes.substr(3));
-  } else if (bytes.starts_with("\xFF\xFE")) {
-    result.encoding = Encoding::Utf16;
-    bytes.remove_prefix(2);
-    for (size_t i = 0; i + 1 < bytes.size(); i += 2)
-      text += char16_t(uint8_t(bytes[i]) | uint8_t(bytes[i + 1]) << 8);
-    if (bytes.size() % 2) result.tail = bytes.substr(bytes.size() - 1);
-  } else {
-    text = platform.AnsiToText(bytes);
+  size_t mark = 0;
+  result.format = DetectFormat(bytes, &mark);
+  bytes.remove_prefix(mark);
+  if (result.format == TextFormat::Utf16 && bytes.size() % 2) {
+    result.tail = bytes.substr(bytes.size() - 1);
+    bytes.remove_suffix(1);
   }
-  size_t start = 0;
-  while (start < text.size()) {
-    const size_t end = std::min(text.find_first_of(u"\r\n", start), text.size());
-    result.lines.push_back(text.substr(start, end - start));
-    start = end;
-    if (start < text.size() && text[start] == u'\r') ++start;
-    if (start < text.size() && text[start] == u'\n') ++start;
-  }
+  ForEachLine(platform, bytes, result.format, [&](Str&& line) { result.lines.push_back(std::move(line)); });
   return result;
 }
 
 std::string Encode(Platform& platform, const SyntaxText& syntax) {
   std::string out;
-  Str text;
-  for (const Str& line : syntax.lines) text += line + u"\r\n";
-  switch (syntax.encoding) {
-    case Encoding::Utf8:
-      out = "\xEF\xBB\xBF";
-      AppendUtf8(out, text);
-      break;
-    case Encoding::Utf16:
-      out = "\xFF\xFE";
-      for (char16_t c : text) {
-        out += char(c & 0xFF);
-        out += char(c >> 8);
-      }
-      break;
-    case Encoding::Ansi: platform.AppendAnsi(out, text); break;
-  }
+  AppendMark(out, syntax.format);
+  for (const Str& line : syntax.lines) AppendLine(platform, out, line, syntax.format);
   return out + syntax.tail;
 }
 

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "foundation/text.h"
-#include "platform/console_output_win32.h"
 #include "installer/installer_window_win32.h"
 #include "installer/unattended.h"
+#include "platform/console_output_win32.h"
 #include "platform/platform.h"
 #include "platform/program_folder_win32.h"
+#include "text/text.h"
 
 namespace {
 

@@ -1,18 +1,25 @@
-// The PureBasic IDE's files: the debugger swap, the icon of the viewer's
-// toolbar button and the copies of the toolset's programs.
+#include "installer/pb_integration.h"
+
 #include "installer/installer_files.h"
-#include "installer/installer_steps.h"
+#include "installer/resources.h"
 
 namespace qblx {
+
+bool CheckIdeStarted(Platform& platform, StrView prefsFolder) {
+  if (IsFile(platform, Str(prefsFolder) + u"PureBasic.prefs")) return true;
+  return InstallerError(platform, u"Error! Couldn't find \"" + Str(prefsFolder) +
+                                      u"PureBasic.prefs\". This file does not exist until the "
+                                      u"first start of the IDE.");
+}
+
+bool InstallPureBasicFiles(Platform& platform, StrView pbFolder, StrView prefsFolder) {
+  return InstallPureBasicFiles(platform, pbFolder, prefsFolder, ViewerIcon());
+}
 
 bool InstallPureBasicFiles(Platform& platform, StrView pbFolder, StrView prefsFolder,
                            std::string_view viewerIcon) {
   const Str p(pbFolder);
-  if (!IsFile(platform, Str(prefsFolder) + u"PureBasic.prefs")) {
-    return InstallerError(platform, u"Error! Couldn't find \"" + Str(prefsFolder) +
-                                        u"PureBasic.prefs\". This file does not exist until the "
-                                        u"first start of the IDE.");
-  }
+  if (!CheckIdeStarted(platform, prefsFolder)) return false;
   const Str in = InstallerFolder(platform);
   if (!CheckToolsetFiles(platform, in)) return false;
 

@@ -1,14 +1,14 @@
-// The toolset's entries in four groups of "PureBasic.prefs": custom
-// keywords, folding words, indentation words and the viewer's toolbar
-// button. Each group's keys are collected, the toolset's entries taken out
-// (and added again when installing), renumbered, counted and written back as
-// the group's keys at the end of the file.
+#include "installer/pb_prefs_groups.h"
+
+// Each group's keys are collected, the toolset's entries taken out (and
+// added again when installing), renumbered, counted and written back as the
+// group's keys at the end of the file.
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "foundation/prefs_file.h"
 #include "installer/installer_files.h"
-#include "installer/installer_steps.h"
 #include "installer/toolset_tables.h"
 
 namespace qblx {
@@ -49,6 +49,15 @@ void SetCount(Entries& entries, StrView key, int64_t count) {
   }
 }
 
+// Gives every entry whose key begins with `prefix` the key prefix + 1, 2, ...
+// in list order; returns how many there are.
+int NumberKeys(Entries& entries, StrView prefix) {
+  int n = 0;
+  for (Entry& e : entries)
+    if (StartsWithName(e.key, prefix)) e.key = Str(prefix) + NumberText(++n);
+  return n;
+}
+
 size_t RemoveIf(Entries& entries, const auto& predicate) {
   return size_t(std::erase_if(entries, predicate));
 }
@@ -64,10 +73,7 @@ bool EditCustomKeywords(PrefsFile& file, bool uninstall) {
   if (uninstall && removed == 0) return false;
   if (!uninstall)
     for (std::u16string_view word : kToolsetKeywords) entries.push_back(Entry{u"Wx", Str(word)});
-  int n = 0;
-  for (Entry& e : entries)
-    if (isWordKey(e)) e.key = u"W" + NumberText(++n);
-  SetCount(entries, u"Count", n);
+  SetCount(entries, u"Count", NumberKeys(entries, u"W"));
   ReplaceGroup(file, u"CustomKeywords", entries);
   return true;
 }
@@ -86,13 +92,8 @@ bool EditFolding(PrefsFile& file, bool uninstall) {
       entries.push_back(Entry{u"End_x", Str(kBlockKeywords[i + 1])});
     }
   }
-  int starts = 0, ends = 0;
-  for (Entry& e : entries)
-    if (isStart(e)) e.key = u"Start_" + NumberText(++starts);
-  SetCount(entries, u"StartWords", starts);
-  for (Entry& e : entries)
-    if (isEnd(e)) e.key = u"End_" + NumberText(++ends);
-  SetCount(entries, u"EndWords", ends);
+  SetCount(entries, u"StartWords", NumberKeys(entries, u"Start_"));
+  SetCount(entries, u"EndWords", NumberKeys(entries, u"End_"));
   // The IDE's own order: every other key first, the End_ keys last.
   std::stable_partition(entries.begin(), entries.end(), [&](const Entry& e) { return !isEnd(e); });
   ReplaceGroup(file, u"Folding", entries);
@@ -167,20 +168,29 @@ bool EditToolbar(PrefsFile& file, StrView pbFolder, bool uninstall) {
   return true;
 }
 
-}  // namespace
-
-bool UpdatePureBasicPrefs(Platform& platform, StrView file, StrView pbFolder, bool uninstall) {
+// The toolbar's group is edited only when `pbFolder` is given.
+bool UpdateGroups(Platform& platform, StrView file, const std::optional<StrView>& pbFolder, bool uninstall) {
   std::optional<PrefsFile> prefs = PrefsFile::Open(platform, file);
   if (!prefs) return InstallerError(platform, u"Error! Couldn't open file: \"" + Str(file) + u"\"");
   const std::string before = prefs->Serialize();
   EditCustomKeywords(*prefs, uninstall);
   EditFolding(*prefs, uninstall);
   EditIndentation(*prefs, uninstall);
-  EditToolbar(*prefs, pbFolder, uninstall);
+  if (pbFolder) EditToolbar(*prefs, *pbFolder, uninstall);
   // A file whose groups come out as they were is not touched at all.
   if (prefs->Serialize() == before) return true;
   if (!prefs->Close()) return InstallerError(platform, u"Error! Couldn't write file: \"" + Str(file) + u"\"");
   return true;
+}
+
+}  // namespace
+
+bool UpdatePureBasicPrefs(Platform& platform, StrView file, StrView pbFolder, bool uninstall) {
+  return UpdateGroups(platform, file, pbFolder, uninstall);
+}
+
+bool UpdateLanguageGroups(Platform& platform, StrView file, bool uninstall) {
+  return UpdateGroups(platform, file, std::nullopt, uninstall);
 }
 
 }  // namespace qblx

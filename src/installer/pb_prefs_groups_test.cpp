@@ -1,7 +1,8 @@
+#include "installer/pb_prefs_groups.h"
+
 #include <gtest/gtest.h>
 
 #include "foundation/prefs_file.h"
-#include "installer/installer_steps.h"
 #include "support/installer_fixture.h"
 
 namespace qblx {

@@ -1,14 +1,11 @@
-// Rewriting a tool menu file ("Tools.prefs" of the PureBasic IDE, or
-// "jaPBe-Tools"): the toolset's tools are removed and, when installing,
-// added again at the end; the tool groups are numbered without gaps and the
-// count is set. Groups and keys of other tools keep their order and bytes.
+#include "installer/tool_menu_file.h"
+
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "foundation/prefs_file.h"
 #include "installer/installer_files.h"
-#include "installer/installer_steps.h"
 #include "installer/toolset_tables.h"
 
 namespace qblx {
@@ -21,19 +18,30 @@ struct ToolGroup {
 
 struct MenuVariant {
   std::u16string_view firstLine;
-  std::span<const ToolEntry> tools;
+  ToolEditor editor;
   int firstNumber;
   Str (*openMessage)(StrView file);
+  // Empty: the Windows programs beside the menu's editor. Otherwise the
+  // path of the preprocessor, the one program of the tools on Linux.
+  StrView preprocessor;
+
+  bool Has(const ToolsetTool& tool) const {
+    return tool.InEditor(editor) && (preprocessor.empty() || tool.program == ToolProgram::Preprocessor);
+  }
+  std::u16string_view Command(const ToolsetTool& tool) const {
+    return preprocessor.empty() ? WindowsCommand(tool.program) : preprocessor;
+  }
 };
 
-const MenuVariant& VariantOf(ToolMenuVariant variant) {
-  static const MenuVariant kPureBasic{
-      u";  PureBasic IDE ToolsMenu Configuration", PureBasicTools(), 0,
-      [](StrView file) { return u"Error! Couldn't create file:\"" + Str(file) + u"\""; }};
-  static const MenuVariant kJapbe{
-      u"; jaPBe Tools/Plugin Menu Configuration", JapbeTools(), 1,
-      [](StrView file) { return u"Error! Couldn't open file: \"" + Str(file) + u"\""; }};
-  return variant == ToolMenuVariant::PureBasic ? kPureBasic : kJapbe;
+Str CreateMessage(StrView file) { return u"Error! Couldn't create file:\"" + Str(file) + u"\""; }
+Str OpenMessage(StrView file) { return u"Error! Couldn't open file: \"" + Str(file) + u"\""; }
+
+constexpr std::u16string_view kPureBasicFirstLine = u";  PureBasic IDE ToolsMenu Configuration";
+
+MenuVariant VariantOf(ToolMenuVariant variant) {
+  if (variant == ToolMenuVariant::Japbe)
+    return MenuVariant{u"; jaPBe Tools/Plugin Menu Configuration", ToolEditor::Japbe, 1, OpenMessage, {}};
+  return MenuVariant{kPureBasicFirstLine, ToolEditor::PureBasic, 0, CreateMessage, {}};
 }
 
 std::vector<ToolGroup> GroupsOf(const std::vector<PrefsItem>& items) {
@@ -49,8 +57,8 @@ std::vector<ToolGroup> GroupsOf(const std::vector<PrefsItem>& items) {
 bool IsToolsetTool(const ToolGroup& group, const MenuVariant& variant) {
   for (const auto& [key, value] : group.keys) {
     if (key != u"MenuItemName") continue;
-    for (ToolEntry tool : variant.tools)
-      if (value == MenuItemName(tool)) return true;
+    for (const ToolsetTool& tool : ToolsetTools())
+      if (variant.Has(tool) && value == tool.menuItemName) return true;
   }
   return false;
 }
@@ -84,10 +92,7 @@ std::string Serialize(const std::vector<ToolGroup>& groups, const MenuVariant& v
   return out;
 }
 
-}  // namespace
-
-bool UpdateToolMenuFile(Platform& platform, StrView file, ToolMenuVariant which, bool uninstall) {
-  const MenuVariant& variant = VariantOf(which);
+bool UpdateMenu(Platform& platform, StrView file, const MenuVariant& variant, bool uninstall) {
   std::string before;
   const bool existed = platform.ReadWholeFile(file, before);
   // A file that is there but cannot be read is never replaced.
@@ -105,9 +110,11 @@ bool UpdateToolMenuFile(Platform& platform, StrView file, ToolMenuVariant which,
   if (uninstall && existed && groups.size() == count) return true;
 
   if (!uninstall) {
-    for (ToolEntry tool : variant.tools) {
+    for (const ToolsetTool& tool : ToolsetTools()) {
+      if (!variant.Has(tool)) continue;
       ToolGroup group{u"Tool_x", {}};
-      for (const ToolKey& k : tool) group.keys.emplace_back(Str(k.key), Str(k.value));
+      for (const ToolKey& k : ToolKeys(tool, variant.editor, variant.Command(tool)))
+        group.keys.emplace_back(Str(k.key), Str(k.value));
       groups.push_back(std::move(group));
     }
   }
@@ -128,6 +135,18 @@ bool UpdateToolMenuFile(Platform& platform, StrView file, ToolMenuVariant which,
                                             : variant.openMessage(file));
   }
   return true;
+}
+
+}  // namespace
+
+bool UpdateToolMenuFile(Platform& platform, StrView file, ToolMenuVariant variant, bool uninstall) {
+  return UpdateMenu(platform, file, VariantOf(variant), uninstall);
+}
+
+bool UpdateLinuxToolMenuFile(Platform& platform, StrView file, StrView preprocessor, bool uninstall) {
+  return UpdateMenu(platform, file,
+                    MenuVariant{kPureBasicFirstLine, ToolEditor::PureBasic, 0, CreateMessage, preprocessor},
+                    uninstall);
 }
 
 }  // namespace qblx

@@ -1,6 +1,7 @@
+#include "installer/tool_menu_file.h"
+
 #include <gtest/gtest.h>
 
-#include "installer/installer_steps.h"
 #include "support/installer_fixture.h"
 
 namespace qblx {

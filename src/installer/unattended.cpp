@@ -2,8 +2,9 @@
 
 #include <optional>
 
-#include "installer/installer_steps.h"
-#include "platform/forwarding_platform.h"
+#include "installer/install_flow.h"
+#include "installer/resources.h"
+#include "installer/unattended_platform.h"
 
 namespace qblx {
 namespace {
@@ -16,39 +17,6 @@ constexpr char kUsage[] =
     "  /folder:P             the PureBasic folder (default: from the registry), or the jaPBe folder (required)\n"
     "  /prefs:S              the PureBasic preference folder (default: the application data folder + Purebasic\\)\n"
     "  /keep-debugger        when uninstalling, leave the replacement debugger in place\n";
-
-// The real platform with its message boxes turned into lines and answered:
-// OK to the warnings about the debugger files, Cancel to the question about a
-// running IDE, and Yes (No with /keep-debugger) to swapping the debugger back.
-class UnattendedPlatform final : public ForwardingPlatform {
- public:
-  UnattendedPlatform(Platform& inner, std::ostream& out, std::ostream& err, bool keepDebugger)
-      : ForwardingPlatform(inner), out_(out), err_(err), keepDebugger_(keepDebugger) {}
-
-  BoxAnswer MessageBox(StrView title, StrView text, BoxIcon icon, BoxButtons buttons) override {
-    // One line per box: the line breaks inside a message become blanks.
-    Str line = Str(title) + u": ";
-    for (size_t i = 0; i < text.size(); ++i) {
-      if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') continue;
-      line += text[i] == u'\r' || text[i] == u'\n' ? u' ' : text[i];
-    }
-    (icon == BoxIcon::Information ? out_ : err_) << ToUtf8(line) << '\n' << std::flush;
-    switch (buttons) {
-      case BoxButtons::Ok: return BoxAnswer::Ok;
-      case BoxButtons::OkCancel: return text == kIdeRunningMessage ? BoxAnswer::Cancel : BoxAnswer::Ok;
-      case BoxButtons::YesNo:
-      case BoxButtons::YesNoCancel: return keepDebugger_ ? BoxAnswer::No : BoxAnswer::Yes;
-    }
-    return BoxAnswer::Cancel;
-  }
-
-  Str OpenFileDialog(StrView, StrView, StrView, int) override { return Str(); }
-
- private:
-  std::ostream& out_;
-  std::ostream& err_;
-  bool keepDebugger_;
-};
 
 struct Options {
   std::optional<bool> uninstall;
@@ -95,7 +63,7 @@ std::optional<Options> Parse(const std::vector<Str>& args, std::ostream& err) {
       known = false;
     }
     if (!known) {
-      err << "Quorbelix Installer: unknown argument: " << ToUtf8(arg) << '\n' << kUsage << std::flush;
+      UsageError(err, u"unknown argument: " + arg, kUsage);
       return std::nullopt;
     }
   }
@@ -116,17 +84,22 @@ int RunUnattended(Platform& platform, const std::vector<Str>& args, std::ostream
   // Without a folder the steps would work on names relative to the
   // installer's own folder, the toolset's package itself.
   if (folder.empty()) {
-    err << (options->ide == IdeKind::Japbe ? "Quorbelix Installer: /folder is required for jaPBe.\n"
-                                           : "Quorbelix Installer: no PureBasic folder is registered; "
-                                             "give one with /folder.\n")
-        << kUsage << std::flush;
-    return 2;
+    return UsageError(err,
+                      options->ide == IdeKind::Japbe
+                          ? u"/folder is required for jaPBe."
+                          : u"no PureBasic folder is registered; give one with /folder.",
+                      kUsage);
   }
 
   UnattendedPlatform quiet(platform, out, err, options->keepDebugger);
   const bool done = *options->uninstall ? RunUninstall(quiet, options->ide, folder, prefs)
                                         : RunInstall(quiet, options->ide, folder, prefs, viewerIcon);
   return done ? 0 : 1;
+}
+
+int RunUnattended(Platform& platform, const std::vector<Str>& args, std::ostream& out,
+                  std::ostream& err) {
+  return RunUnattended(platform, args, out, err, ViewerIcon());
 }
 
 }  // namespace qblx

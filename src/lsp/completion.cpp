@@ -1,7 +1,9 @@
 #include "lsp/completion.h"
 
 #include "foundation/run_context.h"
+#include "foundation/scanner.h"
 #include "lsp/resolve.h"
+#include "viewer/autocomplete.h"
 #include "viewer/member_rows.h"
 
 namespace qblx::lsp {
@@ -14,11 +16,6 @@ constexpr int kKindClass = 7;
 constexpr int kKindInterface = 8;
 
 json EmptyList() { return json{{"isIncomplete", false}, {"items", json::array()}}; }
-
-bool IsNameChar(char16_t c) {
-  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
-         c == u'_' || c >= 0x80;
-}
 
 // The line at `position` as the cursor analysis reads it, cut at the
 // cursor, or nothing.
@@ -100,7 +97,7 @@ json Completion(Workspace& ws, const json& params) {
   // Behind a backslash, or a name begun behind it: the list the viewer shows
   // right after that backslash.
   size_t column = before->size();
-  while (column > 0 && IsNameChar((*before)[column - 1])) --column;
+  while (column > 0 && IsWordChar((*before)[column - 1])) --column;
   if (column == 0 || (*before)[column - 1] != u'\\') return EmptyList();
   return MemberItems(project, position.line, column);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "foundation/scanner.h"
 #include "lsp/resolve.h"
 #include "preprocessor/check_mode.h"
 
@@ -11,10 +12,8 @@ namespace {
 
 constexpr int kSeverityError = 1;
 
-bool IsNameChar(char16_t c) {
-  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
-         c == u'_' || c == u'*' || c >= 0x80;
-}
+// A name, with the "*" of a pointer.
+bool IsNameChar(char16_t c) { return c == u'*' || IsWordChar(c); }
 
 json Diagnostic(Workspace& ws, const TranslationMessage& message) {
   const int64_t start = std::max<int64_t>(0, message.column - 1);

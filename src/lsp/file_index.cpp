@@ -5,24 +5,19 @@
 
 #include "foundation/run_context.h"
 #include "foundation/scanner.h"
-#include "foundation/source_passes.h"
+#include "foundation/source_walk.h"
+#include "platform/overlay_platform.h"
 #include "platform/platform.h"
-#include "preprocessor/overlay_platform.h"
 
 namespace qblx::lsp {
 namespace {
-
-bool IsWordChar(char16_t c) {
-  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
-         c == u'_' || c >= 0x80;
-}
 
 // The Class line of each class, in the order ParseClasses appended them: the
 // lines whose word "Class" is followed by the class's name.
 void FindClassLines(RunContext& ctx, const SourceLineList& joined, FileIndex& index) {
   size_t next = 0;  // the first class still without its line
   for (size_t line = 0; line < joined.size() && next < index.classes.size(); ++line) {
-    if (joined[line].Kind == 1 || FindNoCase(joined[line].Text, u"class") == Str::npos) continue;
+    if (joined[line].Kind == LineKind::Plain || FindNoCase(joined[line].Text, u"class") == Str::npos) continue;
     if (!TokenizeLine(ctx, joined[line].Text)) continue;
     TokenList& tokens = ctx.LineTokens;
     for (size_t i = 0; i < tokens.size() && next < index.classes.size(); ++i) {
@@ -34,26 +29,42 @@ void FindClassLines(RunContext& ctx, const SourceLineList& joined, FileIndex& in
   }
 }
 
+// Keeps the file's lines as written and, once the model passes have run,
+// its classes, procedures and the lines of its classes.
+class IndexBuild final : public WalkObserver {
+ public:
+  explicit IndexBuild(FileIndex& index) : index_(index) {}
+
+  void FileLoaded(RunContext& ctx, const WalkedFile&) override {
+    index_.readable = true;
+    index_.lines = ctx.SourceLines;
+  }
+  void FileReady(RunContext& ctx, const WalkedFile&) override {
+    for (ClassEntry& entry : ctx.ClassEntries)
+      index_.classes.push_back(
+          IndexedClass{entry.Name, entry.Parent, 0, std::move(entry.Members)});
+    FindClassLines(ctx, ctx.SourceLines, index_);
+  }
+
+ private:
+  FileIndex& index_;
+};
+
+// The index of one file read on its own, without its include files.
 std::shared_ptr<const FileIndex> Build(OverlayPlatform& platform, StrView path) {
   auto index = std::make_shared<FileIndex>();
   index->path = Str(path);
   ViewerModel model(platform);
-  RunContext& ctx = model.ctx;
+  IndexBuild build(*index);
   try {
-    LoadSourceLines(ctx, path);
+    SourceWalk(model.ctx, path,
+               SourceWalkOptions{.purpose = WalkPurpose::Model,
+                                 .procedures = &index->procedures,
+                                 .includes = false,
+                                 .observer = &build});
   } catch (const ProgramExit&) {
-    return index;
+    // Unreadable: an index without lines.
   }
-  index->readable = true;
-  index->lines = ctx.SourceLines;
-  JoinContinuationLines(ctx);
-  MarkPlainLines(ctx);
-  CollectProcedures(model, 1);
-  ParseClasses(ctx, ClassParseOptions{.viewer = true, .lineRef = -1});
-  index->procedures = std::move(model.Procedures);
-  for (ClassEntry& entry : ctx.ClassEntries)
-    index->classes.push_back(IndexedClass{entry.Name, entry.Parent, 0, std::move(entry.Members)});
-  FindClassLines(ctx, ctx.SourceLines, *index);
   return index;
 }
 
@@ -75,24 +86,16 @@ size_t WordColumn(StrView line, StrView word, size_t from) {
 
 std::shared_ptr<const FileIndex> FileIndexCache::Get(OverlayPlatform& platform, StrView path) {
   std::string bytes;
-  const Str saved = platform.lastRead;
-  auto tell = std::move(platform.onRead);
-  platform.onRead = nullptr;
-  const bool read = platform.ReadWholeFile(path, bytes);
-  platform.lastRead = saved;
+  const bool read = platform.Peek(path, bytes);
   const size_t hash = read ? std::hash<std::string_view>{}(bytes) : 0;
   auto it = entries_.find(Str(path));
   if (it != entries_.end() && it->second.index->readable == read && it->second.hash == hash &&
-      it->second.size == bytes.size()) {
-    platform.onRead = std::move(tell);
+      it->second.size == bytes.size())
     return it->second.index;
-  }
   if (it == entries_.end()) order_.push_back(Str(path));
-  const size_t boxes = platform.boxes.size();
+  const size_t boxes = platform.boxes().size();
   Entry entry{hash, bytes.size(), Build(platform, path)};
-  platform.boxes.resize(boxes);
-  platform.lastRead = saved;
-  platform.onRead = std::move(tell);
+  platform.DropBoxes(boxes);
   entries_[Str(path)] = entry;
   return entry.index;
 }

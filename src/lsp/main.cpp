@@ -1,4 +1,5 @@
-// Program entry of the language server: LSP over standard input and output.
+// Program entry of the language server: LSP over standard input and output,
+// or the answer to --help or --version.
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
@@ -8,11 +9,22 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
+#include "lsp/command_line.h"
 #include "lsp/server_loop.h"
 #include "platform/platform.h"
 
-int main() {
+int main(int argc, char** argv) {
+  // Only ASCII options are known, so the arguments need no conversion.
+  std::string out, err;
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (const auto code = qblx::lsp::HandleLspCommandLine(args, out, err)) {
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    std::fwrite(err.data(), 1, err.size(), stderr);
+    return *code;
+  }
 #ifdef _WIN32
   // The framing counts bytes: no translation of line ends.
   _setmode(_fileno(stdin), _O_BINARY);

@@ -7,14 +7,15 @@
 #include "foundation/class_model.h"
 #include "foundation/line_store.h"
 #include "foundation/run_context.h"
-#include "foundation/text.h"
+#include "foundation/source_walk.h"
+#include "platform/overlay_platform.h"
 #include "platform/platform.h"
-#include "preprocessor/overlay_platform.h"
+#include "text/text.h"
 
 namespace qblx::lsp {
 namespace {
 
-FileRead ReadOf(StrView path, const std::string& bytes) {
+FileRead ReadOf(StrView path, std::string_view bytes) {
   return FileRead{Str(path), std::hash<std::string_view>{}(bytes), bytes.size()};
 }
 
@@ -36,84 +37,85 @@ bool SamePending(const std::vector<PendingInclude>& a, const std::vector<Pending
 }  // namespace
 
 bool StillCurrent(OverlayPlatform& platform, const std::vector<FileRead>& reads) {
-  auto tell = std::move(platform.onRead);
-  platform.onRead = nullptr;
-  const Str saved = platform.lastRead;
-  bool same = true;
   std::string bytes;
   for (const FileRead& read : reads) {
-    if (!platform.ReadWholeFile(read.path, bytes) || bytes.size() != read.size ||
-        std::hash<std::string_view>{}(bytes) != read.hash) {
-      same = false;
-      break;
-    }
+    if (!platform.Peek(read.path, bytes)) return false;
+    const FileRead now = ReadOf(read.path, bytes);
+    if (now.size != read.size || now.hash != read.hash) return false;
   }
-  platform.lastRead = saved;
-  platform.onRead = std::move(tell);
-  return same;
+  return true;
 }
 
-// WalkSource (file, level 0, line reference -1, no include path), step by
-// step, so that the walk of the include files can be taken over.
+// Records what the walk reads, and takes the model after the top source's
+// include files over from the last walk when nothing it depends on changed.
+class ProjectCache::Reuse final : public WalkObserver {
+ public:
+  Reuse(OverlayPlatform& platform, Project& project, IncludePhase& phase, int& reused)
+      : platform_(platform), project_(project), phase_(phase), reused_(reused) {}
+
+  void FileRead(StrView path, std::string_view bytes) override {
+    std::vector<lsp::FileRead>& reads = walkingIncludes_ ? includeReads_ : project_.reads;
+    const bool known = std::any_of(reads.begin(), reads.end(),
+                                   [&](const lsp::FileRead& r) { return r.path == path; });
+    if (!known) reads.push_back(ReadOf(path, bytes));
+  }
+
+  bool TakeOverIncludes(RunContext& ctx, const std::vector<PendingInclude>& pending) override {
+    ViewerModel& model = *project_.model;
+    if (!pending.empty() && SameConstants(phase_.constantsBefore, ctx.SourceConstants) &&
+        SamePending(phase_.pending, pending) && !phase_.reads.empty() &&
+        StillCurrent(platform_, phase_.reads)) {
+      ctx.ClassEntries = phase_.classes;
+      ctx.ObjectVariables = phase_.objects;
+      ctx.SourceConstants = phase_.constants;
+      ctx.IncludeFiles = phase_.includeFiles;
+      model.Procedures = phase_.procedures;
+      project_.reads.insert(project_.reads.end(), phase_.reads.begin(), phase_.reads.end());
+      ++reused_;
+      return true;
+    }
+    phase_ = IncludePhase{};
+    phase_.constantsBefore = ctx.SourceConstants;
+    walkingIncludes_ = true;
+    return false;
+  }
+
+  void IncludesWalked(RunContext& ctx, const std::vector<PendingInclude>& pending) override {
+    walkingIncludes_ = false;
+    project_.reads.insert(project_.reads.end(), includeReads_.begin(), includeReads_.end());
+    phase_.pending = pending;
+    phase_.reads = std::move(includeReads_);
+    phase_.classes = ctx.ClassEntries;
+    phase_.objects = ctx.ObjectVariables;
+    phase_.constants = ctx.SourceConstants;
+    phase_.includeFiles = ctx.IncludeFiles;
+    phase_.procedures = project_.model->Procedures;
+  }
+
+ private:
+  OverlayPlatform& platform_;
+  Project& project_;
+  IncludePhase& phase_;
+  int& reused_;
+  bool walkingIncludes_ = false;
+  std::vector<lsp::FileRead> includeReads_;
+};
+
 std::unique_ptr<Project> ProjectCache::Walk(OverlayPlatform& platform, StrView top) {
   auto project = std::make_unique<Project>();
   project->model = std::make_unique<ViewerModel>(platform);
   ViewerModel& model = *project->model;
-  RunContext& ctx = model.ctx;
-  std::vector<FileRead>* reads = &project->reads;
-  platform.onRead = [&reads](StrView path, const std::string& bytes) {
-    const bool known = std::any_of(reads->begin(), reads->end(),
-                                   [&](const FileRead& r) { return r.path == path; });
-    if (!known) reads->push_back(ReadOf(path, bytes));
-  };
+  Reuse reuse(platform, *project, phases_[Str(top)], reused_);
   try {
-    LoadSourceLines(ctx, top);
-    MarkPlainLines(ctx);
-    CollectConstants(ctx);
-    std::vector<PendingInclude> pending;
-    CollectIncludes(ctx, u"", pending);
-    SourceLineList lines = std::move(ctx.SourceLines);
-
-    IncludePhase& phase = phases_[Str(top)];
-    if (!pending.empty() && SameConstants(phase.constantsBefore, ctx.SourceConstants) &&
-        SamePending(phase.pending, pending) && !phase.reads.empty() &&
-        StillCurrent(platform, phase.reads)) {
-      ctx.ClassEntries = phase.classes;
-      ctx.ObjectVariables = phase.objects;
-      ctx.SourceConstants = phase.constants;
-      ctx.IncludeFiles = phase.includeFiles;
-      model.Procedures = phase.procedures;
-      project->reads.insert(project->reads.end(), phase.reads.begin(), phase.reads.end());
-      ++reused_;
-    } else {
-      phase = IncludePhase{};
-      phase.constantsBefore = ctx.SourceConstants;
-      std::vector<FileRead> includeReads;
-      reads = &includeReads;
-      for (const PendingInclude& include : pending)
-        WalkSource(model, include.path, 1, include.lineIndex, include.includePath);
-      reads = &project->reads;
-      project->reads.insert(project->reads.end(), includeReads.begin(), includeReads.end());
-      phase.pending = pending;
-      phase.reads = std::move(includeReads);
-      phase.classes = ctx.ClassEntries;
-      phase.objects = ctx.ObjectVariables;
-      phase.constants = ctx.SourceConstants;
-      phase.includeFiles = ctx.IncludeFiles;
-      phase.procedures = model.Procedures;
-    }
-
-    ctx.SourceLines = std::move(lines);
-    JoinContinuationLinesOfMarkedLines(ctx);
-    CollectProcedures(model, 1);
-    ParseClasses(ctx, ClassParseOptions{.viewer = true, .lineRef = -1});
-    CollectObjectVariables(ctx, 1);
+    SourceWalk(model.ctx, top,
+               SourceWalkOptions{.purpose = WalkPurpose::Model,
+                                 .procedures = &model.Procedures,
+                                 .observer = &reuse});
     project->complete = true;
   } catch (const ProgramExit&) {
     // A file could not be read; the model holds what came before it.
     phases_.erase(Str(top));
   }
-  platform.onRead = nullptr;
   return project;
 }
 

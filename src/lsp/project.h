@@ -18,7 +18,7 @@
 
 namespace qblx {
 class OverlayPlatform;
-}
+}  // namespace qblx
 
 namespace qblx::lsp {
 
@@ -60,6 +60,7 @@ class ProjectCache {
     std::vector<ProcedureEntry> procedures;
   };
 
+  class Reuse;
   std::unique_ptr<Project> Walk(OverlayPlatform& platform, StrView top);
 
   std::map<Str, std::unique_ptr<Project>> projects_;

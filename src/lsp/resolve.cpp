@@ -1,15 +1,14 @@
 #include "lsp/resolve.h"
 
 #include "foundation/run_context.h"
+#include "foundation/scanner.h"
+#include "viewer/autocomplete.h"
+#include "viewer/class_tree.h"
 #include "viewer/member_rows.h"
+#include "viewer/row_choice.h"
 
 namespace qblx::lsp {
 namespace {
-
-bool IsNameChar(char16_t c) {
-  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
-         c == u'_' || c >= 0x80;
-}
 
 // The project's files in the order their classes entered the model.
 std::vector<Str> WalkOrder(const Project& project) {
@@ -56,8 +55,8 @@ CursorAnalysis AnalyseAt(Project& project, int64_t line, int64_t column, Collect
 std::optional<WordSpan> WordAround(StrView line, size_t character) {
   if (character > line.size()) return std::nullopt;
   size_t start = character, end = character;
-  while (start > 0 && IsNameChar(line[start - 1])) --start;
-  while (end < line.size() && IsNameChar(line[end])) ++end;
+  while (start > 0 && IsWordChar(line[start - 1])) --start;
+  while (end < line.size() && IsWordChar(line[end])) ++end;
   if (start > 0 && line[start - 1] == u'*') --start;
   if (start == end) return std::nullopt;
   return WordSpan{Str(line.substr(start, end - start)), start, end};
@@ -117,7 +116,7 @@ const MemberEntry* ResolveMemberAccess(Project& project, int64_t line, size_t wo
   const ClassEntry* entry = FindClass(project.model->ctx, analysis.TargetClass);
   if (!entry) return nullptr;
   for (const MemberEntry& member : entry->AllMembers) {
-    if (!analysis.ShowNonPublic && !member.Prefix.empty()) continue;
+    if (!analysis.ShowNonPublic && member.Prefix != HiddenPrefix::None) continue;
     if (IsForeignPrivate(member, entry->Name)) continue;
     if (SameText(member.Name, word)) return &member;
   }

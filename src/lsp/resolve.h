@@ -9,6 +9,7 @@
 
 #include "lsp/dispatch.h"
 #include "lsp/workspace.h"
+#include "viewer/autocomplete.h"
 #include "viewer/viewer_model.h"
 
 namespace qblx::lsp {

@@ -13,8 +13,8 @@ constexpr int kSymbolInterface = 11;
 constexpr int kSymbolFunction = 12;
 
 int MemberKind(const MemberEntry& member) {
-  if (member.Kind == u"Attribute") return kSymbolField;
-  if (member.Kind == u"Prototype") return kSymbolInterface;
+  if (member.Kind == MemberKind::Attribute) return kSymbolField;
+  if (member.Kind == MemberKind::Prototype) return kSymbolInterface;
   return kSymbolMethod;
 }
 
@@ -79,7 +79,7 @@ json WorkspaceSymbols(Workspace& ws, const json& params) {
                            {"kind", kSymbolClass},
                            {"location", location(*index, entry.name, entry.line)}});
       for (const MemberEntry& member : entry.members) {
-        if (member.Kind == u"Attribute" || !matches(member.Name)) continue;
+        if (member.Kind == MemberKind::Attribute || !matches(member.Name)) continue;
         out.push_back(json{{"name", ToUtf8(member.Name)},
                            {"kind", MemberKind(member)},
                            {"containerName", ToUtf8(entry.name)},

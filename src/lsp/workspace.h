@@ -11,7 +11,7 @@
 #include "lsp/dispatch.h"
 #include "lsp/file_index.h"
 #include "lsp/project.h"
-#include "preprocessor/overlay_platform.h"
+#include "platform/overlay_platform.h"
 
 namespace qblx::lsp {
 

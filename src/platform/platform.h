@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "text/text.h"
+
 // <windows.h> maps these names to their wide forms through macros; Windows
 // code includes it first and calls the W functions by their full names.
 #ifdef _WIN32
@@ -22,9 +24,6 @@
 #endif
 
 namespace qblx {
-
-using Str = std::u16string;
-using StrView = std::u16string_view;
 
 enum class BoxIcon { None, Information, Warning, Error, Question };
 enum class BoxButtons { Ok, OkCancel, YesNo, YesNoCancel };

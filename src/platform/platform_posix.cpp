@@ -15,8 +15,9 @@
 #include <thread>
 #include <vector>
 
-#include "foundation/text.h"
+#include "platform/box_line.h"
 #include "platform/platform.h"
+#include "text/text.h"
 
 extern char** environ;
 
@@ -67,7 +68,7 @@ Str NormalizedAbsolute(StrView path, StrView cwd) {
 class PosixPlatform final : public Platform {
  public:
   BoxAnswer MessageBox(StrView title, StrView text, BoxIcon icon, BoxButtons buttons) override {
-    const std::string line = ToUtf8(title) + ": " + ToUtf8(text) + "\n";
+    const std::string line = ToUtf8(BoxLine(title, text)) + "\n";
     std::fputs(line.c_str(), icon == BoxIcon::Information || icon == BoxIcon::None ? stdout : stderr);
     std::fflush(nullptr);
     switch (buttons) {

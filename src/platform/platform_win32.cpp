@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/text.h"
 #include "platform/platform.h"
+#include "text/text.h"
 
 namespace qblx {
 namespace {

@@ -8,10 +8,11 @@
 #include "foundation/line_store.h"
 #include "foundation/member_uses.h"
 #include "foundation/run_context.h"
+#include "foundation/source_walk.h"
+#include "platform/overlay_platform.h"
 #include "platform/platform.h"
 #include "preprocessor/driver.h"
 #include "preprocessor/file_names.h"
-#include "preprocessor/overlay_platform.h"
 
 namespace qblx {
 namespace {
@@ -23,14 +24,8 @@ const SourceLineList& OriginalLines(OverlayPlatform& platform, LineCache& cache,
   auto found = cache.find(Str(file));
   if (found != cache.end()) return found->second;
   RunContext ctx(platform, kPreprocessorTitle);
-  const Str saved = platform.lastRead;
-  const size_t boxes = platform.boxes.size();
-  try {
-    LoadSourceLines(ctx, file);
-  } catch (const ProgramExit&) {
-  }
-  platform.boxes.resize(boxes);
-  platform.lastRead = saved;
+  std::string bytes;
+  if (platform.Peek(file, bytes)) AppendSourceLines(ctx, bytes);
   return cache.emplace(Str(file), std::move(ctx.SourceLines)).first->second;
 }
 
@@ -80,6 +75,15 @@ TranslationMessage PlaceBox(OverlayPlatform& platform, LineCache& cache,
   return message;
 }
 
+// Lists each file the translation reads, once.
+class ReadList final : public WalkObserver {
+ public:
+  void FileRead(StrView path, std::string_view) override {
+    if (std::find(files.begin(), files.end(), path) == files.end()) files.emplace_back(path);
+  }
+  std::vector<Str> files;
+};
+
 }  // namespace
 
 std::vector<TranslationMessage> TranslateInMemory(OverlayPlatform& platform, StrView file,
@@ -88,21 +92,18 @@ std::vector<TranslationMessage> TranslateInMemory(OverlayPlatform& platform, Str
   platform.SetCurrentFolder(FolderPart(file));
   std::vector<TranslationMessage> messages;
   LineCache cache;
-  std::vector<Str> read;  // the files read so far, each once
-  platform.onRead = [&](StrView path, const std::string&) {
-    if (std::find(read.begin(), read.end(), path) == read.end()) read.emplace_back(path);
-  };
+  ReadList read;
   RunContext ctx(platform, kPreprocessorTitle);
   // Boxes and placed errors arrive in one order; the boxes are gathered
   // between the placed errors.
   size_t boxesTaken = 0;
   auto takeBoxes = [&] {
-    for (; boxesTaken < platform.boxes.size(); ++boxesTaken)
-      messages.push_back(PlaceBox(platform, cache, platform.boxes[boxesTaken], read, file));
+    for (; boxesTaken < platform.boxes().size(); ++boxesTaken)
+      messages.push_back(PlaceBox(platform, cache, platform.boxes()[boxesTaken], read.files, file));
   };
   ctx.onTranslationError = [&](int64_t line, int64_t column, StrView text) {
     takeBoxes();
-    const Str where = platform.lastRead.empty() ? Str(file) : platform.lastRead;
+    const Str where = ctx.sourceFile.empty() ? Str(file) : ctx.sourceFile;
     messages.push_back(
         TranslationMessage{where, line, ColumnInSource(platform, cache, where, line, column), Str(text)});
   };
@@ -110,7 +111,7 @@ std::vector<TranslationMessage> TranslateInMemory(OverlayPlatform& platform, Str
   // file's classes and object variables are known, before its lines change.
   std::vector<ClassCheckMessage> classMessages;
   ctx.onFileModelled = [&](int64_t level) {
-    const Str where = platform.lastRead.empty() ? Str(file) : platform.lastRead;
+    const Str where = ctx.sourceFile.empty() ? Str(file) : ctx.sourceFile;
     // Up to here only the file's class parser reports: when it could not
     // read the class declarations cleanly, the model is no ground to judge
     // the uses on, and the compiler stops at the declarations anyway.
@@ -122,11 +123,10 @@ std::vector<TranslationMessage> TranslateInMemory(OverlayPlatform& platform, Str
                          std::make_move_iterator(found.end()));
   };
   try {
-    TranslateFile(ctx, file, StandaloneDestination(file), 0, u"");
+    TranslateFile(ctx, file, StandaloneDestination(file), 0, u"", &read);
   } catch (const ProgramExit&) {
     // An unreadable file ends the translation; its box says why.
   }
-  platform.onRead = nullptr;
   takeBoxes();
   for (ClassCheckMessage& found : classMessages) {
     const int64_t column = ColumnInSource(platform, cache, found.file, found.line, found.column);

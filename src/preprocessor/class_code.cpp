@@ -52,18 +52,22 @@ void Append(Str& out, std::initializer_list<StrView> texts) {
 // The parts of the code that one member record gives.
 MemberCode MakeMemberCode(const MemberEntry& member) {
   MemberCode code;
-  if (member.Kind == u"Method"sv || member.Kind == u"Prototype"sv || member.Kind == u"Abstract"sv) {
-    Append(code.field, {member.Prefix, member.Name, u"."sv, member.Owner, u"_"sv, member.Name, u" : "sv});
-    if (member.Kind == u"Method"sv)
-      Append(code.construction, {u" : *NewObject\\"sv, member.Prefix, member.Name, u"=@"sv,
-                                 member.Owner, u"_"sv, member.Name, u"()"sv});
-  } else if (member.Kind == u"Attribute"sv) {
-    Append(code.field, {member.Extra, member.Prefix, member.Name, member.TypeText, u" : "sv});
+  const PrefixParts prefix = PrefixOf(member);
+  if (member.Kind != MemberKind::Attribute) {
+    Append(code.field, {prefix.head, prefix.owner, prefix.tail, member.Name, u"."sv,
+                        member.Owner, u"_"sv, member.Name, u" : "sv});
+    if (member.Kind == MemberKind::Method)
+      Append(code.construction, {u" : *NewObject\\"sv, prefix.head, prefix.owner, prefix.tail,
+                                 member.Name, u"=@"sv, member.Owner, u"_"sv, member.Name,
+                                 u"()"sv});
+  } else {
+    Append(code.field, {member.Extra, prefix.head, prefix.owner, prefix.tail, member.Name,
+                        member.TypeText, u" : "sv});
     // An empty default encodes no initial value.
     const Str initial = member.Default.empty() ? Str() : DecodeText(member.Default);
     if (!initial.empty())
-      Append(code.construction,
-             {u" : *NewObject\\"sv, member.Prefix, member.Name, u"="sv, initial});
+      Append(code.construction, {u" : *NewObject\\"sv, prefix.head, prefix.owner, prefix.tail,
+                                 member.Name, u"="sv, initial});
   }
   code.plain = !MayHoldClassWord(code.field) && !MayHoldClassWord(code.construction);
   return code;
@@ -92,7 +96,8 @@ Str ClassCode(const ClassEntry& entry, StrView className, MemberCodes& memberCod
     fieldsLength += code.field.size();
     constructionLength += code.construction.size();
     plain = plain && code.plain;
-    if (member.Kind != u"Method"sv || !SameText(member.Name, u"Init"sv) || !member.Prefix.empty())
+    if (member.Kind != MemberKind::Method || !SameText(member.Name, u"Init"sv) ||
+        member.Prefix != HiddenPrefix::None)
       continue;
     initParameters = DecodeText(member.Extra);
     if (initParameters.starts_with(u"*This,"))
@@ -109,7 +114,7 @@ Str ClassCode(const ClassEntry& entry, StrView className, MemberCodes& memberCod
   Str glue;
   Append(glue, {u"EndStructure : DisableDebugger : Procedure "sv, name, u"_QBLX_NewObject("sv,
                 initParameters, u") : "sv});
-  if (entry.Singleton != 0)
+  if (entry.Singleton)
     Append(glue, {u"Static *NewObject."sv, name, u" : If *NewObject = 0 : *NewObject = "sv});
   else
     Append(glue, {u"Protected *NewObject."sv, name, u" = "sv});
@@ -118,7 +123,7 @@ Str ClassCode(const ClassEntry& entry, StrView className, MemberCodes& memberCod
                 u")"});
   const size_t allocation = glue.size() - head;
   glue += initCall;
-  if (entry.Singleton != 0) glue += u" : EndIf";
+  if (entry.Singleton) glue += u" : EndIf";
   glue += u" : ProcedureReturn *NewObject : EndProcedure : EnableDebugger : ";
   plain = plain && !MayHoldClassWord(glue);
 

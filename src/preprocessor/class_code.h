@@ -6,7 +6,7 @@
 #include <unordered_map>
 
 #include "foundation/class_model.h"
-#include "foundation/text.h"
+#include "text/text.h"
 
 namespace qblx {
 

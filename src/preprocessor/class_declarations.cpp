@@ -135,7 +135,7 @@ class FirstWalk {
   void Run() {
     for (size_t line = 0; line < ctx_.SourceLines.size(); ++line) {
       const SourceLine& source = ctx_.SourceLines[line];
-      if (source.Kind == 1) continue;
+      if (source.Kind == LineKind::Plain) continue;
       if (ctx_.skipIrrelevantLines && !MayConcern(source)) continue;
       if (!TokenizeSourceLine(ctx_, line)) continue;
       bool changed = false;
@@ -227,7 +227,7 @@ class FirstWalk {
     const ClassEntry* entry = LookupClass(ctx_, className_);
     if (!entry) return false;
     for (const MemberEntry& member : entry->Members) {
-      if (member.Kind != u"Attribute"sv ||
+      if (member.Kind != MemberKind::Attribute ||
           !SameJoinedText(member.Extra, member.Name, tokens[i].Text))
         continue;
       BlankStatementRest(tokens, i);
@@ -264,9 +264,10 @@ class FirstWalk {
   // class; a Singleton is never released.
   bool CallsRelease() {
     const ClassEntry* entry = LookupClass(ctx_, className_);
-    if (!entry || entry->Singleton != 0) return false;
+    if (!entry || entry->Singleton) return false;
     for (const MemberEntry& member : entry->AllMembers)
-      if (member.Kind == u"Method"sv && SameText(member.Name, u"Release"sv) && member.Prefix.empty())
+      if (member.Kind == MemberKind::Method && SameText(member.Name, u"Release"sv) &&
+          member.Prefix == HiddenPrefix::None)
         return true;
     return false;
   }
@@ -437,7 +438,7 @@ void SecondWalk(RunContext& ctx, const std::vector<GeneratedCode>& generated) {
     const GeneratedCode* code = nullptr;
     if (nextCode < generated.size() && generated[nextCode].line == line)
       code = &generated[nextCode++];
-    if (source.Kind == 1) continue;
+    if (source.Kind == LineKind::Plain) continue;
     // Inside a class a line with generated code passes the filter: it holds
     // the word Method.
     if (ctx.skipIrrelevantLines && (!code || className.empty()) &&
@@ -461,7 +462,7 @@ void InjectReleaseMethods(RunContext& ctx) {
   bool singleton = false;
   for (size_t line = 0; line < ctx.SourceLines.size(); ++line) {
     const SourceLine& source = ctx.SourceLines[line];
-    if (source.Kind == 1 || !HasLineWords(source, line_word::kClass)) continue;
+    if (source.Kind == LineKind::Plain || !HasLineWords(source, line_word::kClass)) continue;
     if (!TokenizeSourceLine(ctx, line)) continue;
     TokenList& tokens = ctx.LineTokens;
     bool changed = false;
@@ -507,7 +508,7 @@ void BuildMethodDeclarations(RunContext& ctx, StrView className, Str& out) {
   if (!entry) return;
   Str parameters;
   for (const MemberEntry& member : entry->Members) {
-    if (member.Kind == u"Attribute"sv) continue;
+    if (member.Kind == MemberKind::Attribute) continue;
     parameters = DecodeText(member.Extra);
     for (const StrView keyword : {u"Prototype"sv, u" : Declare"sv}) {
       out += keyword;

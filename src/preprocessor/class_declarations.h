@@ -2,7 +2,7 @@
 // structure per class, a constructor procedure and the method procedures.
 #pragma once
 
-#include "foundation/text.h"
+#include "text/text.h"
 
 namespace qblx {
 

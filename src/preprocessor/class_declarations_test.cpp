@@ -16,7 +16,8 @@ using Lines = std::vector<std::string>;
 
 MemberEntry Routine(const char* kind, const char* name, const char* owner, const char* prefix,
                     const char* type, const char* parameters) {
-  return MemberEntry{U(kind), U(name), U(owner), U(prefix), U(type), EncodeText(U(parameters)), {}};
+  return MemberEntry{KindFromText(U(kind)), U(name), U(owner), PrefixFromText(U(prefix)),
+                     U(type), EncodeText(U(parameters)), {}};
 }
 
 MemberEntry Method(const char* name, const char* owner, const char* prefix = "",
@@ -26,7 +27,7 @@ MemberEntry Method(const char* name, const char* owner, const char* prefix = "",
 
 MemberEntry Attribute(const char* name, const char* owner, const char* prefix, const char* type,
                       const char* extra = "", const char* initial = "") {
-  return MemberEntry{U("Attribute"),        U(name), U(owner), U(prefix), U(type), U(extra),
+  return MemberEntry{MemberKind::Attribute, U(name), U(owner), PrefixFromText(U(prefix)), U(type), U(extra),
                      EncodeText(U(initial))};
 }
 
@@ -136,7 +137,7 @@ TEST(ClassDeclarations, TranslatesBaseAndDerivedClass) {
 TEST(ClassDeclarations, SingletonKeepsOneObjectAndNeverFreesIt) {
   TestRun run;
   ClassEntry shape = Shape();
-  shape.Singleton = 1;
+  shape.Singleton = true;
   run.ctx.ClassEntries = {shape};
   const Lines out = Generate(run, {"Singleton Class Shape", "  Public Abstract.d Area()",
                                    "  Method Describe()", "  EndMethod", "EndClass"});
@@ -390,7 +391,7 @@ TEST(ClassDeclarations, PlainLinesAreLeftAlone) {
   TestRun run;
   run.ctx.ClassEntries = {OwnClass("C", {Method("A", "C")})};
   run.SetLines({"Class C", "Method A()", "EndMethod", "EndClass"});
-  for (SourceLine& line : run.ctx.SourceLines) line.Kind = 1;
+  for (SourceLine& line : run.ctx.SourceLines) line.Kind = LineKind::Plain;
   InjectReleaseMethods(run.ctx);
   GenerateClassDeclarations(run.ctx);
   EXPECT_EQ(run.Lines(), (Lines{"Class C", "Method A()", "EndMethod", "EndClass"}));

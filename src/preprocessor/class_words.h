@@ -3,7 +3,7 @@
 // hold one.
 #pragma once
 
-#include "foundation/text.h"
+#include "text/text.h"
 
 namespace qblx {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/text.h"
+#include "text/text.h"
 
 namespace qblx {
 

@@ -9,6 +9,7 @@
 #include "foundation/run_context.h"
 #include "foundation/scanner.h"
 #include "foundation/source_passes.h"
+#include "foundation/source_walk.h"
 #include "platform/platform.h"
 #include "preprocessor/class_declarations.h"
 #include "preprocessor/file_names.h"
@@ -18,23 +19,11 @@
 namespace qblx {
 namespace {
 
-// Reads `file` afresh into ctx.SourceLines and lists its include files not
-// met before; what every walk over the include tree starts with.
-TextFormat ReadAndCollectIncludes(RunContext& ctx, StrView file, StrView includePath,
-                                  std::vector<PendingInclude>& pending) {
-  ctx.SourceLines.clear();
-  const TextFormat format = LoadSourceLines(ctx, file);
-  MarkPlainLines(ctx);
-  CollectConstants(ctx);
-  CollectIncludes(ctx, includePath, pending);
-  return format;
-}
-
 bool IsFile(Platform& platform, StrView path) { return platform.FileSize(path) >= 0; }
 
 // The lines an include-statement pass looks at.
 bool MayHoldInclude(const SourceLine& line) {
-  return line.Kind != 1 && HasLineWords(line, line_word::kInclude);
+  return line.Kind != LineKind::Plain && HasLineWords(line, line_word::kInclude);
 }
 
 // The passes after the join of continued lines and the marking of the plain
@@ -55,25 +44,36 @@ void RunTranslationPasses(RunContext& ctx, int64_t level) {
   if (level == 1) AddPrelude(ctx);
 }
 
+// Translates each file the walk has ready and writes it: the top file to
+// the destination, every include file into its marker copy.
+class Translation final : public WalkObserver {
+ public:
+  Translation(int topLevel, StrView destination, WalkObserver* also)
+      : topLevel_(topLevel), destination_(destination), also_(also) {}
+
+  void FileRead(StrView path, std::string_view bytes) override {
+    if (also_) also_->FileRead(path, bytes);
+  }
+  void FileReady(RunContext& ctx, const WalkedFile& file) override {
+    RunTranslationPasses(ctx, file.level);
+    SaveSourceLines(ctx, file.level == topLevel_ ? destination_ : MarkerCopyName(file.path),
+                    file.format);
+  }
+
+ private:
+  int topLevel_;
+  Str destination_;
+  WalkObserver* also_;
+};
+
 }  // namespace
 
 void TranslateFile(RunContext& ctx, StrView source, StrView destination, int64_t level,
-                   StrView includePath) {
-  level += 1;
-  std::vector<PendingInclude> pending;
-  const TextFormat format = ReadAndCollectIncludes(ctx, source, includePath, pending);
-  if (pending.empty()) {
-    // Nothing was written since the file was read, so the lines read, and
-    // marked already, are still its own.
-    TranslateMarkedLines(ctx, level);
-  } else {
-    for (const PendingInclude& include : pending)
-      TranslateFile(ctx, include.path, MarkerCopyName(include.path), level, include.includePath);
-    ctx.SourceLines.clear();
-    LoadSourceLines(ctx, source);
-    TranslateLines(ctx, level);
-  }
-  SaveSourceLines(ctx, destination, format);
+                   StrView includePath, WalkObserver* observer) {
+  Translation translation(int(level) + 1, destination, observer);
+  SourceWalk(ctx, source,
+             SourceWalkOptions{.purpose = WalkPurpose::Translation, .observer = &translation},
+             int(level), -1, includePath);
 }
 
 void TranslateLines(RunContext& ctx, int64_t level) {
@@ -124,8 +124,7 @@ void RewriteIncludeStatements(RunContext& ctx) {
 }
 
 void RestoreIncludeSources(RunContext& ctx, StrView file, StrView includePath) {
-  std::vector<PendingInclude> pending;
-  ReadAndCollectIncludes(ctx, file, includePath, pending);
+  const std::vector<PendingInclude> pending = ReadWithIncludes(ctx, file, includePath);
   Platform& platform = ctx.platform;
   for (const PendingInclude& include : pending) {
     if (IsMarkerCopy(include.path)) {
@@ -139,8 +138,7 @@ void RestoreIncludeSources(RunContext& ctx, StrView file, StrView includePath) {
 }
 
 void DeleteIncludeCopies(RunContext& ctx, StrView file, StrView includePath) {
-  std::vector<PendingInclude> pending;
-  ReadAndCollectIncludes(ctx, file, includePath, pending);
+  const std::vector<PendingInclude> pending = ReadWithIncludes(ctx, file, includePath);
   Platform& platform = ctx.platform;
   for (const PendingInclude& include : pending) {
     if (IsFile(platform, include.path) && IsMarkerCopy(include.path)) {

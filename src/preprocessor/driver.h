@@ -5,15 +5,18 @@
 
 #include <cstdint>
 
-#include "foundation/text.h"
+#include "text/text.h"
 
 namespace qblx {
 
 struct RunContext;
+class WalkObserver;
 
-// Translates `source` (level 0 for the top file) and writes `destination`.
+// Translates `source` (level 0 for the top file) and writes `destination`,
+// after every file it includes into a marker copy beside that file.
+// `observer`, when given, is told of every file read.
 void TranslateFile(RunContext& ctx, StrView source, StrView destination, int64_t level,
-                   StrView includePath);
+                   StrView includePath, WalkObserver* observer = nullptr);
 // Runs the translation passes, in their fixed order, over the file in
 // ctx.SourceLines, which is translated at `level` (1 for the top file).
 void TranslateLines(RunContext& ctx, int64_t level);

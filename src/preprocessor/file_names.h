@@ -1,7 +1,7 @@
 // Names of the files the preprocessor writes beside its sources.
 #pragma once
 
-#include "foundation/text.h"
+#include "text/text.h"
 
 namespace qblx {
 

@@ -5,8 +5,8 @@
 #include <functional>
 #include <vector>
 
-#include "foundation/text.h"
 #include "preprocessor/error_places.h"
+#include "text/text.h"
 
 namespace qblx {
 

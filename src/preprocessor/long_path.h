@@ -1,7 +1,7 @@
 // Rebuilding a path with the names the file system stores for it.
 #pragma once
 
-#include "foundation/text.h"
+#include "text/text.h"
 
 namespace qblx {
 

@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "foundation/text.h"
 #include "platform/platform.h"
 #include "preprocessor/check_mode.h"
 #include "preprocessor/command_line.h"
 #include "preprocessor/console_command.h"
 #include "preprocessor/ide_events.h"
+#include "text/text.h"
 
 namespace {
 

@@ -77,13 +77,6 @@ StrView CutBefore(StrView text, char16_t c) {
   return at == StrView::npos ? text : text.substr(0, at);
 }
 
-// The member's prefix followed by its name equals `text` (ignoring case).
-bool IsPrefixedName(const MemberEntry& member, StrView text) {
-  return text.size() == member.Prefix.size() + member.Name.size() &&
-         SameText(text.substr(0, member.Prefix.size()), member.Prefix) &&
-         SameText(text.substr(member.Prefix.size()), member.Name);
-}
-
 bool Before(SourcePosition a, SourcePosition b) {
   return a.line < b.line || (a.line == b.line && a.token < b.token);
 }
@@ -99,7 +92,7 @@ void WriteThisAsPointer(RunContext& ctx) {
   TokenList& tokens = ctx.LineTokens;
   for (size_t line = 0; line < ctx.SourceLines.size(); ++line) {
     const SourceLine& source = ctx.SourceLines[line];
-    if (source.Kind == 1 ||
+    if (source.Kind == LineKind::Plain ||
         !MayConcern(ctx, source,
                     inMethod ? line_word::kMethod | line_word::kThis : line_word::kMethod))
       continue;
@@ -141,9 +134,9 @@ class HiddenMembers {
     while (capacity < 2 * entry.AllMembers.size()) capacity *= 2;
     slots_.assign(capacity, Slot{});
     for (const MemberEntry& member : entry.AllMembers) {
-      const bool own = StartsWithNoCase(member.Prefix, u"Privat_") &&
-                       SameText(member.Owner, entry.Name);
-      const bool protect = !own && StartsWithNoCase(member.Prefix, u"Protect_");
+      const bool own =
+          member.Prefix == HiddenPrefix::Private && SameText(member.Owner, entry.Name);
+      const bool protect = !own && member.Prefix == HiddenPrefix::Protect;
       // An empty name marks a free slot; no word used through *This is empty.
       if ((!own && !protect) || member.Name.empty()) continue;
       Slot& slot = slots_[SlotOf(member.Name)];
@@ -190,7 +183,7 @@ void RenameHiddenMembers(RunContext& ctx) {
   TokenList& tokens = ctx.LineTokens;
   for (size_t line = 0; line < ctx.SourceLines.size(); ++line) {
     const SourceLine& source = ctx.SourceLines[line];
-    if (source.Kind == 1) continue;
+    if (source.Kind == LineKind::Plain) continue;
     // Class, EndClass, Method, EndMethod, With and EndWith move the state. A
     // member after a backslash matters only inside a method of a class, and
     // then only after *This or in a With *This block.
@@ -224,7 +217,7 @@ void RenameHiddenMembers(RunContext& ctx) {
                  (NeighbourText(tokens, i, -1, 2) == u"*This"sv || withWord == u"*This"sv)) {
         if (const MemberEntry* member =
                 hiddenMembers.Of(*currentClass.entry()).Find(token.Text)) {
-          token.Text = member->Prefix + member->Name;
+          token.Text = PrefixText(*member) + member->Name;
           changed = true;
         }
       }
@@ -247,8 +240,8 @@ ObjectVariableIndex::ObjectVariableIndex(const std::vector<ObjectVariable>& reco
     if (record.Depth < level) continue;  // declared in a file that includes this one
     Name& name = names_[record.VarName];
     const ptrdiff_t index = ptrdiff_t(k);
-    const bool global = record.IsGlobal != 0;
-    const bool routine = record.InRoutine != 0;
+    const bool global = record.IsGlobal;
+    const bool routine = record.InRoutine;
     if (record.Depth > level) {
       if (global || !routine) name.deeperOutside = index;
       if (global) name.deeperInside = index;
@@ -377,7 +370,7 @@ struct ObjectArgumentPass {
           u'.');
       cut = next;
       for (const MemberEntry& member : entry->AllMembers) {
-        if (!IsPrefixedName(member, part) || member.Kind != u"Attribute"sv) continue;
+        if (!IsPrefixedName(member, part) || member.Kind != MemberKind::Attribute) continue;
         const StrView type = CutBefore(member.TypeText, u'(');
         const size_t dot = type.find(u'.');
         entry = dot == StrView::npos ? nullptr : LookUpClass(ctx, type.substr(dot + 1));
@@ -390,8 +383,7 @@ struct ObjectArgumentPass {
     if (!nameToken) return false;
     const bool isMethod = std::any_of(
         entry->AllMembers.begin(), entry->AllMembers.end(), [&](const MemberEntry& member) {
-          return IsPrefixedName(member, nameToken->Text) && member.Kind != u"Prototype"sv &&
-                 member.Kind != u"Attribute"sv;
+          return IsPrefixedName(member, nameToken->Text) && IsMethodLike(member.Kind);
         });
     if (!isMethod) return false;
 
@@ -416,7 +408,7 @@ struct ObjectArgumentPass {
       constexpr uint32_t kStateWords =
           line_word::kClass | line_word::kProcedure | line_word::kMethod | line_word::kWith;
       constexpr uint32_t kCallTexts = line_word::kBackslash | line_word::kOpening;
-      if (source.Kind == 1) continue;
+      if (source.Kind == LineKind::Plain) continue;
       if (ctx.skipIrrelevantLines) {
         const uint32_t found = FindLineWords(source, kStateWords | kCallTexts);
         if ((found & kStateWords) == 0 && (found & kCallTexts) != kCallTexts) continue;
@@ -473,7 +465,7 @@ void TranslateParentCalls(RunContext& ctx) {
     // counts only inside a method of a class.
     constexpr uint32_t kStateWords = line_word::kClass | line_word::kMethod;
     const bool parentMatters = inMethod && !currentClass.name().empty();
-    if (source.Kind == 1 ||
+    if (source.Kind == LineKind::Plain ||
         !MayConcern(ctx, source, parentMatters ? kStateWords | line_word::kParent : kStateWords))
       continue;
     if (!TokenizeSourceLine(ctx, line)) continue;
@@ -517,7 +509,7 @@ void TranslateParentCalls(RunContext& ctx) {
         if (const ClassEntry* parent = LookUpClass(ctx, entry->Parent))
           for (auto member = parent->AllMembers.rbegin(); member != parent->AllMembers.rend();
                ++member)
-            if (member->Kind == u"Method"sv && SameText(member->Name, method)) {
+            if (member->Kind == MemberKind::Method && SameText(member->Name, method)) {
               target = &*member;
               break;
             }

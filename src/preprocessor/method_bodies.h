@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "foundation/text.h"
+#include "text/text.h"
 
 namespace qblx {
 

@@ -19,7 +19,8 @@ using Lines = std::vector<std::string>;
 
 MemberEntry Member(const char* kind, const char* name, const char* owner, const char* prefix,
                    const char* type = "", const char* extra = "") {
-  return MemberEntry{U(kind), U(name), U(owner), U(prefix), U(type), U(extra), Str(), -1};
+  return MemberEntry{KindFromText(U(kind)), U(name), U(owner), PrefixFromText(U(prefix)),
+                     U(type), U(extra), Str(), -1};
 }
 
 ClassEntry Class(const char* name, const char* parent, std::vector<MemberEntry> all) {
@@ -351,15 +352,15 @@ TEST(ObjectVariableIndex, FindsWhatTheSearchFromTheEndFinds) {
       for (ptrdiff_t k = ptrdiff_t(records.size()) - 1; k >= 0 && expected < 0; --k) {
         const ObjectVariable& r = records[size_t(k)];
         if (!SameText(r.VarName, U(root))) continue;
-        const bool outside = r.InRoutine == 0 && !inProcedure;
+        const bool outside = !r.InRoutine && !inProcedure;
         bool fits = false;
         if (r.Depth == level)
           fits = before(r.LineIndex, r.TokenIndex, at.line, at.token) &&
-                 (r.IsGlobal == 1 || outside ||
-                  (r.InRoutine == 1 && inProcedure &&
+                 (r.IsGlobal || outside ||
+                  (r.InRoutine && inProcedure &&
                    before(start.line, start.token, r.LineIndex, r.TokenIndex)));
         else if (r.Depth > level)
-          fits = r.IsGlobal == 1 || outside;
+          fits = r.IsGlobal || outside;
         if (fits) expected = k;
       }
       ASSERT_EQ(index.Find(U(root), at, inProcedure, start), expected) << "round " << round;

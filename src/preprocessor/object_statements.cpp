@@ -64,7 +64,7 @@ bool TranslateNewObjectsOnLine(RunContext& ctx, size_t line) {
     }
     const MemberEntry* abstract = nullptr;
     for (const MemberEntry& member : entry->AllMembers) {
-      if (member.Kind == u"Abstract"sv) {
+      if (member.Kind == MemberKind::Abstract) {
         abstract = &member;
         break;
       }
@@ -87,7 +87,7 @@ bool TranslateNewObjectsOnLine(RunContext& ctx, size_t line) {
 
 void TranslateNewObject(RunContext& ctx, int64_t /*level*/) {
   for (size_t line = 0; line < ctx.SourceLines.size(); ++line) {
-    if (ctx.SourceLines[line].Kind == 1) continue;
+    if (ctx.SourceLines[line].Kind == LineKind::Plain) continue;
     // A NewObject inside the arguments of another is translated in a further
     // round over the rewritten line; every round removes the outer ones.
     while (HasLineWords(ctx.SourceLines[line], line_word::kNewObject) &&
@@ -99,7 +99,7 @@ void TranslateNewObject(RunContext& ctx, int64_t /*level*/) {
 void TranslateFreeObject(RunContext& ctx) {
   for (size_t line = 0; line < ctx.SourceLines.size(); ++line) {
     const SourceLine& source = ctx.SourceLines[line];
-    if (source.Kind == 1 ||
+    if (source.Kind == LineKind::Plain ||
         (ctx.skipIrrelevantLines && !HasLineWords(source, line_word::kFreeObject)))
       continue;
     if (!TokenizeSourceLine(ctx, line)) continue;

@@ -15,7 +15,7 @@ ClassEntry Class(const char* name, std::vector<MemberEntry> all = {}) {
 }
 
 MemberEntry Member(const char* kind, const char* name, const char* owner) {
-  return MemberEntry{U(kind), U(name), U(owner), {}, {}, EncodeText(u"*This"), {}};
+  return MemberEntry{KindFromText(U(kind)), U(name), U(owner), {}, {}, EncodeText(u"*This"), {}};
 }
 
 void AddModel(RunContext& ctx) {
@@ -93,7 +93,7 @@ TEST(ObjectStatements, PlainLinesAreSkipped) {
   TestRun run;
   AddModel(run.ctx);
   run.SetLines({"*c = NewObject.Circle()", "*c = FreeObject", ""});
-  for (SourceLine& line : run.ctx.SourceLines) line.Kind = 1;
+  for (SourceLine& line : run.ctx.SourceLines) line.Kind = LineKind::Plain;
   TranslateNewObject(run.ctx, 1);
   TranslateFreeObject(run.ctx);
   EXPECT_EQ(run.Lines(),

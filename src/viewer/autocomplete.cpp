@@ -1,11 +1,13 @@
 // The analysis of the text before the editor's cursor and the member list it
 // leads to.
+#include "viewer/autocomplete.h"
+
 #include <algorithm>
 #include <vector>
 
 #include "foundation/class_model.h"
-#include "foundation/line_words.h"
 #include "foundation/line_store.h"
+#include "foundation/line_words.h"
 #include "foundation/member_uses.h"
 #include "platform/platform.h"
 #include "viewer/decimal.h"
@@ -61,7 +63,7 @@ class Analysis {
       state_.onWithLine = false;
       const SourceLine& line = ctx_.SourceLines[lineIndex];
       const bool cursorLine = int64_t(lineIndex) == cursor_.line;
-      if (line.Kind == 1) continue;
+      if (line.Kind == LineKind::Plain) continue;
       if (ctx_.skipIrrelevantLines && !cursorLine && !HasLineWords(line, kMemberWalkStateWords))
         continue;
       if (!TokenizeSourceLine(ctx_, lineIndex)) continue;
@@ -118,7 +120,8 @@ class Analysis {
       return;
     }
     for (const MemberEntry& member : entry->AllMembers) {
-      if (member.Kind != u"Method" || !SameText(member.Name, u"Init") || !member.Prefix.empty())
+      if (member.Kind != MemberKind::Method || !SameText(member.Name, u"Init") ||
+          member.Prefix != HiddenPrefix::None)
         continue;
       const Str parameters = ShownParameters(member);
       if (parameters.empty())
@@ -163,7 +166,7 @@ TreeRows FillMemberList(const ViewerModel& model, StrView className, bool showNo
   std::vector<const MemberEntry*> shown;
   for (const MemberEntry& member : entry->AllMembers) {
     if (IsForeignPrivate(member, entry->Name)) continue;
-    if (!showNonPublic && !member.Prefix.empty()) continue;
+    if (!showNonPublic && member.Prefix != HiddenPrefix::None) continue;
     shown.push_back(&member);
   }
   AppendMemberGroups(list.rows, shown, MemberRowStyle{.keepArrayOne = true, .withLines = false});

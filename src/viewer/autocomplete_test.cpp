@@ -3,10 +3,17 @@
 #include "support/fake_platform.h"
 #include "support/test_util.h"
 #include "support/viewer_print.h"
+#include "viewer/autocomplete.h"
+#include "viewer/class_tree.h"
 #include "viewer/viewer_model.h"
 
 namespace qblx {
 namespace {
+
+// Reads `file` and its include files into the model the way the viewer does
+// before it analyses the cursor. Every test here builds its model through
+// this one function.
+void ReadModel(ViewerModel& model, StrView file) { WalkSource(model, file, 0, -1, u""); }
 
 // Line numbers below count from 1, as the editor's cursor does.
 const std::vector<std::string> kSource = {
@@ -63,8 +70,11 @@ std::string AtEnd(size_t number) {
   return std::to_string(number) + "x" + std::to_string(Line(number).size() + 1);
 }
 
+// The print mode with the cursor given, or without one for an empty text.
 ViewerPrint Print(const std::string& cursor) {
-  return RunViewerPrint({{"m.pb", JoinLines(kSource)}}, {"--cursor", cursor});
+  std::vector<std::string> args;
+  if (!cursor.empty()) args = {"--cursor", cursor};
+  return RunViewerPrint({{"m.pb", JoinLines(kSource)}}, args);
 }
 
 const std::string kClassTree = "ROW\t0\t-2\tclass\tClass:~Base\n";
@@ -158,17 +168,8 @@ TEST(AnalyseCursor, WhatEachCursorLeadsTo) {
       {AtEnd(41), kMessage + "Init() of Class \"Base\" has no parameters!\n"},
       {AtEnd(42), kMessage + "Class \"Node\" has no Init() method! Maybe private or protected?\n"},
       {AtEnd(43), kMessage + "Class \"Nope\" doesn't exist!\n"},
-      // Cursors that point nowhere useful.
+      // No cursor.
       {"", kClassTree},
-      {"0x0", kClassTree},
-      {"1x0", kClassTree},
-      {"-3x-3", kClassTree},
-      {"26", kClassTree},
-      {"26x", kClassTree},  // no column: the first token is the cursor's
-      {"999x1", kClassTree},
-      {"99999999999999999999x99999999999999999999", kClassTree},
-      {"garbage", kClassTree},
-      {"26x8x9", ShapePublic("Shape")},
   };
   for (const Case& c : cases) {
     const ViewerPrint run = Print(c.cursor);
@@ -194,12 +195,24 @@ TEST(AnalyseCursor, ReadsTheIdesCursorVariableAndEndsOnlyInTheNewObjectCase) {
       {AtEnd(28), false, true, ""},
       {AtEnd(40), true, false, ""},
       {AtEnd(43), true, false, ""},
+      // Cursors that point nowhere useful (the print mode refuses them, the
+      // window shows the class tree).
+      {"", false, false, ""},
+      {"0x0", false, false, ""},
+      {"1x0", false, false, ""},
+      {"-3x-3", false, false, ""},
+      {"26", false, false, ""},
+      {"26x", false, false, ""},  // no column: the first token is the cursor's
+      {"999x1", false, false, ""},
+      {"99999999999999999999x99999999999999999999", false, false, ""},
+      {"garbage", false, false, ""},
+      {"26x8x9", false, false, "Shape"},
   };
   for (const Case& c : cases) {
     FakePlatform platform;
     platform.environment[u"PB_TOOL_Cursor"] = U(c.cursor);
     ViewerModel model(platform);
-    WalkSource(model, folder.File("m.pb"), 0, -1, u"");
+    ReadModel(model, folder.File("m.pb"));
     RecordingIde ide;
     ide.hasLog = false;  // a lost message changes nothing
     const CursorAnalysis result = AnalyseCursor(model, ide);
@@ -216,7 +229,7 @@ std::string Outcome(const TempFolder& folder, bool skipLines, const std::string&
   platform.SetCurrentFolder(folder.File(""));
   ViewerModel model(platform);
   model.ctx.skipIrrelevantLines = skipLines;
-  WalkSource(model, folder.File("m.pb"), 0, -1, u"");
+  ReadModel(model, folder.File("m.pb"));
   RecordingIde ide;
   const CursorAnalysis result = AnalyseCursor(model, ide, U(cursor));
   std::string out = ToUtf8(result.TargetClass) + "|" + std::to_string(result.ShowNonPublic) +
@@ -250,13 +263,264 @@ TEST(AnalyseCursor, SkippingLinesThatCannotMatterChangesNothing) {
   }
 }
 
+// The classes every case of the table below can use, from an include file.
+const std::vector<std::string> kClassesInclude = {
+    R"(Class Node)",
+    R"(  Public label.s)",
+    R"(  Public Method Walk())",
+    R"(  EndMethod)",
+    R"(EndClass)",
+    R"(Class Shape)",
+    R"(  Public value.i)",
+    R"(  Public *child.Node)",
+    R"(  Protect *hidden.Node)",
+    R"(  Private own.i)",
+    R"(  Public Method Init(w.d, h.d))",
+    R"(  EndMethod)",
+    R"(EndClass)",
+    R"(Class Plain)",
+    R"(  Public Method Init())",
+    R"(  EndMethod)",
+    R"(EndClass)",
+};
+
+// The lines every case's source starts with.
+const std::vector<std::string> kCasePrelude = {
+    R"(XIncludeFile "classes.pbi")",
+    R"(Define *shape.Shape, *n.Node)",
+};
+
+// What one analysis leads to, in a few words: "list K" (the member list of
+// class K, "all" when it shows non-public members too), "insert T" (pasted
+// into the editor), "tell T" (a line in the IDE's log), "reported" and "end"
+// for the two flags; "" when nothing is found and nothing said (the class
+// tree, or nothing when the watcher started the viewer).
+std::string Answer(const CursorAnalysis& result, const RecordingIde& ide) {
+  std::vector<std::string> parts;
+  if (!result.TargetClass.empty())
+    parts.push_back("list " + ToUtf8(result.TargetClass) + (result.ShowNonPublic ? " all" : ""));
+  if (result.AccessReported) parts.push_back("reported");
+  if (result.endProgram) parts.push_back("end");
+  const std::string prefix = ">>>>>>>> Quorbelix - Lumenscopia - AutoComplete: ";
+  for (const Str& line : ide.log) {
+    const std::string text = ToUtf8(line);
+    parts.push_back("tell " + (text.rfind(prefix, 0) == 0 ? text.substr(prefix.size()) : text));
+  }
+  for (const Str& text : ide.inserted) parts.push_back("insert " + ToUtf8(text));
+  std::string out;
+  for (const std::string& part : parts) out += (out.empty() ? "" : " | ") + part;
+  return out;
+}
+
+// The cursor stands where "|" is written in the case's lines: after the
+// prelude, as the IDE's "LINExCOLUMN", both from 1 (a tab is one column).
+struct CursorSource {
+  std::vector<std::string> lines;
+  std::string cursor;
+};
+
+CursorSource PlaceCursor(const std::vector<std::string>& caseLines) {
+  CursorSource source{kCasePrelude, ""};
+  for (std::string line : caseLines) {
+    const size_t bar = line.find('|');
+    if (bar != std::string::npos) {
+      line.erase(bar, 1);
+      source.cursor =
+          std::to_string(source.lines.size() + 1) + "x" + std::to_string(bar + 1);
+    }
+    source.lines.push_back(line);
+  }
+  return source;
+}
+
+// Each position is one the user reaches in ordinary code. The expected
+// answers follow the rules of the cursor analysis: the walk state (current
+// class, body, one With expression, whether the cursor is on the With line)
+// at the cursor token, the expression walked back from it, and the lookups
+// of its parts.
+TEST(AnalyseCursor, PositionsOfEverydayCode) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> lines;
+    std::string expected;
+  } cases[] = {
+      // Behind "\" inside a call or parentheses: the walk back stops at the
+      // first pointer word outside parentheses.
+      {"argument of a call", {R"(Debug Len(*shape\|)"}, "list Shape"},
+      {"second argument, a typed member",
+       {R"(x = Max(1, *shape\child\|)"}, "list Node"},
+      {"after an earlier call on the line",
+       {R"(Foo(*shape\child\Walk(), *shape\|)"}, "list Shape"},
+      {"a pointer word inside the index does not stop the walk",
+       {R"(Dim *arr.Shape(4))", R"(x = *arr(*n)\|)"}, "list Shape"},
+      {"With: a call's \"(\" is part of the expression",
+       {R"(With *shape)", R"(  x = Len(\child\|)", R"(EndWith)"},
+       R"(reported | tell Object "*shapex=Len(\child" not found! Maybe private or protected?)"},
+      {"With: the walk back stops at Debug",
+       {R"(With *shape)", R"(  Debug(\child\|)", R"(EndWith)"}, "list Node"},
+      {"With: separators inside parentheses do not stop the walk",
+       {R"(With *shape)", R"(  \child(a, b)\|)", R"(EndWith)"}, "list Node"},
+      {"With: a blank outside parentheses stops it",
+       {R"(With *shape)", R"(  Foo("x\y", \child\|)", R"(EndWith)"}, "list Node"},
+
+      // On a line after a With block: the block's expression is gone.
+      {"pointer after EndWith",
+       {R"(With *shape)", R"(  \value = 1)", R"(EndWith)", R"(*shape\|)"}, "list Shape"},
+      {"typed member after EndWith",
+       {R"(With *shape)", R"(  \value = 1)", R"(EndWith)", R"(x = *shape\child\|)"}, "list Node"},
+      {"a bare backslash after EndWith",
+       {R"(With *shape)", R"(  \value = 1)", R"(endwith)", R"(y = \child\|)"}, ""},
+      {"another variable after EndWith",
+       {R"(With *shape)", R"(EndWith)", R"(*n\|)"}, "list Node"},
+      {"a With block on one line",
+       {R"(With *shape : \value = 1 : EndWith)", R"(Foo(*shape\child\|)"}, "list Node"},
+      {"EndWith earlier on the cursor line",
+       {R"(With *shape : EndWith : *shape\|)"}, "list Shape"},
+
+      // Nested With blocks: one expression, the innermost With's, until the
+      // first EndWith.
+      {"inner With",
+       {R"(With *shape)", R"(  With *n)", R"(    \|)"}, "list Node"},
+      {"inner With relative to the outer",
+       {R"(With *shape)", R"(  With \child)", R"(    \|)"}, ""},
+      {"between the two EndWith",
+       {R"(With *shape)", R"(  With *n)", R"(  EndWith)", R"(  \child\|)"}, ""},
+      {"after both blocks, a typed member",
+       {R"(With *shape)", R"(  With *n)", R"(  EndWith)", R"(EndWith)", R"(*shape\child\|)"},
+       "list Node"},
+      {"after both blocks, a bare backslash",
+       {R"(With *shape)", R"(  With *n)", R"(  EndWith)", R"(EndWith)", R"(x = \|)"}, ""},
+
+      // Behind ":" on a line: a new statement; on the With line it ends
+      // the With line.
+      {"With expression ends at \":\"", {R"(With *shape : \child\|)"}, "list Node"},
+      {"bare backslash behind \":\" on the With line", {R"(With *shape : \|)"}, "list Shape"},
+      {"on the With line itself", {R"(With *shape\|)"}, "list Shape"},
+      {"on the With line, before its \":\"", {R"(With *shape\|child : x = 1)"}, "list Shape"},
+      {"third statement of the With line",
+       {R"(With *shape : x = 1 : Debug \child\|)"}, "list Node"},
+      {"With as the second statement", {R"(x = 1 : With *shape : \child\|)"}, "list Node"},
+      {"pointer behind \":\"", {R"(x = 1 : *shape\child\|)"}, "list Node"},
+      {"another pointer inside a With block",
+       {R"(With *shape : *n\|)"}, ""},
+      {"\":\" inside the With line's comment",
+       {R"(With *shape ; a : b)", R"(  \child\|)"}, "list Node"},
+
+      // After line continuations: the statement joined into its first line,
+      // the line numbers unchanged.
+      {"variable declared over two lines",
+       {R"(Define *q.Shape = _)", R"(  NewObject.Shape(1, 2))", R"(*q\|)"}, "list Shape"},
+      {"variable on the continuation line",
+       {R"(Define a = 1, _)", R"(  *z.Node)", R"(*z\|)"}, "list Node"},
+      {"lines after a continued call",
+       {R"(x = Foo(1, _)", R"(        2))", R"(*shape\child\|)"}, "list Node"},
+      {"a With expression on the continuation line",
+       {R"(With _)", R"(  *shape)", R"(  \child\|)", R"(EndWith)"}, "list Node"},
+      {"cursor in the first line of a continued statement",
+       {R"(Debug *shape\child\|label + _)", R"(  1)"}, "list Node"},
+      {"procedure header over two lines",
+       {R"(Procedure Go(a, _)", R"(  b))", R"(  Protected *loc.Shape)", R"(  *loc\|)",
+        R"(EndProcedure)"},
+       "list Shape"},
+
+      // Backslashes and keywords inside strings and comments before the
+      // cursor change nothing.
+      {"path in a string before", {R"(s$ = "C:\dir\" : *shape\|)"}, "list Shape"},
+      {"string before the expression", {R"(Debug "a\b" + *shape\child\|)"}, "list Node"},
+      {"a lone backslash in a string", {R"(Debug "\" : *shape\|)"}, "list Shape"},
+      {"comment line above", {R"(; *shape\child\)", R"(*shape\|)"}, "list Shape"},
+      {"With in a comment opens no block", {R"(; With *shape)", R"(x = \child\|)"}, ""},
+      {"EndWith in a comment closes none",
+       {R"(With *shape)", R"(  ; EndWith)", R"(  \child\|)"}, "list Node"},
+      {"EndWith in a string closes none",
+       {R"(With *shape)", R"(  s$ = "EndWith\")", R"(  \child\|)"}, "list Node"},
+      {"With: string with a backslash before the expression",
+       {R"(With *shape)", R"(  s$ = "\" + \child\|)"}, "list Node"},
+      {"Procedure in a string opens no body",
+       {R"-(Debug "Procedure X()")-", R"(*shape\|)"}, "list Shape"},
+      {"EndProcedure in a comment ends no body",
+       {R"(Procedure P())", R"(  Protected *loc.Shape)", R"(  ; EndProcedure)", R"(  *loc\|)",
+        R"(EndProcedure)"},
+       "list Shape"},
+      {"inside a string", {R"(s$ = "*shape\|")"}, ""},
+      {"inside a comment", {R"(x = 1 ; *shape\|)"}, ""},
+      {"tabs count one column each", {"\tx\t= *shape\\child\\|"}, "list Node"},
+
+      // NewObject: the cursor on the class name.
+      {"NewObject in the middle of a line",
+       {R"(*s.Shape = NewObject.Shape|(1, 2))"}, "end | insert (w.d, h.d)"},
+      {"NewObject inside a call", {R"(x = Foo(NewObject.Shape|)"}, "end | insert (w.d, h.d)"},
+      {"cursor inside the class name", {R"(x = NewObject.Sha|pe)"}, "end | insert (w.d, h.d)"},
+      {"blank after the dot", {R"(x = NewObject. Shape|)"}, "end | insert (w.d, h.d)"},
+      {"NewObject behind \":\"",
+       {R"(x = 1 : y = NewObject.Plain|)"}, R"(end | tell Init() of Class "Plain" has no parameters!)"},
+      {"NewObject in a With block",
+       {R"(With *shape : \child = NewObject.Node|)"},
+       R"(end | tell Class "Node" has no Init() method! Maybe private or protected?)"},
+      {"NewObject of an unknown class",
+       {R"(x = NewObject.Nope|)"}, R"(end | tell Class "Nope" doesn't exist!)"},
+      {"NewObject in a comment", {R"(; NewObject.Shape|)"}, ""},
+
+      // This and Parent inside a method, also inside calls and With blocks.
+      {"Parent inside a call",
+       {R"(Class Circle Extends Shape)", R"(  Public Method Draw())", R"(    Foo(Parent\|)",
+        R"(  EndMethod)", R"(EndClass)"},
+       "list Shape all"},
+      {"This inside a call, on to a typed member",
+       {R"(Class Circle Extends Shape)", R"(  Public Method Draw())",
+        R"(    x = Len(This\child\|)", R"(  EndMethod)", R"(EndClass)"},
+       "list Node"},
+      {"*this inside a call",
+       {R"(Class Circle Extends Shape)", R"(  Public Method Draw())", R"(    Foo(1, *this\|)",
+        R"(  EndMethod)", R"(EndClass)"},
+       "list Circle all"},
+      {"protected member through *this",
+       {R"(Class Circle Extends Shape)", R"(  Public Method Draw())", R"(    *this\hidden\|)",
+        R"(  EndMethod)", R"(EndClass)"},
+       "list Node"},
+      {"With This",
+       {R"(Class Circle Extends Shape)", R"(  Public Method Draw())", R"(    With This)",
+        R"(      \child\|)", R"(    EndWith)", R"(  EndMethod)", R"(EndClass)"},
+       "list Node"},
+      {"With *this, behind \":\"",
+       {R"(Class Circle Extends Shape)", R"(  Public Method Draw())", R"(    With *this : \|)",
+        R"(    EndWith)", R"(  EndMethod)", R"(EndClass)"},
+       "list Circle all"},
+      {"This after EndClass",
+       {R"(Class Circle Extends Shape)", R"(EndClass)", R"(x = This\|)"}, ""},
+      {"Parent in a class without Extends",
+       {R"(Class Solo)", R"(  Public Method Go())", R"(    Parent\|)", R"(  EndMethod)",
+        R"(EndClass)"},
+       R"(reported | tell Class "Solo" has no extends class!)"},
+  };
+  TempFolder folder;
+  folder.Write("classes.pbi", JoinLines(kClassesInclude));
+  for (const Case& c : cases) {
+    const CursorSource source = PlaceCursor(c.lines);
+    ASSERT_FALSE(source.cursor.empty()) << c.what;
+    folder.Write("m.pb", JoinLines(source.lines));
+    for (const bool skipLines : {true, false}) {
+      FakePlatform platform;
+      KeepCurrentFolder keep;
+      platform.SetCurrentFolder(folder.File(""));
+      ViewerModel model(platform);
+      model.ctx.skipIrrelevantLines = skipLines;
+      ReadModel(model, folder.File("m.pb"));
+      RecordingIde ide;
+      const CursorAnalysis result = AnalyseCursor(model, ide, U(source.cursor));
+      EXPECT_EQ(Answer(result, ide), c.expected)
+          << c.what << " (cursor " << source.cursor << (skipLines ? "" : ", every line") << ")";
+    }
+  }
+}
+
 TEST(FillMemberList, UnknownClassIsTheHeaderAloneAndKeepsArrayOfOne) {
   FakePlatform platform;
   ViewerModel model(platform);
   ClassEntry entry;
   entry.Name = u"C";
   MemberEntry member;
-  member.Kind = u"Attribute";
+  member.Kind = MemberKind::Attribute;
   member.Name = u"one";
   member.Owner = u"C";
   member.TypeText = u"[1]";

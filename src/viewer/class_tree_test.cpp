@@ -3,6 +3,7 @@
 #include "support/fake_platform.h"
 #include "support/test_util.h"
 #include "support/viewer_print.h"
+#include "viewer/class_tree.h"
 #include "viewer/viewer_model.h"
 
 namespace qblx {

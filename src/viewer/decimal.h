@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "foundation/text.h"
+#include "text/text.h"
 
 namespace qblx {
 

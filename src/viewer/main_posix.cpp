@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/text.h"
 #include "platform/platform.h"
+#include "text/text.h"
 #include "viewer/print_mode.h"
 
 int main(int argc, char** argv) {

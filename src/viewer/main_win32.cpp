@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "foundation/text.h"
 #include "platform/console_output_win32.h"
 #include "platform/platform.h"
+#include "text/text.h"
 #include "viewer/print_mode.h"
 #include "viewer/viewer_app_win32.h"
 

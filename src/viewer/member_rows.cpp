@@ -22,8 +22,11 @@ Str Qualifiers(const MemberEntry& member, const MemberRowStyle& style) {
 }
 
 Str Visibility(const MemberEntry& member) {
-  if (StartsWith(member.Prefix, u"Privat_")) return Str(1, kNbsp) + u"(Private)";
-  if (StartsWith(member.Prefix, u"Protect_")) return Str(1, kNbsp) + u"(Protect)";
+  switch (member.Prefix) {
+    case HiddenPrefix::Private: return Str(1, kNbsp) + u"(Private)";
+    case HiddenPrefix::Protect: return Str(1, kNbsp) + u"(Protect)";
+    case HiddenPrefix::None: break;
+  }
   return Str(1, kNbsp) + u"(Public)";
 }
 
@@ -36,8 +39,7 @@ Str ShownParameters(const MemberEntry& member) {
 }
 
 bool IsForeignPrivate(const MemberEntry& member, StrView className) {
-  if (!StartsWith(member.Prefix, u"Privat_")) return false;
-  return !SameText(DropRight(DropLeft(member.Prefix, 7), 1), className);
+  return member.Prefix == HiddenPrefix::Private && !SameText(member.Owner, className);
 }
 
 void AppendMemberGroups(std::vector<TreeRow>& rows, const std::vector<const MemberEntry*>& members,
@@ -46,16 +48,15 @@ void AppendMemberGroups(std::vector<TreeRow>& rows, const std::vector<const Memb
   for (const MemberEntry* member : members) {
     const Str q = Qualifiers(*member, style);
     const int64_t line = style.withLines ? member->LineRef : 0;
-    if (member->Kind == u"Attribute") {
+    if (member->Kind == MemberKind::Attribute) {
       Str text = member->Name;
       if (EndsWith(q, u"))")) text += u"()";
       else if (EndsWith(q, u"])")) text += u"[]";
       attributes.push_back({2, text + q + Visibility(*member), RowRole::Attribute, line});
-    } else if (member->Kind == u"Method" || member->Kind == u"Abstract" ||
-               member->Kind == u"Prototype") {
+    } else {
       TreeRow row{2, member->Name + u"(" + ShownParameters(*member) + u")" + q + Visibility(*member),
                   RowRole::Method, line};
-      (member->Kind == u"Prototype" ? prototypes : methods).push_back(std::move(row));
+      (member->Kind == MemberKind::Prototype ? prototypes : methods).push_back(std::move(row));
     }
   }
   const auto group = [&rows](const char16_t* name, std::vector<TreeRow>& groupRows) {

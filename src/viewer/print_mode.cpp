@@ -2,7 +2,11 @@
 
 #include <optional>
 
+#include "platform/box_line.h"
 #include "platform/forwarding_platform.h"
+#include "viewer/autocomplete.h"
+#include "viewer/class_tree.h"
+#include "viewer/decimal.h"
 #include "viewer/viewer_model.h"
 
 namespace qblx {
@@ -28,8 +32,27 @@ constexpr char kUsage[] =
 struct PrintRequest {
   Str file;
   Str cursor;
+  int64_t cursorLine = 0;  // from 1; 0 without a cursor
   TreeOptions options;
 };
+
+bool AllDigits(StrView text) {
+  if (text.empty()) return false;
+  for (char16_t c : text)
+    if (c < u'0' || c > u'9') return false;
+  return true;
+}
+
+// The line of a cursor given as LINExCOLUMN, both whole numbers from 1 (very
+// large ones read as 2^40); 0 when `text` is not of that form.
+int64_t CursorLine(StrView text) {
+  const size_t x = text.find(u'x');
+  if (x == StrView::npos) return 0;
+  const StrView line = text.substr(0, x), column = text.substr(x + 1);
+  if (!AllDigits(line) || !AllDigits(column)) return 0;
+  if (LeadingDecimal(column) < 1) return 0;
+  return LeadingDecimal(line);
+}
 
 // Everything as the system does it, but message boxes become lines of `err`.
 class PrintPlatform final : public ForwardingPlatform {
@@ -37,7 +60,7 @@ class PrintPlatform final : public ForwardingPlatform {
   PrintPlatform(Platform& system, std::string& err) : ForwardingPlatform(system), err_(err) {}
 
   BoxAnswer MessageBox(StrView title, StrView text, BoxIcon, BoxButtons buttons) override {
-    err_ += ToUtf8(title) + ": " + ToUtf8(text) + "\n";
+    err_ += ToUtf8(BoxLine(title, text)) + "\n";
     return buttons == BoxButtons::Ok || buttons == BoxButtons::OkCancel ? BoxAnswer::Ok
                                                                          : BoxAnswer::Yes;
   }
@@ -96,8 +119,9 @@ void PrintRows(const TreeRows& tree, std::string& out) {
   }
 }
 
-// The request of a --print command line, or nothing when it is not one.
-std::optional<PrintRequest> ParseRequest(const std::vector<Str>& args) {
+// The request of a --print command line, or nothing when it is not one (with
+// a line in `err` when a value was refused).
+std::optional<PrintRequest> ParseRequest(const std::vector<Str>& args, std::string& err) {
   PrintRequest request;
   bool haveFile = false;
   for (size_t i = 0; i < args.size(); ++i) {
@@ -108,6 +132,12 @@ std::optional<PrintRequest> ParseRequest(const std::vector<Str>& args) {
       haveFile = true;
     } else if (arg == u"--cursor" && hasValue) {
       request.cursor = args[++i];
+      request.cursorLine = CursorLine(request.cursor);
+      if (request.cursorLine < 1) {
+        err += "quorbelix-lumenscopia: --cursor takes LINExCOLUMN, both from 1, not '" +
+               ToUtf8(request.cursor) + "'\n";
+        return std::nullopt;
+      }
     } else if (arg == u"--procedures") {
       request.options.showProcedures = true;
     } else if (arg == u"--no-inheritance") {
@@ -138,6 +168,15 @@ int Print(Platform& system, const PrintRequest& request, std::string& out, std::
   } catch (const ProgramExit&) {
     return 1;  // the source or an include could not be read: its message is in `err`
   }
+  // WalkSource leaves the top source's lines; the editor has one more, empty
+  // line behind a final line break (and one in an empty file).
+  const int64_t lines = int64_t(model.ctx.SourceLines.size());
+  if (request.cursorLine > lines + 1) {
+    err += "quorbelix-lumenscopia: the cursor's line " + std::to_string(request.cursorLine) +
+           " lies beyond the end of " + ToUtf8(request.file) + " (" + std::to_string(lines) +
+           " lines)\n";
+    return 1;
+  }
   const CursorAnalysis analysis = AnalyseCursor(model, ide, request.cursor);
   if (analysis.endProgram) return 0;
   if (!analysis.TargetClass.empty()) {
@@ -167,7 +206,7 @@ int RunPrintMode(Platform& platform, const std::vector<Str>& args, std::string& 
     out += "quorbelix-lumenscopia " QBLX_VERSION "\n";
     return 0;
   }
-  const std::optional<PrintRequest> request = ParseRequest(args);
+  const std::optional<PrintRequest> request = ParseRequest(args, err);
   if (!request) {
     err += kUsage;
     return 2;

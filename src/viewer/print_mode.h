@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/text.h"
+#include "text/text.h"
 
 namespace qblx {
 
@@ -19,8 +19,9 @@ bool IsPrintModeArgument(StrView firstArgument);
 
 // Runs the command line `args` (without the program name): fills `out` and
 // `err` with UTF-8 text and returns the exit code (0 done, 1 a file could
-// not be read, 2 a command line that is not understood). Message boxes of
-// the run become lines of `err`.
+// not be read or the cursor's line lies beyond the source, 2 a command line
+// that is not understood, a cursor that is not LINExCOLUMN among them).
+// Message boxes of the run become lines of `err`.
 int RunPrintMode(Platform& platform, const std::vector<Str>& args, std::string& out,
                  std::string& err);
 

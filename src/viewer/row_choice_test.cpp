@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "support/test_util.h"
+#include "viewer/row_choice.h"
 #include "viewer/viewer_model.h"
 
 namespace qblx {

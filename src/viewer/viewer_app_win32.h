@@ -3,7 +3,7 @@
 // watcher started with "AutoCompleteOnBackslash".
 #pragma once
 
-#include "foundation/text.h"
+#include "text/text.h"
 
 namespace qblx {
 

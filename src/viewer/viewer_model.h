@@ -1,14 +1,15 @@
-// The class viewer's model and every decision it makes, free of any window:
-// the source read into the class model, the rows of the class tree and of the
-// member list, the analysis of the text before the editor's cursor, the
-// settings and the editor's colours. The Win32 window only renders the rows
-// and forwards events; the print mode writes the same rows as lines.
+// The class viewer's model, free of any window: the source read into the
+// class model with the viewer's procedures, the rows a tree shows, and the
+// IDE beyond the viewer's own window. The decisions live beside it
+// (class_tree.h, autocomplete.h, row_choice.h, viewer_settings.h); the Win32
+// window only renders the rows and forwards events, and the print mode writes
+// the same rows as lines.
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <vector>
 
+#include "foundation/procedures.h"
 #include "foundation/run_context.h"
 
 namespace qblx {
@@ -38,19 +39,6 @@ struct TreeRows {
   bool memberList = false;    // made by FillMemberList (rows carry no line)
 };
 
-// The three check boxes under the tree.
-struct TreeOptions {
-  bool showProcedures = false;   // "Show Procedures"
-  bool showInheritance = true;   // "Show Inheritance"
-  bool onlyPublic = true;        // "Show Public Objects Only"
-};
-
-struct ProcedureEntry {
-  Str Name;
-  Str ReturnType;   // "." + type word, or ""
-  Str Parameters;   // the header's parameter tokens as written
-  int64_t LineRef = -1;
-};
 
 // The IDE beyond the viewer's own window: its log list and its editor.
 class IdeLink {
@@ -70,44 +58,7 @@ struct ViewerModel {
   std::vector<ProcedureEntry> Procedures;
 };
 
-// Reads `file` and, first, every file it includes into the model. An
-// unreadable file shows its box and ends the program (ProgramExit).
-void WalkSource(ViewerModel& model, StrView file, int level, int64_t lineRef,
-                StrView includePath);
-// Appends the procedures of ctx.SourceLines to model.Procedures.
-void CollectProcedures(ViewerModel& model, int level);
-// The class tree of the whole model under the three check boxes.
-TreeRows FillClassTree(const ViewerModel& model, const TreeOptions& options);
 
-struct CursorAnalysis {
-  Str TargetClass;
-  bool ShowNonPublic = false;
-  bool AccessReported = false;
-  // The NewObject case has pasted or reported and the program ends now,
-  // without a window and without saving the settings.
-  bool endProgram = false;
-};
 
-// Analyses the text before "PB_TOOL_Cursor" in the top source that WalkSource
-// left in ctx.SourceLines; reports through `ide`.
-CursorAnalysis AnalyseCursor(ViewerModel& model, IdeLink& ide);
-// The member list of one class, its first member row (or the header) selected.
-TreeRows FillMemberList(const ViewerModel& model, StrView className, bool showNonPublic);
-// ">>>>>>>> " + text into the IDE's log list; true when placed.
-bool ShowIdeMessage(IdeLink& ide, StrView text);
-
-// The same analysis with the cursor given as "PB_TOOL_Cursor" would hold it
-// ("LINExCOLUMN", both from 1); an empty text is a missing cursor.
-CursorAnalysis AnalyseCursor(ViewerModel& model, IdeLink& ide, StrView cursorText);
-
-// What choosing a member or procedure row pastes: the text before the first
-// U+00A0, with every "Init(" (any letter case) turned into "(".
-Str PasteText(StrView rowText);
-// The class name a class header row pastes: its second U+00A0 field.
-Str HeaderClassName(StrView rowText);
-// The expand state after a right click on row `selected`: that row expanded,
-// every other row of its level collapsed, rows of other levels unchanged.
-std::vector<bool> AccordionExpanded(const std::vector<TreeRow>& rows,
-                                    const std::vector<bool>& expanded, int selected);
 
 }  // namespace qblx

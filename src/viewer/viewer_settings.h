@@ -6,7 +6,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "foundation/text.h"
+#include "text/text.h"
+#include "viewer/class_tree.h"
 #include "viewer/viewer_model.h"
 
 namespace qblx {

@@ -6,6 +6,7 @@
 
 #include "support/fake_platform.h"
 #include "support/test_util.h"
+#include "viewer/class_tree.h"
 
 namespace qblx {
 namespace {
@@ -89,6 +90,87 @@ TEST(EditorPalette, ColoursAndFontFromTheIdesEditorGroup) {
   EXPECT_EQ(palette.ColourOf(RowRole::Group), 4u);
   EXPECT_EQ(palette.fontSize, 12);
   EXPECT_EQ(palette.fontName, u"Consolas");
+}
+
+// A file that sets every key away from its default, but for one key, which
+// is left out: that key alone falls back to its own default.
+TEST(ViewerSettings, EachMissingKeyFallsBackToItsOwnDefault) {
+  struct Key {
+    const char* line;  // the key set away from its default
+    const char* name;
+  } keys[] = {
+      {"CheckBoxGadget_ShowProcedures = 1", "CheckBoxGadget_ShowProcedures"},
+      {"CheckBoxGadget_Polymorphed = 0", "CheckBoxGadget_Polymorphed"},
+      {"CheckBoxGadget_OnlyPublic = 0", "CheckBoxGadget_OnlyPublic"},
+      {"TreeGadget_State = 7", "TreeGadget_State"},
+  };
+  // "procedures inheritance public state" as loaded.
+  const auto describe = [](const ViewerSettings& s) {
+    return std::to_string(s.boxes.showProcedures) + std::to_string(s.boxes.showInheritance) +
+           std::to_string(s.boxes.onlyPublic) + " " + std::to_string(s.treeState);
+  };
+  const struct {
+    const char* missing;
+    std::string expected;
+  } cases[] = {
+      {"", "100 7"},  // every key present
+      {"CheckBoxGadget_ShowProcedures", "000 7"},
+      {"CheckBoxGadget_Polymorphed", "110 7"},
+      {"CheckBoxGadget_OnlyPublic", "101 7"},
+      {"TreeGadget_State", "100 0"},
+  };
+  for (const auto& c : cases) {
+    SettingsRun run;
+    std::string file = "\xEF\xBB\xBF\r\n";
+    for (const Key& key : keys)
+      if (std::string(key.name) != c.missing) file += std::string(key.line) + "\r\n";
+    run.folder.Write("Purebasic/Quorbelix Lumenscopia.ini", file);
+    EXPECT_EQ(describe(LoadViewerSettings(run.platform)), c.expected) << "without " << c.missing;
+  }
+}
+
+// The same for the IDE's editor settings the viewer takes its colours and
+// font from.
+TEST(EditorPalette, EachMissingKeyFallsBackToItsOwnDefault) {
+  const struct {
+    const char* name;
+    const char* value;  // never the default
+  } keys[] = {
+      {"BackgroundColor", "11"}, {"BasicKeywordColor", "12"}, {"NormalTextColor", "13"},
+      {"PureKeywordColor", "14"}, {"SeparatorColor", "15"},  {"EditorFontSize", "16"},
+      {"EditorFontName", "Mono"},
+  };
+  const auto colour = [](std::optional<uint32_t> value) {
+    return value ? std::to_string(*value) : std::string("own");
+  };
+  const auto describe = [&](const EditorPalette& p) {
+    return colour(p.background) + " " + colour(p.ColourOf(RowRole::Class)) + " " +
+           colour(p.ColourOf(RowRole::Attribute)) + " " + colour(p.ColourOf(RowRole::Method)) +
+           " " + colour(p.ColourOf(RowRole::Group)) + " " + std::to_string(p.fontSize) + " " +
+           ToUtf8(p.fontName);
+  };
+  const struct {
+    const char* missing;
+    std::string expected;
+  } cases[] = {
+      {"", "11 12 13 14 15 16 Mono"},
+      {"BackgroundColor", "own 12 13 14 15 16 Mono"},
+      {"BasicKeywordColor", "11 own 13 14 15 16 Mono"},
+      {"NormalTextColor", "11 12 255 14 15 16 Mono"},
+      {"PureKeywordColor", "11 12 13 16711680 15 16 Mono"},
+      {"SeparatorColor", "11 12 13 14 65280 16 Mono"},
+      {"EditorFontSize", "11 12 13 14 15 10 Mono"},
+      {"EditorFontName", "11 12 13 14 15 16 Courier"},
+  };
+  for (const auto& c : cases) {
+    SettingsRun run;
+    std::string file = "[Editor]\n";
+    for (const auto& key : keys)
+      if (std::string(key.name) != c.missing)
+        file += std::string(key.name) + " = " + key.value + "\n";
+    run.folder.Write("Purebasic/PureBasic.prefs", file);
+    EXPECT_EQ(describe(LoadEditorPalette(run.platform)), c.expected) << "without " << c.missing;
+  }
 }
 
 }  // namespace

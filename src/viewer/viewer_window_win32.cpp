@@ -1,3 +1,5 @@
+#include "viewer/class_tree.h"
+#include "viewer/row_choice.h"
 #include "viewer/viewer_window_win32.h"
 
 #include <commctrl.h>

@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 
+#include "viewer/class_tree.h"
 #include "viewer/tree_view_win32.h"
 #include "viewer/viewer_model.h"
 #include "viewer/viewer_settings.h"

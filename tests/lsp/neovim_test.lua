@@ -1,8 +1,14 @@
--- End-to-end: Neovim's own LSP client attached to quorbelix-lsp on a small
+-- End-to-end: Neovim's own LSP client, set up by the README's snippet as a
+-- user would paste it into init.lua, attached to quorbelix-lsp on a small
 -- project with an include file. Asks for the completion behind "*shape\",
 -- the definition of a member declared in the include file and the
--- diagnostics of a source with an error. Run by ctest as
---   QBLX_LSP=path/to/quorbelix-lsp nvim --headless -u NONE -i NONE -n -c "luafile neovim_test.lua"
+-- diagnostics of a source with an error, and checks that opening the include
+-- file reuses the one client. Run by ctest as
+--   QBLX_LSP=path/to/quorbelix-lsp QBLX_README=path/to/README.md \
+--     nvim --headless -u NONE -i NONE -n -c "luafile neovim_test.lua"
+-- The snippet is the Lua block after the line "<!-- neovim-snippet -->" in
+-- the README, run unchanged except that its one "quorbelix-lsp" (the command
+-- a user has on PATH) becomes the built program's full path.
 local server = os.getenv("QBLX_LSP")
 local failures = {}
 
@@ -42,19 +48,51 @@ write("Main.pb", {
   "*shape\\Draw()",
 })
 
+-- The README's snippet.
+local function readme_snippet()
+  local file = assert(io.open(os.getenv("QBLX_README"), "r"))
+  local text = file:read("*a")
+  file:close()
+  local after_marker = text:match("<!%-%- neovim%-snippet %-%->%s*\n(.*)")
+  local block = after_marker and after_marker:match("^```lua\n(.-\n)```")
+  return block
+end
+local snippet = readme_snippet()
+check(snippet ~= nil, "no Lua block right after <!-- neovim-snippet --> in the README")
+local uses = 0
+snippet = (snippet or ""):gsub('"quorbelix%-lsp"', function()
+  uses = uses + 1
+  return string.format("%q", server)
+end)
+check(uses == 1, "the snippet should name \"quorbelix-lsp\" once, not " .. uses .. " times")
+local chunk, problem = loadstring(snippet, "README snippet")
+check(chunk ~= nil, "the snippet does not load: " .. tostring(problem))
+if chunk then
+  local ran, error_text = pcall(chunk)
+  check(ran, "the snippet fails: " .. tostring(error_text))
+end
+if #failures > 0 then finish() end
+
+vim.cmd("cd " .. vim.fn.fnameescape(root))
 vim.cmd("edit " .. root .. "/Main.pb")
 local buf = vim.api.nvim_get_current_buf()
-local ready = false
-local client_id = vim.lsp.start_client({
-  name = "quorbelix",
-  cmd = { server },
-  root_dir = root,
-  on_init = function() ready = true end,
-})
-check(client_id ~= nil, "the server could not be started")
-vim.lsp.buf_attach_client(buf, client_id)
-check(vim.wait(20000, function() return ready end, 20), "no answer to initialize")
-local client = vim.lsp.get_client_by_id(client_id)
+-- The initialized clients named quorbelix attached to a buffer.
+local function quorbelix_clients(bufnr)
+  local attached = vim.lsp.get_clients and vim.lsp.get_clients({ bufnr = bufnr })
+                   or vim.lsp.buf_get_clients(bufnr)
+  local found = {}
+  for _, client in pairs(attached) do
+    if client.name == "quorbelix" then table.insert(found, client) end
+  end
+  return found
+end
+local client = nil
+vim.wait(20000, function()
+  client = quorbelix_clients(buf)[1]
+  return client ~= nil
+end, 20)
+check(client ~= nil, "Main.pb: no initialized client named quorbelix attached")
+if not client then finish() end
 local uri = vim.uri_from_bufnr(buf)
 
 -- The diagnostics of the source with an error.
@@ -94,5 +132,11 @@ check(location and location.uri == vim.uri_from_fname(root .. "/lib/Shapes.pbi")
 check(location and location.range and location.range.start.line == 2,
       "definition line: " .. vim.inspect(location))
 
-vim.lsp.stop_client(client_id)
+-- The include file gets the same client.
+vim.cmd("edit " .. root .. "/lib/Shapes.pbi")
+local include_clients = quorbelix_clients(vim.api.nvim_get_current_buf())
+check(#include_clients == 1 and include_clients[1].id == client.id,
+      "Shapes.pbi: " .. #include_clients .. " clients, not the one of Main.pb")
+
+vim.lsp.stop_client(client.id)
 finish()

@@ -1,6 +1,10 @@
 # Makes the Linux archive of a build with CPack, as scripts/package.sh does,
 # unpacks it into a fresh folder and checks what a user finds there: the
-# commands in bin/, each reporting the project's version, and the documents.
+# commands in bin/, each answering --help and reporting the project's version,
+# needing no newer glibc than the README states, and the documents (also as
+# HTML) with the examples; and, when it holds quorbelix-installer, that the
+# installer puts the path of the archive's own quorbelix into the IDE's
+# settings and takes it out again.
 #   cmake -DCPACK=<cpack> -DBUILD_DIR=<build> -DDESTINATION=<folder>
 #         -DNAME=<package name> -DVERSION=<version> -DCOMMANDS=<a,b> -P check-linux-package.cmake
 file(REMOVE_RECURSE "${DESTINATION}")
@@ -16,11 +20,8 @@ if(NOT EXISTS "${archive}")
 endif()
 file(ARCHIVE_EXTRACT INPUT "${archive}" DESTINATION "${DESTINATION}")
 set(root "${DESTINATION}/${NAME}")
-foreach(document README.md LICENSE docs/guide.md docs/viewer-class-tree.png)
-  if(NOT EXISTS "${root}/share/doc/Quorbelix/${document}")
-    message(FATAL_ERROR "missing share/doc/Quorbelix/${document}")
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/package_checks.cmake)
+qblx_check_documents("${root}/share/doc/Quorbelix")
 string(REPLACE "," ";" COMMANDS "${COMMANDS}")
 foreach(command IN LISTS COMMANDS)
   execute_process(COMMAND "${root}/bin/${command}" --version
@@ -28,5 +29,43 @@ foreach(command IN LISTS COMMANDS)
   if(NOT result EQUAL 0 OR NOT output STREQUAL "${command} ${VERSION}\n")
     message(FATAL_ERROR "bin/${command} --version gave ${result}: '${output}'")
   endif()
+  execute_process(COMMAND "${root}/bin/${command}" --help
+                  OUTPUT_VARIABLE output RESULT_VARIABLE result)
+  if(NOT result EQUAL 0 OR NOT output MATCHES "^[Uu]sage: ${command} ")
+    message(FATAL_ERROR "bin/${command} --help gave ${result}: '${output}'")
+  endif()
 endforeach()
+qblx_check_glibc("${root}/bin" "${root}/share/doc/Quorbelix/README.md")
+list(FIND COMMANDS quorbelix-installer installer_at)
+if(NOT installer_at EQUAL -1)
+  # The IDE's files after its first start, in a preference folder of their own.
+  set(prefs "${DESTINATION}/purebasic-prefs")
+  string(ASCII 239 187 191 bom)
+  set(tools "${bom};  PureBasic IDE ToolsMenu Configuration\r\n; \r\n[ToolsInfo]\r\nToolCount = 0\r\n")
+  file(WRITE "${prefs}/tools.prefs" "${tools}")
+  file(SHA256 "${prefs}/tools.prefs" tools_before)
+  file(WRITE "${prefs}/PureBasic.prefs" "${bom}; PureBasic IDE Preference File\r\n; \r\n; \r\n[Global]\r\nVersion = 6.10\r\n")
+  file(REAL_PATH "${root}/bin/quorbelix" preprocessor)
+  foreach(action install uninstall)
+    execute_process(COMMAND "${root}/bin/quorbelix-installer" --${action} --prefs "${prefs}"
+                    OUTPUT_VARIABLE output ERROR_VARIABLE errors RESULT_VARIABLE result)
+    if(NOT result EQUAL 0 OR NOT errors STREQUAL "")
+      message(FATAL_ERROR "bin/quorbelix-installer --${action} gave ${result}: '${output}' '${errors}'")
+    endif()
+    if(action STREQUAL "install")
+      # (file(READ) gives the lines without their CR.)
+      file(READ "${prefs}/tools.prefs" installed)
+      string(FIND "${installed}" "[Tool_3]\nCommand = ${preprocessor}\n" at)
+      file(STRINGS "${prefs}/PureBasic.prefs" keywords REGEX "^W20 = FreeObject")
+      if(at EQUAL -1 OR NOT keywords)
+        message(FATAL_ERROR "the installation into ${prefs} lacks the tools of ${preprocessor} or the keywords")
+      endif()
+    else()
+      file(SHA256 "${prefs}/tools.prefs" tools_after)
+      if(NOT tools_after STREQUAL tools_before)
+        message(FATAL_ERROR "the uninstallation did not give tools.prefs back as it was")
+      endif()
+    endif()
+  endforeach()
+endif()
 message(STATUS "${NAME}.tar.gz holds ${COMMANDS} and the documents")

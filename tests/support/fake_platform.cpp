@@ -1,6 +1,6 @@
 #include "support/fake_platform.h"
 
-#include "foundation/text.h"
+#include "text/text.h"
 
 namespace qblx {
 

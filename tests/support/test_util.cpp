@@ -10,7 +10,7 @@ namespace qblx {
 
 void TestRun::SetLines(const std::vector<std::string>& lines) {
   ctx.SourceLines.clear();
-  for (const auto& line : lines) ctx.SourceLines.push_back(SourceLine{U(line), 0});
+  for (const auto& line : lines) ctx.SourceLines.push_back(SourceLine{U(line), LineKind::Code});
 }
 
 std::vector<std::string> TestRun::Lines() const {

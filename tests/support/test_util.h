@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "foundation/run_context.h"
-#include "foundation/text.h"
 #include "support/fake_platform.h"
+#include "text/text.h"
 
 namespace qblx {
 

@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
-#include "foundation/text.h"
 #include "support/fake_platform.h"
 #include "support/test_util.h"
+#include "text/text.h"
 #include "viewer/print_mode.h"
 
 namespace qblx {

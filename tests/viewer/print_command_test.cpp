@@ -1,7 +1,10 @@
 // Runs the built quorbelix-lumenscopia on the cases of tests/viewer/cases:
 // NAME/main.pb with its include files, NAME.args (one argument per line) and
-// NAME.expected, the exact standard output. Each case is copied into a
-// temporary folder and started there with a relative source name.
+// either NAME.expected, the exact standard output of a run that succeeds, or
+// NAME.refused, for a run that must fail: its exit code on the first line and
+// the first line of standard error on the second (a usage text may follow
+// it), with nothing on standard output. Each case is copied into a temporary
+// folder and started there with a relative source name.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -57,6 +60,15 @@ class PrintCommand : public testing::Test {
             ReadFile(work_ / "err")};
   }
 
+  // `--print main.pb` and the lines of NAME.args.
+  Outcome RunCase(const std::string& name) {
+    std::vector<std::string> args{"--print", "main.pb"};
+    std::istringstream extra(ReadFile(fs::path(QBLX_VIEWER_CASES) / (name + ".args")));
+    for (std::string line; std::getline(extra, line);)
+      if (!line.empty()) args.push_back(line);
+    return Run(name, args);
+  }
+
   fs::path work_;
 };
 
@@ -65,11 +77,7 @@ TEST_F(PrintCommand, CasesPrintTheirExpectedLines) {
   for (const auto& entry : fs::directory_iterator(QBLX_VIEWER_CASES)) {
     if (entry.path().extension() != ".expected") continue;
     const std::string name = entry.path().stem().string();
-    std::vector<std::string> args{"--print", "main.pb"};
-    std::istringstream extra(ReadFile(fs::path(QBLX_VIEWER_CASES) / (name + ".args")));
-    for (std::string line; std::getline(extra, line);)
-      if (!line.empty()) args.push_back(line);
-    const Outcome outcome = Run(name, args);
+    const Outcome outcome = RunCase(name);
     EXPECT_EQ(outcome.code, 0) << name;
     EXPECT_EQ(outcome.err, "") << name;
     EXPECT_EQ(outcome.out, ReadFile(entry.path())) << name;
@@ -77,6 +85,25 @@ TEST_F(PrintCommand, CasesPrintTheirExpectedLines) {
   }
   EXPECT_GT(cases, 0) << "no case found in " << QBLX_VIEWER_CASES;
 }
+
+TEST_F(PrintCommand, RefusedCasesFailWithTheirCodeAndFirstErrorLine) {
+  int cases = 0;
+  for (const auto& entry : fs::directory_iterator(QBLX_VIEWER_CASES)) {
+    if (entry.path().extension() != ".refused") continue;
+    const std::string name = entry.path().stem().string();
+    std::istringstream expected(ReadFile(entry.path()));
+    std::string code, firstLine;
+    std::getline(expected, code);
+    std::getline(expected, firstLine);
+    const Outcome outcome = RunCase(name);
+    EXPECT_EQ(outcome.code, std::stoi(code)) << name;
+    EXPECT_EQ(outcome.out, "") << name;
+    EXPECT_EQ(outcome.err.substr(0, outcome.err.find('\n')), firstLine) << name;
+    ++cases;
+  }
+  EXPECT_GT(cases, 0) << "no refused case found in " << QBLX_VIEWER_CASES;
+}
+
 
 TEST_F(PrintCommand, MissingIncludeIsReportedWithExitCodeOne) {
   const Outcome outcome = Run("missing_include", {"--print", "main.pb"});

@@ -9,9 +9,9 @@
 
 #include <thread>
 
-#include "foundation/text.h"
 #include "ide_driver.h"
 #include "platform/platform.h"
+#include "text/text.h"
 
 namespace qblx::wine {
 namespace {

@@ -11,8 +11,8 @@
 #include <initializer_list>
 #include <string>
 
-#include "foundation/text.h"
 #include "ide_driver.h"
+#include "text/text.h"
 
 namespace qblx::wine {
 namespace {

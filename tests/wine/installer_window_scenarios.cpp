@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "ide_driver.h"
-#include "installer/installer_steps.h"
+#include "installer/install_flow.h"
 #include "installer/installer_window_win32.h"
 #include "installer_folders.h"
 

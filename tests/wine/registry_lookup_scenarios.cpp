@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "foundation/lookups.h"
-#include "foundation/text.h"
 #include "ide_driver.h"
+#include "text/text.h"
 
 namespace qblx::wine {
 namespace {

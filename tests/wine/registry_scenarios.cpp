@@ -2,9 +2,9 @@
 // with the system's own "reg" tool below HKCU\Software\QuorbelixTest.
 #include <gtest/gtest.h>
 
-#include "foundation/text.h"
 #include "ide_driver.h"
 #include "platform/platform.h"
+#include "text/text.h"
 
 namespace qblx::wine {
 namespace {

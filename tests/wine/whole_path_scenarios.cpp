@@ -15,8 +15,8 @@
 #include <set>
 
 #include "foundation/prefs_file.h"
-#include "foundation/text.h"
 #include "ide_driver.h"
+#include "text/text.h"
 
 namespace fs = std::filesystem;
 

@@ -1,44 +1,37 @@
-// The installer's steps and its two sequences, free of any window: each step
-// checks, copies, renames and deletes files and rewrites settings files
-// through the platform, shows its own message boxes (title
-// "Quorbelix Installer") and returns success or failure. The window and the
-// unattended mode both run these.
+// The installer's flow without its window: the check for running programs,
+// the two sequences of steps, the fields' defaults, the buttons' states and
+// the validation of chosen folders. The window and the unattended mode both
+// run these; every step shows its own message boxes (title
+// "Quorbelix Installer") and returns success or failure.
 #pragma once
 
+#include <span>
 #include <string_view>
 
-#include "foundation/text.h"
+#include "text/text.h"
 
 namespace qblx {
 
 class Platform;
 
-inline constexpr char16_t kInstallerTitle[] = u"Quorbelix Installer";
-
 enum class IdeKind { PureBasic = 0, Japbe = 1 };
-enum class ToolMenuVariant { PureBasic, Japbe };
 
-// Folders end in a backslash; file names without a folder are relative to
-// the current directory, the installer's own folder.
-bool InstallPureBasicFiles(Platform& platform, StrView pbFolder, StrView prefsFolder);
-// The same with the bytes of "Quorbelix Lumenscopia.ico" given.
-bool InstallPureBasicFiles(Platform& platform, StrView pbFolder, StrView prefsFolder,
-                           std::string_view viewerIcon);
-bool UninstallPureBasicFiles(Platform& platform, StrView pbFolder);
-bool UpdateToolMenuFile(Platform& platform, StrView file, ToolMenuVariant variant, bool uninstall);
-bool UpdatePureBasicPrefs(Platform& platform, StrView file, StrView pbFolder, bool uninstall);
-bool InstallJapbeFiles(Platform& platform, StrView japbeFolder);
-bool UninstallJapbeFiles(Platform& platform, StrView japbeFolder);
-bool UpdateJapbeSyntaxFiles(Platform& platform, StrView japbeFolder, bool uninstall);
+// The programs whose running blocks an installation on Windows: the IDE,
+// its debugger (either one), its compiler, the preprocessor and jaPBe.
+inline constexpr std::u16string_view kWindowsIdePrograms[] = {
+    u"Purebasic.exe", u"PBDebugger.exe", u"_PBDebugger.exe", u"PBCompiler.exe", u"Quorbelix.exe", u"jaPBe.exe"};
 
-// True to go on; asks again while one of the IDE's programs runs.
-bool ConfirmNoIdeRunning(Platform& platform);
+// True to go on; asks again while one of the programs (file names, letter
+// case ignored) runs.
+bool ConfirmNoIdeRunning(Platform& platform, std::span<const std::u16string_view> programs = kWindowsIdePrograms);
 inline constexpr char16_t kIdeRunningMessage[] =
     u"An instance of Purebasic is still running!\r\nPlease close Purebasic to continue the "
     u"installation/uninstallation proccess.";
 
 // The whole sequences with their completion message; true when they completed.
-// Nothing happens (false) when ConfirmNoIdeRunning says to abort.
+// Nothing happens (false) when ConfirmNoIdeRunning says to abort. Folders end
+// in a backslash; the first form writes the viewer's icon embedded in the
+// installer.
 bool RunInstall(Platform& platform, IdeKind ide, StrView installFolder, StrView prefsFolder);
 bool RunInstall(Platform& platform, IdeKind ide, StrView installFolder, StrView prefsFolder,
                 std::string_view viewerIcon);

@@ -5,12 +5,14 @@
 // its own, so the process's current folder never changes.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "platform/forwarding_platform.h"
+#include "text/text.h"
 
 namespace qblx {
 
@@ -30,15 +32,20 @@ class OverlayPlatform final : public ForwardingPlatform {
   const std::string* Document(StrView path) const;
   // Relative names are made full against this folder (ending in a separator).
   void SetBaseFolder(StrView folder) { baseFolder_ = Str(folder); }
-  // Forgets what was written and the recorded boxes; documents stay.
+  // Forgets what was written, the recorded boxes and the last read;
+  // documents stay.
   void ResetRun();
+  // Reads `path` as ReadWholeFile does, without counting as a read of the
+  // run: for caches that look whether a file changed.
+  bool Peek(StrView path, std::string& bytes);
 
-  std::vector<Box> boxes;
-  Str lastRead;  // full path of the last file read successfully
+  // The boxes shown since ResetRun, in order; DropBoxes(n) keeps the first n.
+  const std::vector<Box>& boxes() const { return boxes_; }
+  void DropBoxes(size_t keep) { boxes_.resize(std::min(keep, boxes_.size())); }
+  // Full path of the last file read successfully since ResetRun.
+  const Str& lastRead() const { return lastRead_; }
   // How many reads reached the disk since ResetRun (for caches and tests).
-  int diskReads = 0;
-  // Told of every file read successfully, with its bytes.
-  std::function<void(StrView path, const std::string& bytes)> onRead;
+  int diskReads() const { return diskReads_; }
 
   BoxAnswer MessageBox(StrView title, StrView text, BoxIcon icon, BoxButtons buttons) override;
   Str OpenFileDialog(StrView, StrView, StrView, int) override { return Str(); }
@@ -67,6 +74,9 @@ class OverlayPlatform final : public ForwardingPlatform {
  private:
   Str Key(StrView path) const;
 
+  std::vector<Box> boxes_;
+  Str lastRead_;
+  int diskReads_ = 0;
   Str baseFolder_;
   std::map<Str, std::string> documents_;
   std::map<Str, std::string> written_;

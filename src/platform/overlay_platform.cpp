@@ -1,6 +1,4 @@
-#include "preprocessor/overlay_platform.h"
-
-#include "foundation/text.h"
+#include "platform/overlay_platform.h"
 
 namespace qblx {
 
@@ -21,15 +19,15 @@ const std::string* OverlayPlatform::Document(StrView path) const {
 }
 
 void OverlayPlatform::ResetRun() {
-  boxes.clear();
+  boxes_.clear();
   written_.clear();
   deleted_.clear();
-  lastRead.clear();
-  diskReads = 0;
+  lastRead_.clear();
+  diskReads_ = 0;
 }
 
 BoxAnswer OverlayPlatform::MessageBox(StrView title, StrView text, BoxIcon, BoxButtons buttons) {
-  boxes.push_back(Box{Str(title), Str(text), lastRead});
+  boxes_.push_back(Box{Str(title), Str(text), lastRead_});
   switch (buttons) {
     case BoxButtons::YesNo:
     case BoxButtons::YesNoCancel: return BoxAnswer::Yes;
@@ -37,26 +35,26 @@ BoxAnswer OverlayPlatform::MessageBox(StrView title, StrView text, BoxIcon, BoxB
   }
 }
 
-bool OverlayPlatform::ReadWholeFile(StrView path, std::string& bytes) {
+bool OverlayPlatform::Peek(StrView path, std::string& bytes) {
   const Str key = Key(path);
-  bool found = false;
   if (auto it = written_.find(key); it != written_.end()) {
     bytes = it->second;
-    found = true;
-  } else if (deleted_.count(key)) {
-    found = false;
-  } else if (auto doc = documents_.find(key); doc != documents_.end()) {
+    return true;
+  }
+  if (deleted_.count(key)) return false;
+  if (auto doc = documents_.find(key); doc != documents_.end()) {
     bytes = doc->second;
-    found = true;
-  } else {
-    ++diskReads;
-    found = inner().ReadWholeFile(path, bytes);
+    return true;
   }
-  if (found) {
-    lastRead = Str(path);
-    if (onRead) onRead(path, bytes);
-  }
-  return found;
+  return inner().ReadWholeFile(path, bytes);
+}
+
+bool OverlayPlatform::ReadWholeFile(StrView path, std::string& bytes) {
+  const Str key = Key(path);
+  if (!written_.count(key) && !deleted_.count(key) && !documents_.count(key)) ++diskReads_;
+  if (!Peek(path, bytes)) return false;
+  lastRead_ = Str(path);
+  return true;
 }
 
 bool OverlayPlatform::ReplaceFile(StrView path, std::string_view bytes) {
@@ -76,12 +74,7 @@ int64_t OverlayPlatform::FileSize(StrView path) {
 
 bool OverlayPlatform::CopyFile(StrView from, StrView to) {
   std::string bytes;
-  const Str saved = lastRead;
-  auto tell = std::move(onRead);
-  const bool read = ReadWholeFile(from, bytes);
-  onRead = std::move(tell);
-  lastRead = saved;
-  return read && ReplaceFile(to, bytes);
+  return Peek(from, bytes) && ReplaceFile(to, bytes);
 }
 
 bool OverlayPlatform::DeleteFile(StrView path) {

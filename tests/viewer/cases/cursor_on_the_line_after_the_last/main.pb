@@ -1,0 +1,3 @@
+Class Point
+  Public x.d
+EndClass
