@@ -53,6 +53,11 @@ struct RunContext {
   // empty in the programs that show boxes.
   std::function<void(int64_t line, int64_t column, StrView message)> onTranslationError;
 
+  // Called by the translation for each file once its classes and object
+  // variables are in the model and before its lines are rewritten, with the
+  // file's level (1 for the top file); empty in the programs.
+  std::function<void(int64_t level)> onFileModelled;
+
   // Lookup of ClassEntries by lower-cased name (the first entry of a name),
   // brought up to date with the entries appended since the last lookup.
   struct ClassIndex {

@@ -230,6 +230,20 @@ TEST_F(ServerTest, DiagnosticsFollowEveryChangeAndWriteNothing) {
             "Parent method \"Redraw()\" does Not exist in class \"Circle\"!");
   EXPECT_EQ(list["params"]["diagnostics"][0]["range"]["start"]["line"], 18);
 
+  // The class checks come with the translation's messages, on the member's name.
+  shapes = ShapesLines();
+  shapes[15] = "    This\\Hiddn = 1";
+  Change("lib/Shapes.pbi", Joined(shapes));
+  list = client.WaitForDiagnostics(Uri("lib/Shapes.pbi"), [](const json& d) {
+    return d.size() == 1 && d[0]["range"]["start"]["line"] == 15;
+  });
+  ASSERT_FALSE(list.is_null());
+  const json& check = list["params"]["diagnostics"][0];
+  EXPECT_EQ(check["message"], "Unknown member \"Hiddn\" in class \"Circle\" (did you mean \"Hidden\"?)");
+  EXPECT_EQ(check["severity"], 1);
+  EXPECT_EQ(check["range"], json::parse(R"({"start":{"line":15,"character":9},
+                                            "end":{"line":15,"character":14}})"));
+
   // Mended: both files are cleared.
   Change("Main.pb", Joined(MainLines()));
   Change("lib/Shapes.pbi", Joined(ShapesLines()));

@@ -1,9 +1,12 @@
 #include "preprocessor/check_mode.h"
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 
+#include "foundation/class_checks.h"
 #include "foundation/line_store.h"
+#include "foundation/member_uses.h"
 #include "foundation/run_context.h"
 #include "foundation/source_walk.h"
 #include "platform/overlay_platform.h"
@@ -104,12 +107,32 @@ std::vector<TranslationMessage> TranslateInMemory(OverlayPlatform& platform, Str
     messages.push_back(
         TranslationMessage{where, line, ColumnInSource(platform, cache, where, line, column), Str(text)});
   };
+  // The class checks of each file, against the model as it stands when the
+  // file's classes and object variables are known, before its lines change.
+  std::vector<ClassCheckMessage> classMessages;
+  ctx.onFileModelled = [&](int64_t level) {
+    const Str where = ctx.sourceFile.empty() ? Str(file) : ctx.sourceFile;
+    // Up to here only the file's class parser reports: when it could not
+    // read the class declarations cleanly, the model is no ground to judge
+    // the uses on, and the compiler stops at the declarations anyway.
+    for (const TranslationMessage& message : messages)
+      if (message.file == where) return;
+    std::vector<ClassCheckMessage> found =
+        CheckMemberUses(ctx, FindMemberUses(ctx, where, level));
+    classMessages.insert(classMessages.end(), std::make_move_iterator(found.begin()),
+                         std::make_move_iterator(found.end()));
+  };
   try {
     TranslateFile(ctx, file, StandaloneDestination(file), 0, u"", &read);
   } catch (const ProgramExit&) {
     // An unreadable file ends the translation; its box says why.
   }
   takeBoxes();
+  for (ClassCheckMessage& found : classMessages) {
+    const int64_t column = ColumnInSource(platform, cache, found.file, found.line, found.column);
+    messages.push_back(TranslationMessage{std::move(found.file), found.line, column,
+                                          std::move(found.text)});
+  }
   if (files) {
     files->assign(1, Str(file));
     files->insert(files->end(), ctx.IncludeFiles.begin(), ctx.IncludeFiles.end());

@@ -1,5 +1,6 @@
 // `quorbelix --check File.pb`: the translation of a source and its include
-// files run in memory, and every message it would show as a line
+// files run in memory, and every message it would show, followed by the
+// class checks of each file (foundation/class_checks.h), as lines
 // "file:line:column: error: text", the form editors and build logs read.
 #pragma once
 
@@ -24,7 +25,8 @@ struct TranslationMessage {
 
 // Translates `file` (a full path) and, first, its include files through
 // `platform`, which keeps every write in memory; the messages in the order
-// the passes meet them. `platform` is reset before the run. `files`, when
+// the passes meet them, then the class checks of every file (class_checks.h).
+// `platform` is reset before the run. `files`, when
 // given, receives `file` and every include file the run met.
 std::vector<TranslationMessage> TranslateInMemory(OverlayPlatform& platform, StrView file,
                                                   std::vector<Str>* files = nullptr);

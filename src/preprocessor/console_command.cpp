@@ -28,7 +28,8 @@ std::string ConsoleUsage() {
          "into plain PureBasic without adding or removing a line. With FILE.pb the\n"
          "translation is written beside it as FILE_QBLX.pb; the four events are the\n"
          "tool runs of the PureBasic IDE around a compile. --check translates in\n"
-         "memory, writes nothing and prints each message as file:line:column.\n"
+         "memory, writes nothing and prints each message, and each misused class\n"
+         "member, as file:line:column.\n"
          "\n"
          "Options:\n"
          "  -h, --help   show this text and exit\n"
@@ -65,7 +66,16 @@ int RunConsoleCommand(Platform& platform, const std::vector<Str>& args, std::ost
                         BoxIcon::Error);
     return kExitFailed;
   }
-  return HandleCommandLine(platform, parameters) == RunEnd::Completed ? kExitOk : kExitFailed;
+  // Errors in the user's code are lines as the check mode prints them; by
+  // hand they make the exit code 1 (the file is still written), while the
+  // IDE's events keep 0, which the IDE expects of its tools.
+  int errors = 0;
+  auto onError = [&](const PlacedError& error) {
+    ++errors;
+    err << ErrorLine(error) << std::flush;
+  };
+  if (HandleCommandLine(platform, parameters, onError) != RunEnd::Completed) return kExitFailed;
+  return errors > 0 && !IsEvent(parameters[0]) ? kExitFailed : kExitOk;
 }
 
 }  // namespace qblx

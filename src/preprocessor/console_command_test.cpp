@@ -86,5 +86,38 @@ TEST(ConsoleCommand, TranslatesAFileNamedAfterTheOptionsEnd) {
                          "\"\n");
 }
 
+TEST(ConsoleCommand, TranslationErrorsAreLocatedLinesAndFailOnlyByHand) {
+  TempFolder folder;
+  folder.Write("lib/Shapes.pbi",
+               "Class Shape\r\nEndClass\r\nClass Circle Extends Shape\r\n  Public Method Draw()\r\n"
+               "    Parent\\Redraw()\r\n  EndMethod\r\nEndClass\r\n");
+  const std::string source = "XIncludeFile \"lib/Shapes.pbi\"\r\n*c.Circle = NewObject.Cirle()\r\n";
+  folder.Write("Main.pb", source);
+  const std::string lines =
+      ToUtf8(folder.File("lib/Shapes.pbi")) +
+      ":5:5: error: Parent method \"Redraw()\" does Not exist in class \"Circle\"!\n" +
+      ToUtf8(folder.File("Main.pb")) + ":2:13: error: Class not found: Cirle\n";
+  {
+    FakePlatform platform;
+    const Outcome o = RunCommand(platform, {folder.File("Main.pb")});
+    EXPECT_EQ(o.code, 1);
+    EXPECT_EQ(o.err, lines);
+    EXPECT_TRUE(folder.Exists("Main_QBLX.pb"));  // still written
+    EXPECT_EQ(o.boxes, "Quorbelix - Preprocessor: Files were created in: \"" +
+                           ToUtf8(folder.File("")) + "\"\n");
+  }
+  {
+    // At the IDE's event the same lines, and the exit code the IDE expects.
+    FakePlatform platform;
+    folder.Write("Compile.pb", source);
+    const Str compile = folder.File("Compile.pb");
+    const Outcome o = RunCommand(platform, {u"compilestart", compile, compile, folder.File(""), u""});
+    EXPECT_EQ(o.code, 0);
+    EXPECT_EQ(o.err, lines.substr(0, lines.find('\n') + 1) + ToUtf8(compile) +
+                         ":2:13: error: Class not found: Cirle\n");
+    EXPECT_EQ(o.boxes, "");
+  }
+}
+
 }  // namespace
 }  // namespace qblx

@@ -33,6 +33,7 @@ void RunTranslationPasses(RunContext& ctx, int64_t level) {
   InjectReleaseMethods(ctx);
   ParseClasses(ctx);
   CollectObjectVariables(ctx, level);
+  if (ctx.onFileModelled) ctx.onFileModelled(level);
   WriteThisAsPointer(ctx);
   TranslateFreeObject(ctx);
   RenameHiddenMembers(ctx);

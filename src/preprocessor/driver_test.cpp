@@ -7,7 +7,9 @@
 #include <random>
 #include <sstream>
 
+#include "foundation/class_checks.h"
 #include "foundation/class_model.h"
+#include "foundation/member_uses.h"
 #include "foundation/source_passes.h"
 
 #include "preprocessor/file_names.h"
@@ -319,5 +321,74 @@ TEST(Driver, SkippingLinesChangesNoTranslation) {
   }
 }
 
+// The names of the fields of the structure the translation declares for
+// class `className` in `lines`; empty when it declares none.
+std::vector<Str> StructureFields(const SourceLineList& lines, StrView className) {
+  Str text;
+  for (const SourceLine& line : lines) text += line.Text + u"\n";
+  const Str lower = Lower(text);
+  const Str header = u"structure " + Lower(className);
+  std::vector<Str> fields;
+  for (size_t at = lower.find(header); at != Str::npos; at = lower.find(header, at + 1)) {
+    const size_t after = at + header.size();
+    if (after >= lower.size() || (lower[after] != u'\n' && lower[after] != u' ')) continue;
+    const size_t end = lower.find(u"endstructure", after);
+    if (end == Str::npos) break;
+    const StrView body = StrView(text).substr(after, end - after);
+    size_t start = 0;
+    while (start < body.size()) {
+      size_t stop = body.find_first_of(u":\n", start);
+      if (stop == StrView::npos) stop = body.size();
+      Str field = TrimBlanks(body.substr(start, stop - start));
+      for (StrView keyword : {StrView(u"list "), StrView(u"array "), StrView(u"map ")})
+        if (StartsWithNoCase(field, keyword)) field = TrimBlanks(DropLeft(field, int64_t(keyword.size())));
+      if (!field.empty() && field[0] == u'*') field.erase(0, 1);
+      const size_t cut = field.find_first_of(u".[($ ");
+      if (!field.empty()) fields.push_back(field.substr(0, cut));
+      start = stop + 1;
+    }
+    break;
+  }
+  return fields;
+}
+
+// An unknown or hidden member reported by the class checks is one the
+// compiler would not find: the structure the translation declares for the
+// object's class has no field of the name as written. The random programs
+// are full of such mistakes; none of the reports may name a field that is
+// there.
+TEST(Driver, ClassChecksAgreeWithTheGeneratedStructures) {
+  int compared = 0;
+  for (uint32_t seed = 1; seed <= 800; ++seed) {
+    SourceGrammar grammar(seed);
+    const std::vector<std::string> lines = grammar.Source(16);
+    TestRun run;
+    std::vector<MemberUse> flagged;
+    run.ctx.onFileModelled = [&](int64_t level) {
+      // As in the check mode: no checks where the class declarations drew a message.
+      if (!run.platform.boxes.empty()) return;
+      const std::vector<MemberUse> uses = FindMemberUses(run.ctx, u"Main.pb", level);
+      for (const ClassCheckMessage& message : CheckMemberUses(run.ctx, uses)) {
+        if (message.text.find(u"member \"") == Str::npos) continue;  // argument counts
+        for (const MemberUse& use : uses)
+          if (use.line == message.line && use.column + 1 == message.column) flagged.push_back(use);
+      }
+    };
+    Translate(run, lines, 1);
+    for (const MemberUse& use : flagged) {
+      const std::vector<Str> fields = StructureFields(run.ctx.SourceLines, use.className);
+      if (fields.empty()) continue;
+      ++compared;
+      Str name = use.name;
+      if (!name.empty() && name.back() == u'$') name.pop_back();
+      for (const Str& field : fields)
+        EXPECT_FALSE(SameText(field, name)) << "seed " << seed << ", line " << use.line + 1 << ": "
+                                            << ToUtf8(name) << " of " << ToUtf8(use.className);
+    }
+  }
+  EXPECT_GE(compared, 40);  // the comparison did take place
+}
+
 }  // namespace
 }  // namespace qblx
+

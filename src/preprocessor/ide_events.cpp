@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "foundation/contracts.h"
 #include "foundation/run_context.h"
 #include "platform/platform.h"
 #include "preprocessor/driver.h"
@@ -122,7 +123,8 @@ void Standalone(RunContext& ctx, const Parameters& p) {
 
 }  // namespace
 
-RunEnd HandleCommandLine(Platform& platform, const std::vector<Str>& args) {
+RunEnd HandleCommandLine(Platform& platform, const std::vector<Str>& args,
+                         const std::function<void(const PlacedError&)>& onError) {
   try {
     Parameters p = ReadParameters(args);
     RunContext ctx(platform, kPreprocessorTitle);
@@ -133,6 +135,19 @@ RunEnd HandleCommandLine(Platform& platform, const std::vector<Str>& args) {
     if (!p.sourceFolder.empty()) MakeCurrentFolder(platform, p.sourceFolder);
 
     const Str event = Lower(p.event);
+    // At the IDE's events the source is the IDE's temporary compile file.
+    const bool ideEvent = event == u"debugstart" || event == u"compilestart";
+    SourceColumns columns(platform);
+    ctx.onTranslationError = [&](int64_t line, int64_t column, StrView text) {
+      PlacedError error{ctx.sourceFile, line, 1, Str(text), false};
+      error.compileFile = ideEvent && Lower(error.file) == Lower(p.source);
+      if (!onError) {
+        platform.MessageBox(kTranslationErrorTitle, ErrorBoxText(error), BoxIcon::Error);
+        return;
+      }
+      error.column = columns.InSource(error.file, line, column);
+      onError(error);
+    };
     if (event == u"debugstart") {
       DebugStart(ctx, p);
     } else if (event == u"debugstop") {

@@ -231,6 +231,32 @@ TEST_F(IdeEvents, StandaloneAsksForTheSource) {
   EXPECT_EQ(platform.boxes.size(), 1u);
 }
 
+TEST_F(IdeEvents, ErrorBoxesNameTheFileAndLineOrTheSourceBeingCompiled) {
+  // An error in an include file and one in the source the IDE compiles.
+  originals[1] = "XIncludeFile \"lib\\b.pbi\"\r\nClass Pet Extends Base\r\n  Public Method Run()\r\n"
+                 "    Parent\\Redraw()\r\n  EndMethod\r\nEndClass\r\n";
+  originals[0] += "*q.Pet = NewObject.Pat()\r\n";
+  project.Write("lib/a.pbi", originals[1]);
+  WriteCompileFile("PB_EditorOutput.pb");
+  const std::string include = ToUtf8(project.File("lib/a.pbi"));
+  const std::string redraw =
+      "Quorbelix - Preprocessor - Error: Parent method \"Redraw()\" does Not exist in class "
+      "\"Pet\"!\n\nFile: " + include + ", line 4\n";
+  const std::string pat = "Quorbelix - Preprocessor - Error: Class not found: Pat\n\n";
+
+  Run({u"compilestart", CompileFile(), CompileFile(), ProjectFolder(), u""});
+  EXPECT_EQ(platform.BoxLog(), redraw + pat + "Line 3 of the source being compiled\n");
+  EXPECT_EQ(platform.boxes[0].icon, BoxIcon::Error);
+
+  platform.boxes.clear();
+  const Str game = project.File("Game.pb");
+  project.Write("Game.pb", originals[0]);
+  Run({game});  // by hand the source's own name is shown
+  EXPECT_EQ(platform.BoxLog(), redraw + pat + "File: " + ToUtf8(game) + ", line 3\n" +
+                                   "Quorbelix - Preprocessor: Files were created in: \"" +
+                                   ToUtf8(ProjectFolder()) + "\"\n");
+}
+
 TEST_F(IdeEvents, UnreadableCompileFileIsReportedAndExitsWithZero) {
   const Str missing = CompileFile("Missing.pb");
   Run({u"compilestart", missing, missing, ProjectFolder(), u""});

@@ -8,6 +8,7 @@
 #include "foundation/class_model.h"
 #include "foundation/line_store.h"
 #include "foundation/line_words.h"
+#include "foundation/member_uses.h"
 #include "platform/platform.h"
 #include "viewer/decimal.h"
 #include "viewer/member_rows.h"
@@ -17,11 +18,6 @@ namespace qblx {
 namespace {
 
 constexpr char16_t kMessagePrefix[] = u"Quorbelix - Lumenscopia - AutoComplete: ";
-
-// Every keyword of the walk state holds one of these; a line without any
-// leaves the state as it was (its ":" matter only on a With line).
-constexpr uint32_t kWalkStateWords =
-    line_word::kClass | line_word::kProcedure | line_word::kMethod | line_word::kWith;
 
 struct CursorPosition {
   int64_t line = -1;    // L: line index
@@ -34,65 +30,6 @@ CursorPosition ParseCursor(StrView text) {
   StrView second = x == StrView::npos ? StrView() : text.substr(x + 1);
   second = second.substr(0, second.find(u'x'));
   return {LeadingDecimal(first) - 1, LeadingDecimal(second) - 1};
-}
-
-bool IsThis(StrView text) { return SameText(text, u"*This") || SameText(text, u"This"); }
-
-// A part of a member expression as the lookups see it: cut before its first
-// "(" and then before its first ".".
-StrView PartName(StrView part) {
-  part = part.substr(0, part.find(u'('));
-  return part.substr(0, part.find(u'.'));
-}
-
-// The class named by a member's type: .Node gives Node, .Shape() Shape.
-Str TypeWord(StrView typeText) {
-  typeText = typeText.substr(0, typeText.find(u'('));
-  const size_t dot = typeText.find(u'.');
-  if (dot == StrView::npos) return Str();
-  const StrView rest = typeText.substr(dot + 1);
-  return Str(rest.substr(0, rest.find(u'.')));
-}
-
-// The walk state at the cursor token.
-struct WalkState {
-  Str currentClass;
-  bool inBody = false;
-  int64_t bodyLine = 0, bodyToken = 0;
-  bool withActive = false;
-  Str withExpression;
-  bool onWithLine = false;
-};
-
-void UpdateWalkState(WalkState& state, const TokenList& tokens, size_t index, size_t lineIndex) {
-  const Token& token = tokens[index];
-  if (IsOther(token, u":")) state.onWithLine = false;
-  if (token.Type != kPbscTypeIdentifier) return;
-  const StrView word = token.Text;
-  if (SameText(word, u"Class")) {
-    const ptrdiff_t next = tokens.FindNonBlank(ptrdiff_t(index), +1, kPbscTypeIdentifier, 1);
-    state.currentClass = next < 0 ? Str() : tokens[size_t(next)].Text;
-  } else if (SameText(word, u"EndClass")) {
-    state.currentClass.clear();
-  } else if (SameText(word, u"Procedure") || SameText(word, u"Method")) {
-    state.inBody = true;
-    state.bodyLine = int64_t(lineIndex);
-    state.bodyToken = int64_t(index);
-  } else if (SameText(word, u"EndProcedure") || SameText(word, u"EndMethod")) {
-    state.inBody = false;
-  } else if (SameText(word, u"With")) {
-    state.withActive = true;
-    state.onWithLine = true;
-    state.withExpression.clear();
-    for (size_t i = index + 1; i < tokens.size(); ++i) {
-      const Token& t = tokens[i];
-      if (IsOther(t, u":") || t.Type == kPbscTypeComment) break;
-      state.withExpression += TrimBlanks(t.Text);
-    }
-  } else if (SameText(word, u"EndWith")) {
-    state.withActive = false;
-    state.withExpression.clear();
-  }
 }
 
 class Analysis {
@@ -127,7 +64,8 @@ class Analysis {
       const SourceLine& line = ctx_.SourceLines[lineIndex];
       const bool cursorLine = int64_t(lineIndex) == cursor_.line;
       if (line.Kind == LineKind::Plain) continue;
-      if (ctx_.skipIrrelevantLines && !cursorLine && !HasLineWords(line, kWalkStateWords)) continue;
+      if (ctx_.skipIrrelevantLines && !cursorLine && !HasLineWords(line, kMemberWalkStateWords))
+        continue;
       if (!TokenizeSourceLine(ctx_, lineIndex)) continue;
       int64_t count = 0;
       for (size_t i = 0; i < tokens_.size(); ++i) {
@@ -138,97 +76,21 @@ class Analysis {
             return true;
           }
         }
-        UpdateWalkState(state_, tokens_, i, lineIndex);
+        UpdateMemberWalkState(state_, tokens_, i, lineIndex);
       }
     }
     return false;
   }
 
-  bool WithMode() const { return state_.withActive && !state_.onWithLine; }
-
-  // The expression before the cursor token, walked backwards.
-  Str Expression() const {
-    Str expression;
-    int depth = 0;
-    for (size_t i = cursorToken_; i-- > 0;) {
-      const Token& t = tokens_[i];
-      if (WithMode() && (IsWord(t, u"Debug") ||
-                         (t.Type == kPbscTypeOther && depth == 0 && t.Text != u"(" &&
-                          t.Text != u")" && t.Text != u"\\")))
-        break;
-      expression.insert(0, TrimBlanks(t.Text));
-      if (IsOther(t, u")")) ++depth;
-      if (IsOther(t, u"(")) --depth;
-      if (!WithMode() && depth == 0 && t.Type == kPbscTypeIdentifier &&
-          (StartsWith(t.Text, u'*') || SameText(t.Text, u"This")))
-        break;
-    }
-    if (!state_.onWithLine) expression.insert(0, state_.withExpression);
-    return expression;
-  }
-
-  static bool StartsWith(StrView s, char16_t c) { return !s.empty() && s[0] == c; }
-
-  bool Passes(const ObjectVariable& variable, StrView root) const {
-    if (!SameText(variable.VarName, root)) return false;
-    const bool outsideBodies = !state_.inBody && !variable.InRoutine;
-    if (variable.Depth == 1) {
-      const bool before = variable.LineIndex < cursor_.line ||
-                          (variable.LineIndex == cursor_.line &&
-                           variable.TokenIndex < int64_t(cursorToken_));
-      const bool sameBody = state_.inBody && variable.InRoutine &&
-                            (variable.LineIndex > state_.bodyLine ||
-                             (variable.LineIndex == state_.bodyLine &&
-                              variable.TokenIndex > state_.bodyToken));
-      return before && (variable.IsGlobal || outsideBodies || sameBody);
-    }
-    return variable.Depth > 1 && (variable.IsGlobal || outsideBodies);
-  }
-
-  Str StartClass(StrView root) const {
-    if (IsThis(root)) return state_.currentClass;
-    const auto& variables = ctx_.ObjectVariables;
-    for (size_t i = variables.size(); i-- > 0;)
-      if (Passes(variables[i], root)) return variables[i].ClassName;
-    return Str();
-  }
-
-  // The member of class `className` that `part` names after `previous`.
-  const MemberEntry* Member(StrView className, StrView part, StrView previous) const {
-    const ClassEntry* entry = FindClass(ctx_, className);
-    if (!entry) return nullptr;
-    for (const MemberEntry& member : entry->AllMembers) {
-      if (member.Prefix == HiddenPrefix::Private && SameText(member.Owner, className) &&
-          SameText(member.Name, part)) {
-        if (IsThis(previous)) return &member;
-      } else if (member.Prefix == HiddenPrefix::Protect && SameText(member.Name, part)) {
-        if (IsThis(previous)) return &member;
-      }
-      if (IsPrefixedName(member, part)) return &member;
-    }
-    return nullptr;
-  }
-
   void ObjectCase() {
-    const Str expression = Expression();
-    if (!StartsWith(expression, u'*') && !StartsWithNoCase(expression, u"This")) return;
-    std::vector<StrView> parts;
-    for (size_t start = 0;;) {
-      const size_t end = expression.find(u'\\', start);
-      parts.push_back(StrView(expression).substr(start, end - start));
-      if (end == Str::npos) break;
-      start = end + 1;
-    }
-    Str klass = StartClass(PartName(parts[0]));
-    bool success = true;
-    for (size_t k = 1; k < parts.size(); ++k) {
-      const MemberEntry* member = Member(klass, PartName(parts[k]), PartName(parts[k - 1]));
-      success = member != nullptr;
-      if (member) klass = TypeWord(member->TypeText);
-    }
-    if (success) {
-      result_.TargetClass = klass;
-      result_.ShowNonPublic = klass == state_.currentClass;
+    const Str expression = ObjectExpression(tokens_, cursorToken_, state_);
+    const ExpressionClass resolved = ResolveObjectExpression(
+        ctx_, state_, expression, ExpressionPlace{cursor_.line, int64_t(cursorToken_), 1},
+        PartLookup::Completion);
+    if (!resolved.objectExpression) return;
+    if (resolved.resolved) {
+      result_.TargetClass = resolved.className;
+      result_.ShowNonPublic = resolved.className == state_.currentClass;
       return;
     }
     result_.AccessReported = true;
@@ -275,7 +137,7 @@ class Analysis {
   TokenList& tokens_;
   IdeLink& ide_;
   CursorPosition cursor_;
-  WalkState state_;
+  MemberWalkState state_;
   size_t cursorToken_ = 0;
   CursorAnalysis result_;
 };

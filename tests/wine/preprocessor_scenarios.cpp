@@ -131,5 +131,43 @@ TEST(Preprocessor, StandaloneRunKeepsTheBytesOfEachEncoding) {
   }
 }
 
+// An error in an include file names that file and the line; an error in the
+// IDE's compile file, whose name means nothing to the user, only the line.
+TEST(Preprocessor, ErrorBoxesNameTheFileAndLine) {
+  ASSERT_FALSE(Preprocessor().empty()) << "QBLX_PREPROCESSOR is not set";
+  const std::wstring folder = WorkFolder(L"error-place");
+  ::CreateDirectoryW((folder + L"lib").c_str(), nullptr);
+  ASSERT_TRUE(WriteFileBytes(folder + L"lib\\Shapes.pbi",
+                             "Class Shape\r\nEndClass\r\nClass Circle Extends Shape\r\n"
+                             "  Public Method Draw()\r\n    Parent\\Redraw()\r\n  EndMethod\r\n"
+                             "EndClass\r\n"));
+  const std::string main = "XIncludeFile \"lib\\Shapes.pbi\"\r\n*c.Circle = NewObject.Cirle()\r\n";
+  ASSERT_TRUE(WriteFileBytes(folder + L"Main.pb", main));
+  ASSERT_TRUE(WriteFileBytes(folder + L"PB_EditorOutput.pb", main));
+  const std::wstring redraw = L"Parent method \"Redraw()\" does Not exist in class \"Circle\"!"
+                              L"\n\nFile: " + folder + L"lib\\Shapes.pbi, line 5";
+
+  ProgramRun byHand;
+  ASSERT_TRUE(byHand.Start(Preprocessor(), {folder + L"Main.pb"}));
+  const auto standalone = byHand.RunToEnd(kDeadlineMs);
+  EXPECT_EQ(standalone.exitCode, 0u);
+  ASSERT_EQ(standalone.boxes.size(), 3u);
+  EXPECT_EQ(standalone.boxes[0].title, L"Quorbelix - Preprocessor - Error");
+  EXPECT_EQ(standalone.boxes[0].icon, BoxIcon::Error);
+  EXPECT_EQ(standalone.boxes[0].text, redraw);
+  EXPECT_EQ(standalone.boxes[1].text,
+            L"Class not found: Cirle\n\nFile: " + folder + L"Main.pb, line 2");
+
+  const std::wstring compileFile = folder + L"PB_EditorOutput.pb";
+  ProgramRun ide;
+  ASSERT_TRUE(ide.Start(Preprocessor(), {L"compilestart", compileFile, compileFile, folder, L""}));
+  const auto compile = ide.RunToEnd(kDeadlineMs);
+  EXPECT_EQ(compile.exitCode, 0u);
+  ASSERT_EQ(compile.boxes.size(), 2u);
+  EXPECT_EQ(compile.boxes[0].text, redraw);
+  EXPECT_EQ(compile.boxes[1].text,
+            L"Class not found: Cirle\n\nLine 2 of the source being compiled");
+}
+
 }  // namespace
 }  // namespace qblx::wine

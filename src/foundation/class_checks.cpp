@@ -1,0 +1,256 @@
+#include "foundation/class_checks.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "foundation/run_context.h"
+#include "foundation/scanner.h"
+
+namespace qblx {
+namespace {
+
+bool HasPrefix(StrView text, StrView prefix) { return text.substr(0, prefix.size()) == prefix; }
+
+Str Quoted(StrView text) { return u"\"" + Str(text) + u"\""; }
+
+// Edit distance with adjacent transpositions, letter case ignored.
+size_t Distance(StrView a, StrView b) {
+  const Str x = Lower(a), y = Lower(b);
+  std::vector<std::vector<size_t>> d(x.size() + 1, std::vector<size_t>(y.size() + 1));
+  for (size_t i = 0; i <= x.size(); ++i) d[i][0] = i;
+  for (size_t j = 0; j <= y.size(); ++j) d[0][j] = j;
+  for (size_t i = 1; i <= x.size(); ++i) {
+    for (size_t j = 1; j <= y.size(); ++j) {
+      const size_t cost = x[i - 1] == y[j - 1] ? 0 : 1;
+      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + cost});
+      if (i > 1 && j > 1 && x[i - 1] == y[j - 2] && x[i - 2] == y[j - 1])
+        d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+    }
+  }
+  return d[x.size()][y.size()];
+}
+
+// Whether class `name` is `ancestor` or descends from it.
+bool IsOrDescendsFrom(const RunContext& ctx, StrView name, StrView ancestor) {
+  Str current(name);
+  for (int steps = 0; steps < 1000 && !current.empty(); ++steps) {
+    if (SameText(current, ancestor)) return true;
+    const ClassEntry* entry = FindClass(ctx, current);
+    if (!entry) return false;
+    current = entry->Parent;
+  }
+  return false;
+}
+
+// A class the checks can speak about: declared once, merged at its EndClass
+// (its list of all members holds at least its own), and with a line of
+// ancestors that are all known, each declared once, without a cycle. In a
+// source that breaks any of this the compiler stops anyway, and the model
+// is no safe ground for telling the user more. Answers are kept per name.
+class TrustedClasses {
+ public:
+  explicit TrustedClasses(const RunContext& ctx) : ctx_(ctx) {
+    for (const ClassEntry& entry : ctx.ClassEntries) ++declared_[Lower(entry.Name)];
+  }
+
+  bool operator()(StrView name) {
+    const Str key = Lower(name);
+    if (auto found = known_.find(key); found != known_.end()) return found->second;
+    const bool trusted = Decide(name);
+    known_.emplace(key, trusted);
+    return trusted;
+  }
+
+ private:
+  bool Decide(StrView name) const {
+    Str current(name);
+    for (size_t steps = 0; steps <= ctx_.ClassEntries.size(); ++steps) {
+      auto count = declared_.find(Lower(current));
+      if (count == declared_.end() || count->second != 1) return false;
+      const ClassEntry* entry = FindClass(ctx_, current);
+      if (!entry || entry->AllMembers.size() < entry->Members.size()) return false;
+      if (entry->Parent.empty()) return true;
+      current = entry->Parent;
+    }
+    return false;  // a cycle
+  }
+
+  const RunContext& ctx_;
+  std::unordered_map<Str, int> declared_;
+  std::unordered_map<Str, bool> known_;
+};
+
+Str Arguments(int64_t count) {
+  return NumberText(count) + (count == 1 ? u" argument" : u" arguments");
+}
+
+// "1 argument", "1 to 3 arguments", "no arguments".
+Str Expected(const ParameterCount& count) {
+  if (count.all == 0) return u"no arguments";
+  if (count.required == count.all) return Arguments(count.all);
+  return NumberText(count.required) + u" to " + Arguments(count.all);
+}
+
+// The parameters of a method record without the object pointer in front.
+Str MethodParameters(const MemberEntry& member) {
+  Str parameters = DecodeText(member.Extra);
+  if (parameters.starts_with(u"*This,")) return TrimBlanks(DropLeft(parameters, 6));
+  if (TrimBlanks(parameters) == u"*This") return Str();
+  return parameters;
+}
+
+class Checker {
+ public:
+  explicit Checker(RunContext& ctx) : ctx_(ctx), trusted_(ctx) {}
+
+  void Check(const MemberUse& use) {
+    if (!trusted_(use.className)) return;
+    if (!use.contextClass.empty() && !trusted_(use.contextClass)) return;
+    switch (use.reach) {
+      case MemberReach::NewObject: return NewObject(use);
+      case MemberReach::Parent: return ArgumentCount(use);  // the translation reports the rest
+      default: break;
+    }
+    if (!use.member) return Unknown(use);
+    if (Visible(use)) ArgumentCount(use);
+  }
+
+  std::vector<ClassCheckMessage> messages;
+
+ private:
+  void Add(const MemberUse& use, Str text) {
+    messages.push_back(ClassCheckMessage{use.file, use.line, use.column + 1, use.length,
+                                         std::move(text)});
+  }
+
+  void Unknown(const MemberUse& use) {
+    const ClassEntry* entry = FindClass(ctx_, use.className);
+    std::vector<Str> names;
+    if (entry) {
+      for (const MemberEntry& member : entry->AllMembers) {
+        if (member.Prefix == HiddenPrefix::Private && !SameText(member.Owner, entry->Name))
+          continue;
+        if (HasPrefix(member.Name, u"QBLX_")) continue;  // the toolset's own
+        names.push_back(member.Name);
+      }
+    }
+    Str text = u"Unknown member " + Quoted(use.name) + u" in class " + Quoted(use.className);
+    const Str nearest = NearestName(use.name, names);
+    if (!nearest.empty()) text += u" (did you mean " + Quoted(nearest) + u"?)";
+    Add(use, std::move(text));
+  }
+
+  bool Visible(const MemberUse& use) {
+    const MemberEntry& member = *use.member;
+    // Written with its hidden prefix, the name is the structure's own field.
+    if (use.name.size() > member.Name.size() + 1) return true;
+    if (member.Prefix == HiddenPrefix::Private) {
+      if (SameText(use.contextClass, member.Owner)) return true;
+      Add(use, u"Private member " + Quoted(member.Name) + u" of class " + Quoted(member.Owner) +
+                   u" used outside the class");
+      return false;
+    }
+    if (member.Prefix == HiddenPrefix::Protect) {
+      if (!use.contextClass.empty() && IsOrDescendsFrom(ctx_, use.contextClass, member.Owner))
+        return true;
+      Add(use, u"Protected member " + Quoted(member.Name) + u" of class " + Quoted(member.Owner) +
+                   u" used outside the class and its subclasses");
+      return false;
+    }
+    return true;
+  }
+
+  void ArgumentCount(const MemberUse& use) {
+    if (!use.member || !use.call || use.arguments < 0) return;
+    const MemberEntry& member = *use.member;
+    if (!IsMethodLike(member.Kind)) return;
+    const ParameterCount count = Parameters(member);
+    if (use.arguments >= count.required && use.arguments <= count.all) return;
+    Add(use, u"Method " + Quoted(member.Name) + u" of class " + Quoted(member.Owner) +
+                 u" takes " + Expected(count) + u", not " + NumberText(use.arguments));
+  }
+
+  void NewObject(const MemberUse& use) {
+    if (!use.call || use.arguments < 0) return;
+    const ClassEntry* entry = FindClass(ctx_, use.className);
+    if (!entry) return;
+    // A class with an abstract method cannot be made; the translation says so.
+    for (const MemberEntry& member : entry->AllMembers)
+      if (member.Kind == MemberKind::Abstract) return;
+    ParameterCount count;
+    if (use.member) count = Parameters(*use.member);
+    if (use.arguments >= count.required && use.arguments <= count.all) return;
+    if (!use.member) {
+      Add(use, u"Class " + Quoted(entry->Name) + u" has no Init method and takes no arguments, not " +
+                   NumberText(use.arguments));
+      return;
+    }
+    Add(use, u"Init of class " + Quoted(entry->Name) + u" takes " + Expected(count) + u", not " +
+                 NumberText(use.arguments));
+  }
+
+  // Counted once per record: most calls go to a few methods.
+  ParameterCount Parameters(const MemberEntry& member) {
+    auto found = parameters_.find(&member);
+    if (found == parameters_.end())
+      found = parameters_.emplace(&member, CountParameters(ctx_, MethodParameters(member))).first;
+    return found->second;
+  }
+
+  RunContext& ctx_;
+  TrustedClasses trusted_;
+  std::unordered_map<const MemberEntry*, ParameterCount> parameters_;
+};
+
+}  // namespace
+
+Str NearestName(StrView name, const std::vector<Str>& names) {
+  // Names of any length may come in; a misspelling is a short word.
+  constexpr size_t kLongest = 64;
+  if (name.size() > kLongest) return Str();
+  const size_t limit = name.size() <= 4 ? 1 : name.size() <= 8 ? 2 : 3;
+  size_t best = limit + 1;
+  Str nearest;
+  for (const Str& candidate : names) {
+    const size_t gap = candidate.size() > name.size() ? candidate.size() - name.size()
+                                                      : name.size() - candidate.size();
+    if (gap > limit) continue;
+    const size_t d = Distance(name, candidate);
+    if (d < best && d < candidate.size()) {
+      best = d;
+      nearest = candidate;
+    }
+  }
+  return nearest;
+}
+
+ParameterCount CountParameters(RunContext& ctx, StrView parameters) {
+  ParameterCount count;
+  std::vector<TokenView> views;
+  if (TrimBlanksView(parameters).empty() || !ScanLineTokens(ctx, parameters, views)) return count;
+  int depth = 0;
+  bool defaulted = false;
+  auto close = [&] {
+    ++count.all;
+    if (!defaulted) ++count.required;
+    defaulted = false;
+  };
+  for (const TokenView& t : views) {
+    if (t.Type != kPbscTypeOther) continue;
+    if (t.Text == u"(" || t.Text == u"[" || t.Text == u"{") ++depth;
+    else if (t.Text == u")" || t.Text == u"]" || t.Text == u"}") --depth;
+    else if (depth == 0 && t.Text == u",") close();
+    else if (depth == 0 && t.Text == u"=") defaulted = true;
+  }
+  close();
+  return count;
+}
+
+std::vector<ClassCheckMessage> CheckMemberUses(RunContext& ctx,
+                                               const std::vector<MemberUse>& uses) {
+  Checker checker(ctx);
+  for (const MemberUse& use : uses) checker.Check(use);
+  return std::move(checker.messages);
+}
+
+}  // namespace qblx

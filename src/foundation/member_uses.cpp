@@ -1,0 +1,388 @@
+#include "foundation/member_uses.h"
+
+#include <unordered_set>
+
+#include "foundation/run_context.h"
+#include "foundation/scanner.h"
+
+namespace qblx {
+namespace {
+
+bool StartsWithChar(StrView s, char16_t c) { return !s.empty() && s[0] == c; }
+
+bool IsForeignPrivateRecord(const MemberEntry& member, StrView className) {
+  return member.Prefix == HiddenPrefix::Private && !SameText(member.Owner, className);
+}
+
+// Whether `variable` is the object variable `root` seen from `place`.
+bool Passes(const ObjectVariable& variable, const MemberWalkState& state, StrView root,
+            const ExpressionPlace& place) {
+  if (!SameText(variable.VarName, root)) return false;
+  const bool outsideBodies = !state.inBody && !variable.InRoutine;
+  if (variable.Depth == place.fileDepth) {
+    const bool before = variable.LineIndex < place.line ||
+                        (variable.LineIndex == place.line && variable.TokenIndex < place.token);
+    const bool sameBody = state.inBody && variable.InRoutine &&
+                          (variable.LineIndex > state.bodyLine ||
+                           (variable.LineIndex == state.bodyLine &&
+                            variable.TokenIndex > state.bodyToken));
+    return before && (variable.IsGlobal || outsideBodies || sameBody);
+  }
+  return variable.Depth > place.fileDepth && (variable.IsGlobal || outsideBodies);
+}
+
+// The index of the token that closes the "(" at `open`, or -1.
+ptrdiff_t ClosingParenthesis(const TokenList& tokens, size_t open, int64_t& arguments) {
+  int depth = 0;
+  bool any = false;
+  arguments = 0;
+  for (size_t i = open; i < tokens.size(); ++i) {
+    const Token& t = tokens[i];
+    if (IsOther(t, u"(")) {
+      if (depth++ == 0) continue;
+    } else if (IsOther(t, u")")) {
+      if (--depth == 0) {
+        arguments = any ? arguments + 1 : 0;
+        return ptrdiff_t(i);
+      }
+    } else if (depth == 1 && IsOther(t, u",")) {
+      ++arguments;
+      any = true;
+      continue;
+    }
+    if (depth >= 1 && !IsBlankToken(t) && t.Type != kPbscTypeComment) any = true;
+    if (t.Type == kPbscTypeComment || IsOther(t, u":")) break;
+  }
+  arguments = -1;
+  return -1;
+}
+
+// A member name as a use may write it: a word of letters, digits and "_",
+// with a "$" at the end at most.
+bool IsMemberNameToken(const Token& token) {
+  if (token.Type != kPbscTypeIdentifier || token.Text.empty()) return false;
+  const char16_t first = token.Text[0];
+  return first == u'_' || (first >= u'a' && first <= u'z') || (first >= u'A' && first <= u'Z') ||
+         first >= 0x80;
+}
+
+constexpr size_t kLongestLine = 2000;  // tokens
+
+class UseFinder {
+ public:
+  UseFinder(RunContext& ctx, StrView file, int64_t fileDepth)
+      : ctx_(ctx), tokens_(ctx.LineTokens), file_(file), depth_(fileDepth) {}
+
+  std::vector<MemberUse> Run() {
+    for (size_t lineIndex = 0; lineIndex < ctx_.SourceLines.size(); ++lineIndex) {
+      state_.onWithLine = false;
+      const SourceLine& line = ctx_.SourceLines[lineIndex];
+      const bool mayMatter =
+          line.Kind != LineKind::Plain && HasLineWords(line, kMemberWalkStateWords | line_word::kBackslash |
+                                                   line_word::kNewObject);
+      // A pointer declared with a type ("*p.Point") may shadow an object
+      // variable of the same name.
+      constexpr uint32_t kDeclaration = line_word::kStar | line_word::kDot;
+      const bool mayDeclare =
+          line.Kind != LineKind::Plain && FindLineWords(line, kDeclaration) == kDeclaration;
+      // A macro's body is not code of its own: its uses are checked where
+      // the macro is expanded, if at all. A macro starts its line; inside
+      // one, its end may stand anywhere.
+      const bool mayHoldMacro =
+          inMacro_ ? FindNoCase(line.Text, u"macro") != Str::npos
+                   : StartsWithNoCase(TrimBlanksView(line.Text), u"macro");
+      if (!mayMatter && !mayHoldMacro && !mayDeclare) continue;
+      if (!TokenizeSourceLine(ctx_, lineIndex)) continue;
+      // Each use walks its expression back towards the line's start; a line
+      // of thousands of tokens is no hand-written statement and only keeps
+      // the walk state up to date.
+      const bool usable = tokens_.size() <= kLongestLine;
+      starts_.assign(1, 0);
+      for (size_t i = 0; i < tokens_.size(); ++i)
+        starts_.push_back(starts_.back() + int64_t(tokens_[i].Text.size()));
+      for (size_t i = 0; i < tokens_.size(); ++i) {
+        const Token& token = tokens_[i];
+        if (token.Type == kPbscTypeIdentifier) {
+          if (SameText(token.Text, u"Macro")) inMacro_ = true;
+          else if (SameText(token.Text, u"EndMacro")) inMacro_ = false;
+          else if (mayDeclare && StartsWithChar(token.Text, u'*')) TypedPointer(i);
+        }
+        if (!inMacro_ && mayMatter && usable) {
+          if (IsOther(token, u"\\")) Backslash(lineIndex, i);
+          else if (IsWord(token, u"NewObject")) NewObject(lineIndex, i);
+        }
+        UpdateMemberWalkState(state_, tokens_, i, lineIndex);
+      }
+    }
+    // Drop the uses whose root is not certainly of its class.
+    std::erase_if(uses_, [&](const MemberUse& use) {
+      return !use.root.empty() && !IsThisWord(use.root) && otherTyped_.count(Lower(use.root)) != 0;
+    });
+    return std::move(uses_);
+  }
+
+ private:
+  // "*name.Type" at token `at`, where Type is no class: the name is noted.
+  void TypedPointer(size_t at) {
+    const ptrdiff_t dot = tokens_.FindNonBlank(ptrdiff_t(at), +1, kPbscTypeAny, 1);
+    if (dot < 0 || !IsOther(tokens_[size_t(dot)], u".")) return;
+    const ptrdiff_t type = tokens_.FindNonBlank(dot, +1, kPbscTypeAny, 1);
+    if (type < 0 || tokens_[size_t(type)].Type != kPbscTypeIdentifier) return;
+    if (!FindClass(ctx_, tokens_[size_t(type)].Text))
+      otherTyped_.insert(Lower(tokens_[size_t(at)].Text));
+  }
+
+  // The use whose name is the token after `before`; false when there is no
+  // name there.
+  bool NameAfter(size_t lineIndex, size_t before, MemberUse& use) const {
+    const ptrdiff_t at = tokens_.FindNonBlank(ptrdiff_t(before), +1, kPbscTypeAny, 1);
+    if (at < 0 || !IsMemberNameToken(tokens_[size_t(at)])) return false;
+    use.file = file_;
+    use.line = int64_t(lineIndex);
+    use.column = starts_[size_t(at)];
+    use.name = Str(tokens_[size_t(at)].Text);
+    use.length = int64_t(use.name.size());
+    use.contextClass = state_.currentClass;
+    const ptrdiff_t open = tokens_.FindNonBlank(at, +1, kPbscTypeAny, 1);
+    if (open >= 0 && IsOther(tokens_[size_t(open)], u"(")) {
+      use.call = true;
+      ClosingParenthesis(tokens_, size_t(open), use.arguments);
+    }
+    return true;
+  }
+
+  void Backslash(size_t lineIndex, size_t at) {
+    MemberUse use;
+    if (!NameAfter(lineIndex, at, use)) return;
+    const ptrdiff_t previous = tokens_.FindNonBlank(ptrdiff_t(at), -1, kPbscTypeAny, 1);
+    if (previous >= 0 && SameText(tokens_[size_t(previous)].Text, u"Parent")) {
+      const ClassEntry* entry =
+          state_.currentClass.empty() ? nullptr : FindClass(ctx_, state_.currentClass);
+      const ClassEntry* parent = entry && !entry->Parent.empty() ? FindClass(ctx_, entry->Parent)
+                                                                 : nullptr;
+      if (!parent) return;
+      use.reach = MemberReach::Parent;
+      use.className = parent->Name;
+      // The method a Parent call reaches: the last of that name.
+      for (size_t k = parent->AllMembers.size(); k-- > 0;) {
+        const MemberEntry& member = parent->AllMembers[k];
+        if (member.Kind == MemberKind::Method && SameText(member.Name, use.name)) {
+          use.member = &member;
+          break;
+        }
+      }
+      if (!use.member) use.member = MemberNamed(*parent, use.name);
+      uses_.push_back(std::move(use));
+      return;
+    }
+    const Str expression = ObjectExpression(tokens_, at, state_);
+    const ExpressionPlace place{int64_t(lineIndex), int64_t(at), depth_};
+    const ExpressionClass resolved =
+        ResolveObjectExpression(ctx_, state_, expression, place, PartLookup::AnyVisibility);
+    if (!resolved.objectExpression || !resolved.resolved || resolved.className.empty()) return;
+    const ClassEntry* entry = FindClass(ctx_, resolved.className);
+    if (!entry) return;
+    const std::vector<StrView> parts = ExpressionParts(expression);
+    if (parts.size() > 1) use.reach = MemberReach::Chain;
+    else if (state_.WithMode() && expression == state_.withExpression) use.reach = MemberReach::With;
+    else if (IsThisWord(ExpressionPartName(parts[0]))) use.reach = MemberReach::This;
+    else use.reach = MemberReach::Object;
+    use.root = Str(ExpressionPartName(parts[0]));
+    use.className = entry->Name;
+    use.member = MemberNamed(*entry, use.name);
+    uses_.push_back(std::move(use));
+  }
+
+  void NewObject(size_t lineIndex, size_t at) {
+    const ptrdiff_t dot = tokens_.FindNonBlank(ptrdiff_t(at), +1, kPbscTypeAny, 1);
+    if (dot < 0 || !IsOther(tokens_[size_t(dot)], u".")) return;
+    MemberUse use;
+    if (!NameAfter(lineIndex, size_t(dot), use)) return;
+    const ClassEntry* entry = FindClass(ctx_, use.name);
+    if (!entry) return;
+    use.reach = MemberReach::NewObject;
+    use.className = entry->Name;
+    for (const MemberEntry& member : entry->AllMembers) {
+      if (member.Kind == MemberKind::Method && member.Prefix == HiddenPrefix::None &&
+          SameText(member.Name, u"Init"))
+        use.member = &member;  // the constructor passes its arguments to the last one
+    }
+    uses_.push_back(std::move(use));
+  }
+
+  RunContext& ctx_;
+  TokenList& tokens_;
+  Str file_;
+  int64_t depth_;
+  MemberWalkState state_;
+  bool inMacro_ = false;
+  std::unordered_set<Str> otherTyped_;  // lower-cased pointer names
+  std::vector<int64_t> starts_;         // the column of each token of the line
+  std::vector<MemberUse> uses_;
+};
+
+}  // namespace
+
+void UpdateMemberWalkState(MemberWalkState& state, const TokenList& tokens, size_t index,
+                           size_t lineIndex) {
+  const Token& token = tokens[index];
+  if (IsOther(token, u":")) state.onWithLine = false;
+  if (token.Type != kPbscTypeIdentifier) return;
+  const StrView word = token.Text;
+  if (SameText(word, u"Class")) {
+    const ptrdiff_t next = tokens.FindNonBlank(ptrdiff_t(index), +1, kPbscTypeIdentifier, 1);
+    state.currentClass = next < 0 ? Str() : Str(tokens[size_t(next)].Text);
+  } else if (SameText(word, u"EndClass")) {
+    state.currentClass.clear();
+  } else if (SameText(word, u"Procedure") || SameText(word, u"Method")) {
+    state.inBody = true;
+    state.bodyLine = int64_t(lineIndex);
+    state.bodyToken = int64_t(index);
+  } else if (SameText(word, u"EndProcedure") || SameText(word, u"EndMethod")) {
+    state.inBody = false;
+  } else if (SameText(word, u"With")) {
+    state.withActive = true;
+    state.onWithLine = true;
+    state.withExpression.clear();
+    for (size_t i = index + 1; i < tokens.size(); ++i) {
+      const Token& t = tokens[i];
+      if (IsOther(t, u":") || t.Type == kPbscTypeComment) break;
+      state.withExpression += TrimBlanks(t.Text);
+    }
+  } else if (SameText(word, u"EndWith")) {
+    state.withActive = false;
+    state.withExpression.clear();
+  }
+}
+
+bool IsThisWord(StrView text) { return SameText(text, u"*This") || SameText(text, u"This"); }
+
+StrView ExpressionPartName(StrView part) {
+  part = part.substr(0, part.find(u'('));
+  return part.substr(0, part.find(u'.'));
+}
+
+Str TypeClassWord(StrView typeText) {
+  typeText = typeText.substr(0, typeText.find(u'('));
+  const size_t dot = typeText.find(u'.');
+  if (dot == StrView::npos) return Str();
+  const StrView rest = typeText.substr(dot + 1);
+  return Str(rest.substr(0, rest.find(u'.')));
+}
+
+std::vector<StrView> ExpressionParts(StrView expression) {
+  std::vector<StrView> parts;
+  for (size_t start = 0;;) {
+    const size_t end = expression.find(u'\\', start);
+    parts.push_back(expression.substr(start, end == StrView::npos ? StrView::npos : end - start));
+    if (end == StrView::npos) break;
+    start = end + 1;
+  }
+  return parts;
+}
+
+Str ObjectExpression(const TokenList& tokens, size_t at, const MemberWalkState& state) {
+  Str expression;
+  int depth = 0;
+  const bool withMode = state.WithMode();
+  for (size_t i = at; i-- > 0;) {
+    const Token& t = tokens[i];
+    if (withMode && (IsWord(t, u"Debug") ||
+                     (t.Type == kPbscTypeOther && depth == 0 && t.Text != u"(" &&
+                      t.Text != u")" && t.Text != u"\\")))
+      break;
+    expression.insert(0, TrimBlanks(t.Text));
+    if (IsOther(t, u")")) ++depth;
+    if (IsOther(t, u"(")) --depth;
+    if (!withMode && depth == 0 && t.Type == kPbscTypeIdentifier &&
+        (StartsWithChar(t.Text, u'*') || SameText(t.Text, u"This")))
+      break;
+  }
+  if (!state.onWithLine) expression.insert(0, state.withExpression);
+  return expression;
+}
+
+Str RootClass(const RunContext& ctx, const MemberWalkState& state, StrView root,
+              const ExpressionPlace& place) {
+  if (IsThisWord(root)) return state.currentClass;
+  const auto& variables = ctx.ObjectVariables;
+  for (size_t i = variables.size(); i-- > 0;)
+    if (Passes(variables[i], state, root, place)) return variables[i].ClassName;
+  return Str();
+}
+
+const MemberEntry* CompletionMember(const RunContext& ctx, StrView className, StrView part,
+                                    StrView previous) {
+  const ClassEntry* entry = FindClass(ctx, className);
+  if (!entry) return nullptr;
+  for (const MemberEntry& member : entry->AllMembers) {
+    if (member.Prefix == HiddenPrefix::Private && SameText(member.Owner, className) &&
+        SameText(member.Name, part)) {
+      if (IsThisWord(previous)) return &member;
+    } else if (member.Prefix == HiddenPrefix::Protect && SameText(member.Name, part)) {
+      if (IsThisWord(previous)) return &member;
+    }
+    if (IsPrefixedName(member, part)) return &member;
+  }
+  return nullptr;
+}
+
+const MemberEntry* MemberNamed(const ClassEntry& entry, StrView name) {
+  const MemberEntry* foreign = nullptr;
+  const MemberEntry* prefixed = nullptr;
+  // "name$" and "name" are one attribute to the compiler's eye only when
+  // declared so; either spelling counts as naming it.
+  auto sameName = [](StrView declared, StrView used) {
+    if (SameText(declared, used)) return true;
+    if (!declared.empty() && declared.back() == u'$') declared.remove_suffix(1);
+    if (!used.empty() && used.back() == u'$') used.remove_suffix(1);
+    return SameText(declared, used);
+  };
+  for (const MemberEntry& member : entry.AllMembers) {
+    if (sameName(member.Name, name)) {
+      if (!IsForeignPrivateRecord(member, entry.Name)) return &member;
+      if (!foreign) foreign = &member;
+    } else if (!prefixed && member.Prefix != HiddenPrefix::None &&
+               IsHiddenPrefixedName(member, name)) {
+      prefixed = &member;  // written with its hidden prefix
+    }
+  }
+  return prefixed ? prefixed : foreign;
+}
+
+ExpressionClass ResolveObjectExpression(const RunContext& ctx, const MemberWalkState& state,
+                                        StrView expression, const ExpressionPlace& place,
+                                        PartLookup lookup) {
+  ExpressionClass result;
+  if (!StartsWithChar(expression, u'*') && !StartsWithNoCase(expression, u"This")) return result;
+  result.objectExpression = true;
+  const std::vector<StrView> parts = ExpressionParts(expression);
+  Str klass = RootClass(ctx, state, ExpressionPartName(parts[0]), place);
+  bool success = true;
+  for (size_t k = 1; k < parts.size(); ++k) {
+    const StrView part = ExpressionPartName(parts[k]);
+    const MemberEntry* member = nullptr;
+    if (lookup == PartLookup::Completion) {
+      member = CompletionMember(ctx, klass, part, ExpressionPartName(parts[k - 1]));
+    } else {
+      const ClassEntry* entry = FindClass(ctx, klass);
+      member = entry ? MemberNamed(*entry, part) : nullptr;
+      if (!member) {
+        klass.clear();
+        success = false;
+        break;
+      }
+    }
+    success = member != nullptr;
+    if (member) klass = TypeClassWord(member->TypeText);
+  }
+  result.resolved = success;
+  result.className = std::move(klass);
+  return result;
+}
+
+std::vector<MemberUse> FindMemberUses(RunContext& ctx, StrView file, int64_t fileDepth) {
+  return UseFinder(ctx, file, fileDepth).Run();
+}
+
+}  // namespace qblx

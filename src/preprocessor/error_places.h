@@ -1,0 +1,46 @@
+// Where an error in the user's code stands, as the programs show it: the
+// message text stays as the passes give it, and the place is added around
+// it by whoever presents it (the Windows box, the Linux console line).
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "foundation/line_store.h"
+#include "text/text.h"
+#include "platform/platform.h"
+
+namespace qblx {
+
+struct PlacedError {
+  Str file;             // full path of the file the statement stands in
+  int64_t line = 0;     // zero-based line index
+  int64_t column = 1;   // one-based column in the line as the user wrote it
+  Str text;             // the message exactly as the pass gives it
+  bool compileFile = false;  // the file is the IDE's temporary compile file
+};
+
+// The text of the error box: the message, an empty line, and
+// "File: <path>, line <n>", or for the IDE's compile file, whose name means
+// nothing to the user, "Line <n> of the source being compiled".
+Str ErrorBoxText(const PlacedError& error);
+
+// "<path>:<line>:<column>: error: <text>\n", as the check mode prints it.
+std::string ErrorLine(const PlacedError& error);
+
+// The columns of errors in the files as the user wrote them. The passes count
+// columns in the line as translated so far; where that reaches past the
+// written line (a continued statement joined into its first line), the
+// error goes to the line's first character that is not blank.
+class SourceColumns {
+ public:
+  explicit SourceColumns(Platform& platform) : platform_(platform) {}
+  int64_t InSource(StrView file, int64_t line, int64_t column);
+
+ private:
+  Platform& platform_;
+  std::map<Str, SourceLineList> lines_;  // each file read once
+};
+
+}  // namespace qblx
