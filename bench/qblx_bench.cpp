@@ -479,6 +479,38 @@ int main(int argc, char** argv) {
                   hover ? "lsp: didChange + hover" : "lsp: didChange + completion",
                   (long long)project.lines, m.seconds * 1000, m.peakMb);
     }
+    {
+      // The diagnostics the server works out after each change once no
+      // message waits: the translation in memory and the class checks.
+      const Measure m = InChild([&] {
+        lsp::Server server(*platform);
+        std::vector<std::string> out;
+        auto send = [&](const lsp::json& message) { server.Receive(message.dump(), out); };
+        send({{"jsonrpc", "2.0"}, {"id", 0}, {"method", "initialize"}, {"params", lsp::json::object()}});
+        send({{"jsonrpc", "2.0"}, {"method", "initialized"}, {"params", lsp::json::object()}});
+        send({{"jsonrpc", "2.0"}, {"method", "textDocument/didOpen"},
+              {"params", {{"textDocument", {{"uri", uri}, {"languageId", "purebasic"},
+                                            {"version", 1}, {"text", text}}}}}});
+        server.DoIdleWork(out);
+        std::vector<double> times;
+        for (int round = 0; round < 30; ++round) {
+          const std::string edited = text + "; edit " + std::to_string(round) + "\n";
+          const double start = CpuClock::now();
+          send({{"jsonrpc", "2.0"}, {"method", "textDocument/didChange"},
+                {"params", {{"textDocument", {{"uri", uri}, {"version", round + 2}}},
+                            {"contentChanges", lsp::json::array({{{"text", edited}}})}}}});
+          if (!server.HasIdleWork()) return -1.0;
+          server.DoIdleWork(out);
+          times.push_back(Since(start));
+        }
+        std::sort(times.begin(), times.end());
+        return times[times.size() / 2];
+      });
+      std::printf("| %-34s | %10lld | %8.2f ms | median of 30 edits, %.1f MB peak, target < 20 ms, "
+                  "< 100 MB\n",
+                  "lsp: didChange + diagnostics", (long long)project.lines, m.seconds * 1000,
+                  m.peakMb);
+    }
   }
   if (wanted("lspedit")) {
     // The language server's edits on the viewer's project: the references

@@ -1,6 +1,7 @@
 #include "foundation/class_checks.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "foundation/run_context.h"
 #include "foundation/scanner.h"
@@ -45,23 +46,39 @@ bool IsOrDescendsFrom(const RunContext& ctx, StrView name, StrView ancestor) {
 // (its list of all members holds at least its own), and with a line of
 // ancestors that are all known, each declared once, without a cycle. In a
 // source that breaks any of this the compiler stops anyway, and the model
-// is no safe ground for telling the user more.
-bool Trusted(const RunContext& ctx, StrView name) {
-  Str current(name);
-  for (int steps = 0; steps < 1000; ++steps) {
-    const ClassEntry* entry = nullptr;
-    for (const ClassEntry& candidate : ctx.ClassEntries) {
-      if (!SameText(candidate.Name, current)) continue;
-      if (entry) return false;  // declared twice
-      entry = &candidate;
-    }
-    if (!entry || entry->AllMembers.size() < entry->Members.size()) return false;
-    if (entry->Parent.empty()) return true;
-    current = entry->Parent;
-    if (SameText(current, name)) return false;
+// is no safe ground for telling the user more. Answers are kept per name.
+class TrustedClasses {
+ public:
+  explicit TrustedClasses(const RunContext& ctx) : ctx_(ctx) {
+    for (const ClassEntry& entry : ctx.ClassEntries) ++declared_[Lower(entry.Name)];
   }
-  return false;
-}
+
+  bool operator()(StrView name) {
+    const Str key = Lower(name);
+    if (auto found = known_.find(key); found != known_.end()) return found->second;
+    const bool trusted = Decide(name);
+    known_.emplace(key, trusted);
+    return trusted;
+  }
+
+ private:
+  bool Decide(StrView name) const {
+    Str current(name);
+    for (size_t steps = 0; steps <= ctx_.ClassEntries.size(); ++steps) {
+      auto count = declared_.find(Lower(current));
+      if (count == declared_.end() || count->second != 1) return false;
+      const ClassEntry* entry = FindClass(ctx_, current);
+      if (!entry || entry->AllMembers.size() < entry->Members.size()) return false;
+      if (entry->Parent.empty()) return true;
+      current = entry->Parent;
+    }
+    return false;  // a cycle
+  }
+
+  const RunContext& ctx_;
+  std::unordered_map<Str, int> declared_;
+  std::unordered_map<Str, bool> known_;
+};
 
 Str Arguments(int64_t count) {
   return NumberText(count) + (count == 1 ? u" argument" : u" arguments");
@@ -84,11 +101,11 @@ Str MethodParameters(const MemberEntry& member) {
 
 class Checker {
  public:
-  explicit Checker(RunContext& ctx) : ctx_(ctx) {}
+  explicit Checker(RunContext& ctx) : ctx_(ctx), trusted_(ctx) {}
 
   void Check(const MemberUse& use) {
-    if (!Trusted(ctx_, use.className)) return;
-    if (!use.contextClass.empty() && !Trusted(ctx_, use.contextClass)) return;
+    if (!trusted_(use.className)) return;
+    if (!use.contextClass.empty() && !trusted_(use.contextClass)) return;
     switch (use.reach) {
       case MemberReach::NewObject: return NewObject(use);
       case MemberReach::Parent: return ArgumentCount(use);  // the translation reports the rest
@@ -111,7 +128,8 @@ class Checker {
     std::vector<Str> names;
     if (entry) {
       for (const MemberEntry& member : entry->AllMembers) {
-        if (member.Prefix == HiddenPrefix::Private && !SameText(member.Owner, entry->Name)) continue;
+        if (member.Prefix == HiddenPrefix::Private && !SameText(member.Owner, entry->Name))
+          continue;
         if (HasPrefix(member.Name, u"QBLX_")) continue;  // the toolset's own
         names.push_back(member.Name);
       }
@@ -124,6 +142,8 @@ class Checker {
 
   bool Visible(const MemberUse& use) {
     const MemberEntry& member = *use.member;
+    // Written with its hidden prefix, the name is the structure's own field.
+    if (use.name.size() > member.Name.size() + 1) return true;
     if (member.Prefix == HiddenPrefix::Private) {
       if (SameText(use.contextClass, member.Owner)) return true;
       Add(use, u"Private member " + Quoted(member.Name) + u" of class " + Quoted(member.Owner) +
@@ -144,7 +164,7 @@ class Checker {
     if (!use.member || !use.call || use.arguments < 0) return;
     const MemberEntry& member = *use.member;
     if (!IsMethodLike(member.Kind)) return;
-    const ParameterCount count = CountParameters(ctx_, MethodParameters(member));
+    const ParameterCount count = Parameters(member);
     if (use.arguments >= count.required && use.arguments <= count.all) return;
     Add(use, u"Method " + Quoted(member.Name) + u" of class " + Quoted(member.Owner) +
                  u" takes " + Expected(count) + u", not " + NumberText(use.arguments));
@@ -158,7 +178,7 @@ class Checker {
     for (const MemberEntry& member : entry->AllMembers)
       if (member.Kind == MemberKind::Abstract) return;
     ParameterCount count;
-    if (use.member) count = CountParameters(ctx_, MethodParameters(*use.member));
+    if (use.member) count = Parameters(*use.member);
     if (use.arguments >= count.required && use.arguments <= count.all) return;
     if (!use.member) {
       Add(use, u"Class " + Quoted(entry->Name) + u" has no Init method and takes no arguments, not " +
@@ -169,16 +189,32 @@ class Checker {
                  NumberText(use.arguments));
   }
 
+  // Counted once per record: most calls go to a few methods.
+  ParameterCount Parameters(const MemberEntry& member) {
+    auto found = parameters_.find(&member);
+    if (found == parameters_.end())
+      found = parameters_.emplace(&member, CountParameters(ctx_, MethodParameters(member))).first;
+    return found->second;
+  }
+
   RunContext& ctx_;
+  TrustedClasses trusted_;
+  std::unordered_map<const MemberEntry*, ParameterCount> parameters_;
 };
 
 }  // namespace
 
 Str NearestName(StrView name, const std::vector<Str>& names) {
+  // Names of any length may come in; a misspelling is a short word.
+  constexpr size_t kLongest = 64;
+  if (name.size() > kLongest) return Str();
   const size_t limit = name.size() <= 4 ? 1 : name.size() <= 8 ? 2 : 3;
   size_t best = limit + 1;
   Str nearest;
   for (const Str& candidate : names) {
+    const size_t gap = candidate.size() > name.size() ? candidate.size() - name.size()
+                                                      : name.size() - candidate.size();
+    if (gap > limit) continue;
     const size_t d = Distance(name, candidate);
     if (d < best && d < candidate.size()) {
       best = d;

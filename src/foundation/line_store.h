@@ -16,8 +16,10 @@ namespace qblx {
 
 struct RunContext;
 
-// What a line may hold for the toolset.
-enum class LineKind : uint8_t {
+// What a line may hold for the toolset. (Of the width of the bit fields it
+// is packed with, which Windows compilers put together only when their types
+// have one size.)
+enum class LineKind : uint64_t {
   Code = 0,   // may need translation (every line as read)
   Plain = 1,  // nothing in it concerns the toolset (set only by MarkPlainLines)
 };

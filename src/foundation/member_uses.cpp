@@ -1,5 +1,7 @@
 #include "foundation/member_uses.h"
 
+#include <unordered_set>
+
 #include "foundation/run_context.h"
 #include "foundation/scanner.h"
 
@@ -64,11 +66,7 @@ bool IsMemberNameToken(const Token& token) {
          first >= 0x80;
 }
 
-int64_t ColumnOf(const TokenList& tokens, size_t index) {
-  int64_t column = 0;
-  for (size_t i = 0; i < index; ++i) column += int64_t(tokens[i].Text.size());
-  return column;
-}
+constexpr size_t kLongestLine = 2000;  // tokens
 
 class UseFinder {
  public:
@@ -82,28 +80,58 @@ class UseFinder {
       const bool mayMatter =
           line.Kind != LineKind::Plain && HasLineWords(line, kMemberWalkStateWords | line_word::kBackslash |
                                                    line_word::kNewObject);
+      // A pointer declared with a type ("*p.Point") may shadow an object
+      // variable of the same name.
+      constexpr uint32_t kDeclaration = line_word::kStar | line_word::kDot;
+      const bool mayDeclare =
+          line.Kind != LineKind::Plain && FindLineWords(line, kDeclaration) == kDeclaration;
       // A macro's body is not code of its own: its uses are checked where
-      // the macro is expanded, if at all.
-      const bool mayHoldMacro = FindNoCase(line.Text, u"macro") != Str::npos;
-      if (!mayMatter && !mayHoldMacro) continue;
+      // the macro is expanded, if at all. A macro starts its line; inside
+      // one, its end may stand anywhere.
+      const bool mayHoldMacro =
+          inMacro_ ? FindNoCase(line.Text, u"macro") != Str::npos
+                   : StartsWithNoCase(TrimBlanksView(line.Text), u"macro");
+      if (!mayMatter && !mayHoldMacro && !mayDeclare) continue;
       if (!TokenizeSourceLine(ctx_, lineIndex)) continue;
+      // Each use walks its expression back towards the line's start; a line
+      // of thousands of tokens is no hand-written statement and only keeps
+      // the walk state up to date.
+      const bool usable = tokens_.size() <= kLongestLine;
+      starts_.assign(1, 0);
+      for (size_t i = 0; i < tokens_.size(); ++i)
+        starts_.push_back(starts_.back() + int64_t(tokens_[i].Text.size()));
       for (size_t i = 0; i < tokens_.size(); ++i) {
         const Token& token = tokens_[i];
         if (token.Type == kPbscTypeIdentifier) {
           if (SameText(token.Text, u"Macro")) inMacro_ = true;
           else if (SameText(token.Text, u"EndMacro")) inMacro_ = false;
+          else if (mayDeclare && StartsWithChar(token.Text, u'*')) TypedPointer(i);
         }
-        if (!inMacro_ && mayMatter) {
+        if (!inMacro_ && mayMatter && usable) {
           if (IsOther(token, u"\\")) Backslash(lineIndex, i);
           else if (IsWord(token, u"NewObject")) NewObject(lineIndex, i);
         }
         UpdateMemberWalkState(state_, tokens_, i, lineIndex);
       }
     }
+    // Drop the uses whose root is not certainly of its class.
+    std::erase_if(uses_, [&](const MemberUse& use) {
+      return !use.root.empty() && !IsThisWord(use.root) && otherTyped_.count(Lower(use.root)) != 0;
+    });
     return std::move(uses_);
   }
 
  private:
+  // "*name.Type" at token `at`, where Type is no class: the name is noted.
+  void TypedPointer(size_t at) {
+    const ptrdiff_t dot = tokens_.FindNonBlank(ptrdiff_t(at), +1, kPbscTypeAny, 1);
+    if (dot < 0 || !IsOther(tokens_[size_t(dot)], u".")) return;
+    const ptrdiff_t type = tokens_.FindNonBlank(dot, +1, kPbscTypeAny, 1);
+    if (type < 0 || tokens_[size_t(type)].Type != kPbscTypeIdentifier) return;
+    if (!FindClass(ctx_, tokens_[size_t(type)].Text))
+      otherTyped_.insert(Lower(tokens_[size_t(at)].Text));
+  }
+
   // The use whose name is the token after `before`; false when there is no
   // name there.
   bool NameAfter(size_t lineIndex, size_t before, MemberUse& use) const {
@@ -111,7 +139,7 @@ class UseFinder {
     if (at < 0 || !IsMemberNameToken(tokens_[size_t(at)])) return false;
     use.file = file_;
     use.line = int64_t(lineIndex);
-    use.column = ColumnOf(tokens_, size_t(at));
+    use.column = starts_[size_t(at)];
     use.name = Str(tokens_[size_t(at)].Text);
     use.length = int64_t(use.name.size());
     use.contextClass = state_.currentClass;
@@ -159,13 +187,13 @@ class UseFinder {
     else if (state_.WithMode() && expression == state_.withExpression) use.reach = MemberReach::With;
     else if (IsThisWord(ExpressionPartName(parts[0]))) use.reach = MemberReach::This;
     else use.reach = MemberReach::Object;
+    use.root = Str(ExpressionPartName(parts[0]));
     use.className = entry->Name;
     use.member = MemberNamed(*entry, use.name);
     uses_.push_back(std::move(use));
   }
 
   void NewObject(size_t lineIndex, size_t at) {
-    tokens_.current = ptrdiff_t(at);
     const ptrdiff_t dot = tokens_.FindNonBlank(ptrdiff_t(at), +1, kPbscTypeAny, 1);
     if (dot < 0 || !IsOther(tokens_[size_t(dot)], u".")) return;
     MemberUse use;
@@ -188,6 +216,8 @@ class UseFinder {
   int64_t depth_;
   MemberWalkState state_;
   bool inMacro_ = false;
+  std::unordered_set<Str> otherTyped_;  // lower-cased pointer names
+  std::vector<int64_t> starts_;         // the column of each token of the line
   std::vector<MemberUse> uses_;
 };
 
@@ -312,8 +342,9 @@ const MemberEntry* MemberNamed(const ClassEntry& entry, StrView name) {
     if (sameName(member.Name, name)) {
       if (!IsForeignPrivateRecord(member, entry.Name)) return &member;
       if (!foreign) foreign = &member;
-    } else if (!prefixed && member.Prefix != HiddenPrefix::None && IsPrefixedName(member, name)) {
-      prefixed = &member;
+    } else if (!prefixed && member.Prefix != HiddenPrefix::None &&
+               IsHiddenPrefixedName(member, name)) {
+      prefixed = &member;  // written with its hidden prefix
     }
   }
   return prefixed ? prefixed : foreign;

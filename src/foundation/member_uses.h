@@ -123,6 +123,7 @@ struct MemberUse {
   int64_t column = 0;    // zero-based column (UTF-16 units) of the name
   int64_t length = 0;    // length of the name as written
   Str name;              // as written (NewObject: the class name)
+  Str root;              // the expression's first part: "*obj", "This"; "" for Parent, NewObject
   Str className;         // the class the name is looked up in
   Str contextClass;      // the class whose block the use stands in; "" outside
   // The record found (any visibility; NewObject: the public Init); nullptr
@@ -137,7 +138,10 @@ struct MemberUse {
 // Every member use in ctx.SourceLines, a file of depth `fileDepth` (1 for
 // the top source), against the model as it stands (ctx.ClassEntries,
 // ctx.ObjectVariables). Uses inside macros are left out; a use is listed
-// only where the expression's class is a known class. Changes ctx.LineTokens.
+// only where the expression's class is a known class, and not when its root
+// variable is also declared in the file with a type that is no class (a
+// structure pointer of the same name in another procedure, say), since the
+// model keeps only the class-typed declarations. Changes ctx.LineTokens.
 std::vector<MemberUse> FindMemberUses(RunContext& ctx, StrView file, int64_t fileDepth);
 
 }  // namespace qblx

@@ -1,5 +1,6 @@
 // `quorbelix --check File.pb`: the translation of a source and its include
-// files run in memory, and every message it would show as a line
+// files run in memory, and every message it would show, followed by the
+// class checks of each file (foundation/class_checks.h), as lines
 // "file:line:column: error: text", the form editors and build logs read.
 #pragma once
 

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "support/lsp_client.h"
 #include "support/test_util.h"
@@ -74,6 +78,185 @@ TEST(CheckMode, CleanSourceMissingIncludeAndMissingFile) {
   EXPECT_EQ(Check(platform, folder.File("None.pb")).code, 1);
   std::string usage;
   EXPECT_EQ(RunCheck(platform, {u"--check"}, usage), 2);
+}
+
+// The class checks end to end: small programs checked as `quorbelix --check`
+// checks them, with the expected messages (file, line, column, text), one
+// program per check and one per case that must stay silent.
+// Lines 1 to 22 of every program.
+const std::vector<std::string> kClasses = {
+    "Class Shape",                            // 1
+    "  Private secret.i",                     // 2
+    "  Protect count.i",                      // 3
+    "  Public name.s",                        // 4
+    "  Public Method Describe()",             // 5
+    "  EndMethod",                            // 6
+    "  Public Method Move(x.i, y.i = 0)",     // 7
+    "  EndMethod",                            // 8
+    "  Private Method Tidy()",                // 9
+    "  EndMethod",                            // 10
+    "EndClass",                               // 11
+    "Class Circle Extends Shape",             // 12
+    "  Private radius.d",                     // 13
+    "  Public *next.Circle",                  // 14
+    "  Public Method Grow(f.d)",              // 15
+    "    This\\radius = f",                   // 16
+    "    This\\count + 1",                    // 17
+    "  EndMethod",                            // 18
+    "  Public Method Init(r.d, s.s = \"a,b\")",  // 19
+    "  EndMethod",                            // 20
+    "EndClass",                               // 21
+    "*c.Circle = NewObject.Circle(1)",        // 22
+};
+
+struct Case {
+  const char* name;
+  std::vector<std::string> lines;  // from line 23 on
+  std::string expected;            // "LINE:COLUMN: text" lines, "" for silence
+};
+
+std::string CheckProgram(const std::vector<std::string>& lines, std::string& top) {
+  TempFolder folder;
+  std::vector<std::string> all = kClasses;
+  all.insert(all.end(), lines.begin(), lines.end());
+  std::string text;
+  for (const std::string& line : all) text += line + "\r\n";
+  folder.Write("Main.pb", text);
+  FakePlatform platform;
+  std::string out;
+  top = ToUtf8(folder.File("Main.pb"));
+  RunCheck(platform, {u"--check", folder.File("Main.pb")}, out);
+  return out;
+}
+
+std::string Located(const std::string& top, const std::string& expected) {
+  std::string out;
+  size_t start = 0;
+  while (start < expected.size()) {
+    size_t end = expected.find('\n', start);
+    if (end == std::string::npos) end = expected.size();
+    const std::string line = expected.substr(start, end - start);
+    const size_t second = line.find(':', line.find(':') + 1);
+    out += top + ":" + line.substr(0, second) + ": error:" + line.substr(second + 1) + "\n";
+    start = end + 1;
+  }
+  return out;
+}
+
+TEST(ClassChecks, EachCheckOnItsPlaceAndEachSilentCaseSilent) {
+  const std::vector<Case> cases = {
+      {"unknown member behind *obj, with the nearest name",
+       {"*c\\Grwo(2)"}, "23:4: Unknown member \"Grwo\" in class \"Circle\" (did you mean \"Grow\"?)"},
+      {"unknown member with nothing close", {"x = *c\\Volume"},
+       "23:8: Unknown member \"Volume\" in class \"Circle\""},
+      {"unknown member behind This, through inheritance",
+       {"Class Ring Extends Circle", "  Public Method Spin()", "    This\\Describe()",
+        "    This\\Dscribe()", "  EndMethod", "EndClass"},
+       "26:10: Unknown member \"Dscribe\" in class \"Ring\" (did you mean \"Describe\"?)"},
+      {"unknown member behind \\ in With", {"With *c", "  \\Grow(1)", "  \\Shrink(1)", "EndWith"},
+       "25:4: Unknown member \"Shrink\" in class \"Circle\""},
+      {"unknown member through a typed attribute chain", {"*c\\next\\next\\Grow(1) : *c\\next\\nme = \"\""},
+       "23:32: Unknown member \"nme\" in class \"Circle\" (did you mean \"name\"?)"},
+      {"private member used from a subclass method",
+       {"Class Ring Extends Circle", "  Public Method Spin()", "    This\\secret = 1",
+        "  EndMethod", "EndClass"},
+       "25:10: Private member \"secret\" of class \"Shape\" used outside the class"},
+      {"private method called from outside", {"*c\\Tidy()"},
+       "23:4: Private member \"Tidy\" of class \"Shape\" used outside the class"},
+      {"protected member set from outside", {"*c\\count = 5"},
+       "23:4: Protected member \"count\" of class \"Shape\" used outside the class and its "
+       "subclasses"},
+      {"too few arguments", {"*c\\Grow()"},
+       "23:4: Method \"Grow\" of class \"Circle\" takes 1 argument, not 0"},
+      {"too many arguments, strings and nested calls counted once",
+       {"*c\\Move(1, \"a,b\", Max(1, 2))", "*c\\Move(1)", "*c\\Move(1, 2)"},
+       "23:4: Method \"Move\" of class \"Shape\" takes 1 to 2 arguments, not 3"},
+      {"NewObject against Init", {"*d.Circle = NewObject.Circle()", "*e.Circle = NewObject.Circle(1, \"x\")"},
+       "23:23: Init of class \"Circle\" takes 1 to 2 arguments, not 0"},
+      {"NewObject of a class without Init", {"*s.Shape = NewObject.Shape(1)", "*t.Shape = NewObject.Shape()"},
+       "23:22: Class \"Shape\" has no Init method and takes no arguments, not 1"},
+      {"Parent call with too many arguments",
+       {"Class Ring Extends Circle", "  Public Method Grow(f.d)", "    Parent\\Grow(f, 2)",
+        "  EndMethod", "EndClass"},
+       "25:12: Method \"Grow\" of class \"Circle\" takes 1 argument, not 2"},
+      // Silent: the type is not known to be a class, or the text is no code.
+      {"untyped pointer", {"*p\\Grwo = 1", "*q = *c : *q\\Grwo()"}, ""},
+      {"plain structure", {"Structure Point : x.i : EndStructure", "*p.Point = 0 : *p\\z = 1",
+                           "Define pt.Point : pt\\z = 2", "With pt", "  \\z = 3", "EndWith"}, ""},
+      {"interface", {"Interface Shape2 : Draw() : EndInterface", "*i.Shape2 = 0 : *i\\Paint()"}, ""},
+      {"macro", {"Macro Twice(o) : o\\Grwo() : *c\\Grwo() : EndMacro", "Macro M2", "  *c\\Nope()",
+                 "EndMacro"}, ""},
+      {"strings and comments", {"Debug \"*c\\Grwo()\" ; *c\\Grwo()", "s$ = \"\\count\""}, ""},
+      {"With on a structure inside a method",
+       {"Class Box", "  Public Method Fill(*p.Point)", "    With *p", "      \\z = 1",
+        "    EndWith", "  EndMethod", "EndClass"}, ""},
+      {"hidden members inside their own class and subclasses",
+       {"Class Ring Extends Circle", "  Public Method Spin()", "    This\\count = 2",
+        "    With This", "      \\count + 1", "    EndWith", "  EndMethod", "EndClass"}, ""},
+      {"abstract class: the translation's own message only",
+       {"Class Abs", "  Public Abstract Paint()", "EndClass", "*a.Abs = NewObject.Abs(1, 2)"},
+       "26:10: You can't instantiate the class \"Abs\" without overwritting the containing "
+       "abstract methods!"},
+      {"member named with a $, or with its hidden prefix",
+       {"*c\\name$ = \"x\" : *c\\name = \"y\"", "*c\\Protect_count = 1"}, ""},
+      {"a structure pointer of the same name as an object variable",
+       {"Structure Point : x.i : EndStructure", "Procedure P()", "  Protected *c.Point = 0",
+        "  *c\\x = 1", "EndProcedure", "Procedure Q(*c.Point)", "  *c\\x = 2", "EndProcedure"},
+       ""},
+      {"variable of another procedure",
+       {"Procedure A()", "  Protected *k.Circle", "EndProcedure", "Procedure B()",
+        "  *k\\Grwo()", "EndProcedure"}, ""},
+  };
+  for (const Case& c : cases) {
+    std::string top;
+    const std::string out = CheckProgram(c.lines, top);
+    EXPECT_EQ(out, Located(top, c.expected)) << c.name;
+  }
+}
+
+TEST(ClassChecks, AnErrorInAnIncludeFileStandsInThatFile) {
+  TempFolder folder;
+  std::string classes;
+  for (const std::string& line : kClasses) classes += line + "\n";
+  folder.Write("lib.pbi", classes + "Global *g.Circle = NewObject.Circle(1)\n*g\\Grwo(1)\n");
+  folder.Write("Main.pb", "XIncludeFile \"lib.pbi\"\n*g\\Grow()\n");
+  FakePlatform platform;
+  std::string out;
+  EXPECT_EQ(RunCheck(platform, {u"--check", folder.File("Main.pb")}, out), 1);
+  EXPECT_EQ(out, ToUtf8(folder.File("lib.pbi")) +
+                     ":24:4: error: Unknown member \"Grwo\" in class \"Circle\" (did you mean "
+                     "\"Grow\"?)\n" +
+                     ToUtf8(folder.File("Main.pb")) +
+                     ":2:4: error: Method \"Grow\" of class \"Circle\" takes 1 argument, not 0\n");
+}
+
+// Real code without classes gives the checks nothing to say, alone and
+// with classes and objects of its own around it.
+TEST(ClassChecks, SilentOnPlainPureBasic) {
+  const std::filesystem::path corpus = QBLX_CLASS_FREE_CORPUS;
+  if (!std::filesystem::is_directory(corpus)) GTEST_SKIP() << "no corpus at " << corpus;
+  const std::string classes =
+      "Class Counter\r\n  Protect total.i\r\n  Public Method Add(n.i = 1)\r\n"
+      "    This\\total + n\r\n  EndMethod\r\nEndClass\r\n"
+      "Global *counter.Counter = NewObject.Counter()\r\n*counter\\Add()\r\n";
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
+    if (entry.path().extension() != ".pb") continue;
+    ++files;
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const bool withClasses : {false, true}) {
+      TempFolder folder;
+      folder.Write("Counter.pbi", classes);
+      folder.Write("Main.pb", (withClasses ? "XIncludeFile \"Counter.pbi\" : *counter\\Add(2)\r\n"
+                                            : "") + text);
+      FakePlatform platform;
+      std::string out;
+      EXPECT_EQ(RunCheck(platform, {u"--check", folder.File("Main.pb")}, out), 0);
+      EXPECT_EQ(out, "") << entry.path().filename() << (withClasses ? " with classes" : "");
+    }
+  }
+  EXPECT_GE(files, 3);
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 // The Linux quorbelix as a command-line tool: its own options (--help,
 // --version) around the IDE's command line, usage errors refused with exit
-// code 2, and a source that cannot be read ending with exit code 1. The
-// Windows program does not use it: it keeps exit code 0 and message boxes.
+// code 2, and a source that cannot be read ending with exit code 1. Errors in
+// the user's code are lines "file:line:column: error: text" on standard
+// error; after any of them a translation by hand ends with exit code 1, the
+// IDE's events with 0. The Windows program does not use it: it keeps exit
+// code 0 and message boxes.
 #pragma once
 
 #include <ostream>

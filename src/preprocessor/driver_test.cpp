@@ -382,7 +382,6 @@ TEST(Driver, ClassChecksAgreeWithTheGeneratedStructures) {
       Str name = use.name;
       if (!name.empty() && name.back() == u'$') name.pop_back();
       for (const Str& field : fields)
-      for (const Str& field : fields)
         EXPECT_FALSE(SameText(field, name)) << "seed " << seed << ", line " << use.line + 1 << ": "
                                             << ToUtf8(name) << " of " << ToUtf8(use.className);
     }

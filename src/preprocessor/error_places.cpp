@@ -1,6 +1,7 @@
 #include "preprocessor/error_places.h"
 
 #include "foundation/run_context.h"
+#include "platform/forwarding_platform.h"
 
 namespace qblx {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "foundation/line_store.h"
 #include "text/text.h"
-#include "platform/forwarding_platform.h"
+#include "platform/platform.h"
 
 namespace qblx {
 
@@ -28,19 +28,6 @@ Str ErrorBoxText(const PlacedError& error);
 
 // "<path>:<line>:<column>: error: <text>\n", as the check mode prints it.
 std::string ErrorLine(const PlacedError& error);
-
-// A platform that remembers the file it read last, which is the file the
-// translation's passes are working on when they report an error.
-class ReadTrackingPlatform final : public ForwardingPlatform {
- public:
-  explicit ReadTrackingPlatform(Platform& inner) : ForwardingPlatform(inner) {}
-  bool ReadWholeFile(StrView path, std::string& bytes) override {
-    const bool read = ForwardingPlatform::ReadWholeFile(path, bytes);
-    if (read) lastRead = Str(path);
-    return read;
-  }
-  Str lastRead;
-};
 
 // The columns of errors in the files as the user wrote them. The passes count
 // columns in the line as translated so far; where that reaches past the

@@ -123,10 +123,8 @@ void Standalone(RunContext& ctx, const Parameters& p) {
 
 }  // namespace
 
-RunEnd HandleCommandLine(Platform& system, const std::vector<Str>& args,
+RunEnd HandleCommandLine(Platform& platform, const std::vector<Str>& args,
                          const std::function<void(const PlacedError&)>& onError) {
-  // The file read last is the one the passes work on when they find an error.
-  ReadTrackingPlatform platform(system);
   try {
     Parameters p = ReadParameters(args);
     RunContext ctx(platform, kPreprocessorTitle);
@@ -139,12 +137,12 @@ RunEnd HandleCommandLine(Platform& system, const std::vector<Str>& args,
     const Str event = Lower(p.event);
     // At the IDE's events the source is the IDE's temporary compile file.
     const bool ideEvent = event == u"debugstart" || event == u"compilestart";
-    SourceColumns columns(system);
+    SourceColumns columns(platform);
     ctx.onTranslationError = [&](int64_t line, int64_t column, StrView text) {
-      PlacedError error{platform.lastRead, line, 1, Str(text), false};
+      PlacedError error{ctx.sourceFile, line, 1, Str(text), false};
       error.compileFile = ideEvent && Lower(error.file) == Lower(p.source);
       if (!onError) {
-        system.MessageBox(kTranslationErrorTitle, ErrorBoxText(error), BoxIcon::Error);
+        platform.MessageBox(kTranslationErrorTitle, ErrorBoxText(error), BoxIcon::Error);
         return;
       }
       error.column = columns.InSource(error.file, line, column);
