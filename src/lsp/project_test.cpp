@@ -308,25 +308,35 @@ std::vector<std::string> Answers(ViewerModel& model, const std::vector<std::stri
   return out;
 }
 
+// Makes the edit steps one after the other, each written to the disk of
+// `folder`; `check` sees the texts before and after each step.
+template <class Check>
+void ForEachEdit(const TempFolder& folder, Check check) {
+  ProjectTexts texts, before;
+  for (const EditStep& step : EditSteps()) {
+    SCOPED_TRACE(step.what);
+    if (texts.disk.empty()) texts = FirstTexts();
+    step.edit(texts);
+    if (testing::Test::HasFatalFailure()) return;
+    WriteDisk(folder, before, texts);
+    check(before, texts);
+    if (testing::Test::HasFatalFailure()) return;
+    before = texts;
+  }
+}
+
 TEST(ProjectCache, EveryKindOfEditGivesWhatAFreshWalkGives) {
   TempFolder folder;
   FakePlatform system;
   OverlayPlatform platform(system);
   ProjectCache cache;
   const Str top = folder.File("Main.pb");
-  ProjectTexts texts, before;
   std::vector<std::string> previous;
-  for (const EditStep& step : EditSteps()) {
-    SCOPED_TRACE(step.what);
-    if (texts.disk.empty()) texts = FirstTexts();
-    step.edit(texts);
-    if (HasFatalFailure()) return;
-    WriteDisk(folder, before, texts);
+  ForEachEdit(folder, [&](const ProjectTexts& before, const ProjectTexts& texts) {
     for (const auto& [name, lines] : before.open)
       if (!texts.open.count(name)) platform.RemoveDocument(system.FullPathName(folder.File(name)));
     for (const auto& [name, lines] : texts.open)
       platform.SetDocument(system.FullPathName(folder.File(name)), "\xEF\xBB\xBF" + Joined(lines));
-    before = texts;
 
     Project& project = cache.Get(platform, top);
     const std::vector<std::string> cachedAnswers =
@@ -345,7 +355,7 @@ TEST(ProjectCache, EveryKindOfEditGivesWhatAFreshWalkGives) {
     std::vector<Str> files{top};
     files.insert(files.end(), fresh.ctx.IncludeFiles.begin(), fresh.ctx.IncludeFiles.end());
     EXPECT_EQ(project.files, files);
-  }
+  });
 }
 
 // The same edits through the server's protocol: after each, a server that
@@ -433,16 +443,9 @@ TEST(ProjectCache, ServerAnswersAfterEveryKindOfEditAsANewServerDoes) {
   TempFolder folder;
   FakePlatform platform;
   ProtocolRun kept(platform, folder);
-  ProjectTexts texts, before;
   std::vector<std::string> previous;
-  for (const EditStep& step : EditSteps()) {
-    SCOPED_TRACE(step.what);
-    if (texts.disk.empty()) texts = FirstTexts();
-    step.edit(texts);
-    if (HasFatalFailure()) return;
-    WriteDisk(folder, before, texts);
+  ForEachEdit(folder, [&](const ProjectTexts& before, const ProjectTexts& texts) {
     kept.Follow(before, texts);
-    before = texts;
 
     ProtocolRun fresh(platform, folder);
     fresh.Follow(ProjectTexts{}, texts);
@@ -450,7 +453,7 @@ TEST(ProjectCache, ServerAnswersAfterEveryKindOfEditAsANewServerDoes) {
     EXPECT_EQ(answers, fresh.Answers(texts));
     EXPECT_NE(answers, previous) << "the edit changes no answer";
     previous = answers;
-  }
+  });
 }
 
 }  // namespace

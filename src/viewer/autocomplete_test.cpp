@@ -126,6 +126,22 @@ struct RecordingIde : IdeLink {
   void InsertIntoEditor(StrView text) override { inserted.emplace_back(text); }
 };
 
+// One viewer run on m.pb of `folder` up to the cursor analysis.
+struct CursorRun {
+  CursorRun(const TempFolder& folder, bool skipLines, const std::string& cursor)
+      : model(platform) {
+    platform.SetCurrentFolder(folder.File(""));
+    model.ctx.skipIrrelevantLines = skipLines;
+    ReadModel(model, folder.File("m.pb"));
+    result = AnalyseCursor(model, ide, U(cursor));
+  }
+  FakePlatform platform;
+  KeepCurrentFolder keep;
+  ViewerModel model;
+  RecordingIde ide;
+  CursorAnalysis result;
+};
+
 TEST(AnalyseCursor, WhatEachCursorLeadsTo) {
   struct Case {
     std::string cursor;
@@ -224,14 +240,10 @@ TEST(AnalyseCursor, ReadsTheIdesCursorVariableAndEndsOnlyInTheNewObjectCase) {
 
 // Everything one viewer run shows for a cursor, as text.
 std::string Outcome(const TempFolder& folder, bool skipLines, const std::string& cursor) {
-  FakePlatform platform;
-  KeepCurrentFolder keep;
-  platform.SetCurrentFolder(folder.File(""));
-  ViewerModel model(platform);
-  model.ctx.skipIrrelevantLines = skipLines;
-  ReadModel(model, folder.File("m.pb"));
-  RecordingIde ide;
-  const CursorAnalysis result = AnalyseCursor(model, ide, U(cursor));
+  const CursorRun run(folder, skipLines, cursor);
+  const CursorAnalysis& result = run.result;
+  const RecordingIde& ide = run.ide;
+  const ViewerModel& model = run.model;
   std::string out = ToUtf8(result.TargetClass) + "|" + std::to_string(result.ShowNonPublic) +
                     std::to_string(result.AccessReported) + std::to_string(result.endProgram);
   for (const Str& line : ide.log) out += "\n" + ToUtf8(line);
@@ -500,15 +512,8 @@ TEST(AnalyseCursor, PositionsOfEverydayCode) {
     ASSERT_FALSE(source.cursor.empty()) << c.what;
     folder.Write("m.pb", JoinLines(source.lines));
     for (const bool skipLines : {true, false}) {
-      FakePlatform platform;
-      KeepCurrentFolder keep;
-      platform.SetCurrentFolder(folder.File(""));
-      ViewerModel model(platform);
-      model.ctx.skipIrrelevantLines = skipLines;
-      ReadModel(model, folder.File("m.pb"));
-      RecordingIde ide;
-      const CursorAnalysis result = AnalyseCursor(model, ide, U(source.cursor));
-      EXPECT_EQ(Answer(result, ide), c.expected)
+      const CursorRun run(folder, skipLines, source.cursor);
+      EXPECT_EQ(Answer(run.result, run.ide), c.expected)
           << c.what << " (cursor " << source.cursor << (skipLines ? "" : ", every line") << ")";
     }
   }
