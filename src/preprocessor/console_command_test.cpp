@@ -93,8 +93,9 @@ TEST(ConsoleCommand, TranslationErrorsAreLocatedLinesAndFailOnlyByHand) {
                "    Parent\\Redraw()\r\n  EndMethod\r\nEndClass\r\n");
   const std::string source = "XIncludeFile \"lib/Shapes.pbi\"\r\n*c.Circle = NewObject.Cirle()\r\n";
   folder.Write("Main.pb", source);
+  FakePlatform system;  // the include file's path as the system writes it
   const std::string lines =
-      ToUtf8(folder.File("lib/Shapes.pbi")) +
+      ToUtf8(system.FullPathName(folder.File("lib/Shapes.pbi"))) +
       ":5:5: error: Parent method \"Redraw()\" does Not exist in class \"Circle\"!\n" +
       ToUtf8(folder.File("Main.pb")) + ":2:13: error: Class not found: Cirle\n";
   {

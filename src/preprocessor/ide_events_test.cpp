@@ -238,7 +238,8 @@ TEST_F(IdeEvents, ErrorBoxesNameTheFileAndLineOrTheSourceBeingCompiled) {
   originals[0] += "*q.Pet = NewObject.Pat()\r\n";
   project.Write("lib/a.pbi", originals[1]);
   WriteCompileFile("PB_EditorOutput.pb");
-  const std::string include = ToUtf8(project.File("lib/a.pbi"));
+  // (The path as the system writes it: with backslashes on Windows.)
+  const std::string include = ToUtf8(platform.FullPathName(project.File("lib/a.pbi")));
   const std::string redraw =
       "Quorbelix - Preprocessor - Error: Parent method \"Redraw()\" does Not exist in class "
       "\"Pet\"!\n\nFile: " + include + ", line 4\n";
