@@ -4,18 +4,13 @@
 
 #include "foundation/run_context.h"
 #include "foundation/scanner.h"
+#include "lsp/protocol_kinds.h"
 #include "lsp/resolve.h"
 #include "viewer/autocomplete.h"
 #include "viewer/member_rows.h"
 
 namespace qblx::lsp {
 namespace {
-
-// LSP completion item kinds.
-constexpr int kKindMethod = 2;
-constexpr int kKindField = 5;
-constexpr int kKindClass = 7;
-constexpr int kKindInterface = 8;
 
 json EmptyList() { return json{{"isIncomplete", false}, {"items", json::array()}}; }
 
@@ -56,9 +51,9 @@ json MemberItems(Project& project, int64_t line, size_t column) {
   for (const TreeRow& row : list.rows) {
     if (row.level == 1) group = row.text;
     if (row.level != 2) continue;
-    const int kind = row.role == RowRole::Attribute ? kKindField
-                     : group == u"Prototypes"       ? kKindInterface
-                                                    : kKindMethod;
+    const int kind = row.role == RowRole::Attribute ? completion_kind::kField
+                     : group == u"Prototypes"       ? completion_kind::kInterface
+                                                    : completion_kind::kMethod;
     const std::string label = ToUtf8(RowLabel(row.text));
     items.push_back(json{{"label", label},
                          {"kind", kind},
@@ -82,7 +77,7 @@ json ClassItems(Project& project) {
   for (const ClassEntry& entry : project.model->ctx.ClassEntries) {
     if (IsAbstract(entry)) continue;
     items.push_back(json{{"label", ToUtf8(entry.Name)},
-                         {"kind", kKindClass},
+                         {"kind", completion_kind::kClass},
                          {"detail", ToUtf8(ClassRowText(*project.model, entry.Name))}});
   }
   return json{{"isIncomplete", false}, {"items", items}};
@@ -91,19 +86,18 @@ json ClassItems(Project& project) {
 }  // namespace
 
 json Completion(Workspace& ws, const json& params) {
-  const Str path = ws.DocumentPath(params);
-  const TextPosition position = ReadPosition(params);
-  Project& project = ws.projects().Get(ws.platform(), path);
-  const std::optional<Str> before = LineBeforeCursor(project, position);
-  if (!before) return EmptyList();
+  const std::optional<CursorLine> cursor = CursorLineOf(ws, params);
+  if (!cursor) return EmptyList();
+  const Str& before = cursor->before;
 
-  if (BehindNewObjectDot(Tokens(project.model->ctx, *before))) return ClassItems(project);
+  if (BehindNewObjectDot(Tokens(cursor->project.model->ctx, before)))
+    return ClassItems(cursor->project);
   // Behind a backslash, or a name begun behind it: the list the viewer shows
   // right after that backslash.
-  size_t column = before->size();
-  while (column > 0 && IsWordChar((*before)[column - 1])) --column;
-  if (column == 0 || (*before)[column - 1] != u'\\') return EmptyList();
-  return MemberItems(project, position.line, column);
+  size_t column = before.size();
+  while (column > 0 && IsWordChar(before[column - 1])) --column;
+  if (column == 0 || before[column - 1] != u'\\') return EmptyList();
+  return MemberItems(cursor->project, cursor->position.line, column);
 }
 
 }  // namespace qblx::lsp

@@ -4,13 +4,12 @@
 #include <set>
 
 #include "foundation/scanner.h"
+#include "lsp/protocol_kinds.h"
 #include "lsp/resolve.h"
 #include "preprocessor/check_mode.h"
 
 namespace qblx::lsp {
 namespace {
-
-constexpr int kSeverityError = 1;
 
 // A name, with the "*" of a pointer.
 bool IsNameChar(char16_t c) { return c == u'*' || IsWordChar(c); }

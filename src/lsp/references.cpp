@@ -1,12 +1,10 @@
 #include "lsp/references.h"
 
+#include "lsp/protocol_kinds.h"
 #include "lsp/symbol_target.h"
 
 namespace qblx::lsp {
 namespace {
-
-constexpr int kHighlightText = 1;
-constexpr int kHighlightWrite = 3;  // where the name is declared
 
 json Range(const NamePlace& place) {
   return RangeJson(place.line, int64_t(place.start), int64_t(place.start + place.length));
@@ -36,7 +34,7 @@ json DocumentHighlights(Workspace& ws, const json& params) {
   for (const NamePlace& place : PlacesOf(ws, path, *target))
     if (ws.SamePath(place.path, path))
       highlights.push_back(
-          json{{"range", Range(place)}, {"kind", place.declaration ? kHighlightWrite : kHighlightText}});
+          json{{"range", Range(place)}, {"kind", place.declaration ? highlight_kind::kWrite : highlight_kind::kText}});
   return highlights;
 }
 

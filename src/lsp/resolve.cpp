@@ -39,6 +39,15 @@ std::optional<Str> LineBeforeCursor(const Project& project, const TextPosition& 
   return text->substr(0, std::min(text->size(), size_t(position.character)));
 }
 
+std::optional<CursorLine> CursorLineOf(Workspace& ws, const json& params) {
+  const Str path = ws.DocumentPath(params);
+  const TextPosition position = ReadPosition(params);
+  Project& project = ws.projects().Get(ws.platform(), path);
+  std::optional<Str> before = LineBeforeCursor(project, position);
+  if (!before) return std::nullopt;
+  return CursorLine{project, position, std::move(*before)};
+}
+
 Project& ProjectContaining(Workspace& ws, StrView path) {
   for (const Str& open : ws.OpenPaths()) {
     if (ws.SamePath(open, path)) continue;

@@ -44,6 +44,15 @@ const Str* ModelLine(const Project& project, int64_t line);
 // cursor, or nothing.
 std::optional<Str> LineBeforeCursor(const Project& project, const TextPosition& position);
 
+// The project of the document a request names, with the request's position
+// and the line there cut at the cursor; nothing without such a line.
+struct CursorLine {
+  Project& project;
+  TextPosition position;
+  Str before;
+};
+std::optional<CursorLine> CursorLineOf(Workspace& ws, const json& params);
+
 // The project `path` belongs to: the one of the first other open document
 // that reaches it through its include files, else the one with `path` as
 // its top.

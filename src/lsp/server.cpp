@@ -1,5 +1,7 @@
 #include "lsp/server.h"
 
+#include <utility>
+
 #include "lsp/code_actions.h"
 #include "lsp/completion.h"
 #include "lsp/folding.h"
@@ -82,30 +84,25 @@ void Server::Register() {
   d.OnNotification("textDocument/didClose",
                    [this](const json& params) { ws_.Close(ws_.DocumentPath(params)); });
 
-  d.OnRequest("textDocument/documentSymbol",
-              [this](const json& params) { return DocumentSymbols(ws_, params); });
-  d.OnRequest("workspace/symbol",
-              [this](const json& params) { return WorkspaceSymbols(ws_, params); });
-  d.OnRequest("textDocument/completion",
-              [this](const json& params) { return Completion(ws_, params); });
-  d.OnRequest("textDocument/signatureHelp",
-              [this](const json& params) { return SignatureHelp(ws_, params); });
-  d.OnRequest("textDocument/definition",
-              [this](const json& params) { return Definition(ws_, params); });
-  d.OnRequest("textDocument/hover", [this](const json& params) { return Hover(ws_, params); });
-  d.OnRequest("textDocument/references",
-              [this](const json& params) { return References(ws_, params); });
-  d.OnRequest("textDocument/documentHighlight",
-              [this](const json& params) { return DocumentHighlights(ws_, params); });
-  d.OnRequest("textDocument/prepareRename",
-              [this](const json& params) { return PrepareRename(ws_, params); });
-  d.OnRequest("textDocument/rename", [this](const json& params) { return Rename(ws_, params); });
-  d.OnRequest("textDocument/foldingRange",
-              [this](const json& params) { return FoldingRanges(ws_, params); });
-  d.OnRequest("textDocument/semanticTokens/full",
-              [this](const json& params) { return SemanticTokens(ws_, params); });
-  d.OnRequest("textDocument/codeAction",
-              [this](const json& params) { return CodeActions(ws_, params); });
+  // The requests answered from the workspace alone, each by its unit.
+  using Answer = json (*)(Workspace&, const json&);
+  static constexpr std::pair<const char*, Answer> kAnswers[] = {
+      {"textDocument/documentSymbol", DocumentSymbols},
+      {"workspace/symbol", WorkspaceSymbols},
+      {"textDocument/completion", Completion},
+      {"textDocument/signatureHelp", SignatureHelp},
+      {"textDocument/definition", Definition},
+      {"textDocument/hover", Hover},
+      {"textDocument/references", References},
+      {"textDocument/documentHighlight", DocumentHighlights},
+      {"textDocument/prepareRename", PrepareRename},
+      {"textDocument/rename", Rename},
+      {"textDocument/foldingRange", FoldingRanges},
+      {"textDocument/semanticTokens/full", SemanticTokens},
+      {"textDocument/codeAction", CodeActions},
+  };
+  for (const auto& [method, answer] : kAnswers)
+    d.OnRequest(method, [this, answer](const json& params) { return answer(ws_, params); });
 }
 
 void Server::Receive(std::string_view body, std::vector<std::string>& out) {

@@ -54,16 +54,16 @@ bool Callable(const MemberEntry& member) {
 }  // namespace
 
 json SignatureHelp(Workspace& ws, const json& params) {
-  const Str path = ws.DocumentPath(params);
-  const TextPosition position = ReadPosition(params);
-  Project& project = ws.projects().Get(ws.platform(), path);
-  const std::optional<Str> before = LineBeforeCursor(project, position);
-  if (!before) return nullptr;
+  const std::optional<CursorLine> cursor = CursorLineOf(ws, params);
+  if (!cursor) return nullptr;
+  Project& project = cursor->project;
+  const TextPosition position = cursor->position;
+  const Str& before = cursor->before;
 
   // Every "(" still open before the cursor, with the commas of its own
   // depth after it.
   RunContext& ctx = project.model->ctx;
-  if (!TokenizeLine(ctx, *before)) return nullptr;
+  if (!TokenizeLine(ctx, before)) return nullptr;
   const TokenVector tokens = ctx.LineTokens.items;
   std::vector<std::pair<size_t, int>> open;  // token index, commas seen
   std::vector<size_t> ends(tokens.size());
@@ -89,7 +89,7 @@ json SignatureHelp(Workspace& ws, const json& params) {
         SameText(ctx.LineTokens.PrevTokenView(kPbscTypeAny, 2), u"NewObject")) {
       if (const auto list = InitParameters(project, position.line, nameEnd))
         signature = Signature(nameText, *list, u"");
-    } else if (nameStart > 0 && (*before)[nameStart - 1] == u'\\') {
+    } else if (nameStart > 0 && before[nameStart - 1] == u'\\') {
       const MemberEntry* member =
           ResolveMemberAccess(project, position.line, nameStart, nameText);
       if (member && Callable(*member))

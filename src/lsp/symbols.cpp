@@ -1,21 +1,15 @@
 #include "lsp/symbols.h"
 
+#include "lsp/protocol_kinds.h"
 #include "lsp/resolve.h"
 
 namespace qblx::lsp {
 namespace {
 
-// LSP symbol kinds.
-constexpr int kSymbolClass = 5;
-constexpr int kSymbolMethod = 6;
-constexpr int kSymbolField = 8;
-constexpr int kSymbolInterface = 11;
-constexpr int kSymbolFunction = 12;
-
 int MemberKind(const MemberEntry& member) {
-  if (member.Kind == MemberKind::Attribute) return kSymbolField;
-  if (member.Kind == MemberKind::Prototype) return kSymbolInterface;
-  return kSymbolMethod;
+  if (member.Kind == MemberKind::Attribute) return symbol_kind::kField;
+  if (member.Kind == MemberKind::Prototype) return symbol_kind::kInterface;
+  return symbol_kind::kMethod;
 }
 
 // The whole declaring line and the name within it.
@@ -42,7 +36,7 @@ json DocumentSymbols(Workspace& ws, const json& params) {
   const auto index = ws.Index(path);
   json out = json::array();
   for (const IndexedClass& entry : index->classes) {
-    json symbol = Symbol(*index, entry.name, entry.line, kSymbolClass,
+    json symbol = Symbol(*index, entry.name, entry.line, symbol_kind::kClass,
                          entry.parent.empty() ? Str() : u"Extends " + entry.parent);
     json children = json::array();
     for (const MemberEntry& member : entry.members)
@@ -52,7 +46,7 @@ json DocumentSymbols(Workspace& ws, const json& params) {
     out.push_back(symbol);
   }
   for (const ProcedureEntry& procedure : index->procedures)
-    out.push_back(Symbol(*index, procedure.Name, procedure.LineRef, kSymbolFunction,
+    out.push_back(Symbol(*index, procedure.Name, procedure.LineRef, symbol_kind::kFunction,
                          u"(" + procedure.Parameters + u")" + procedure.ReturnType));
   return out;
 }
@@ -76,7 +70,7 @@ json WorkspaceSymbols(Workspace& ws, const json& params) {
     for (const IndexedClass& entry : index->classes) {
       if (matches(entry.name))
         out.push_back(json{{"name", ToUtf8(entry.name)},
-                           {"kind", kSymbolClass},
+                           {"kind", symbol_kind::kClass},
                            {"location", location(*index, entry.name, entry.line)}});
       for (const MemberEntry& member : entry.members) {
         if (member.Kind == MemberKind::Attribute || !matches(member.Name)) continue;

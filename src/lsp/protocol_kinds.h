@@ -1,0 +1,32 @@
+// The numbers the protocol gives the kinds of things the server names.
+#pragma once
+
+namespace qblx::lsp {
+
+// CompletionItemKind.
+namespace completion_kind {
+inline constexpr int kMethod = 2;
+inline constexpr int kField = 5;
+inline constexpr int kClass = 7;
+inline constexpr int kInterface = 8;
+}  // namespace completion_kind
+
+// SymbolKind.
+namespace symbol_kind {
+inline constexpr int kClass = 5;
+inline constexpr int kMethod = 6;
+inline constexpr int kField = 8;
+inline constexpr int kInterface = 11;
+inline constexpr int kFunction = 12;
+}  // namespace symbol_kind
+
+// DiagnosticSeverity.
+inline constexpr int kSeverityError = 1;
+
+// DocumentHighlightKind.
+namespace highlight_kind {
+inline constexpr int kText = 1;
+inline constexpr int kWrite = 3;
+}  // namespace highlight_kind
+
+}  // namespace qblx::lsp
