@@ -11,6 +11,7 @@
 #include "installer/installer_files.h"
 #include "installer/resources.h"
 #include "platform/platform.h"
+#include "platform/window_owner_win32.h"
 
 namespace qblx {
 namespace {
@@ -243,12 +244,8 @@ int InstallerWindow::Run() {
 }
 
 LRESULT CALLBACK InstallerWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* self = static_cast<InstallerWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-    self->window_ = window;
-    ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-  }
-  auto* self = reinterpret_cast<InstallerWindow*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+  auto* self = WindowOwner<InstallerWindow>(window, message, lParam);
+  if (self && message == WM_NCCREATE) self->window_ = window;
   return self ? self->Handle(window, message, wParam, lParam) : ::DefWindowProcW(window, message, wParam, lParam);
 }
 

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/window_owner_win32.h"
+
 namespace qblx {
 namespace {
 
@@ -74,11 +76,7 @@ bool OfferedText::WaitUntilRead(unsigned timeoutMs) {
 }
 
 LRESULT CALLBACK OfferedText::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
-    ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-  }
-  auto* self = reinterpret_cast<OfferedText*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+  auto* self = WindowOwner<OfferedText>(window, message, lParam);
   if (self && message == WM_RENDERFORMAT && wParam == CF_UNICODETEXT) {
     // Asked for while the reader has the clipboard open: hand the text over.
     const std::string bytes(reinterpret_cast<const char*>(self->text_.c_str()),

@@ -1,5 +1,3 @@
-#include "viewer/class_tree.h"
-#include "viewer/row_choice.h"
 #include "viewer/viewer_window_win32.h"
 
 #include <commctrl.h>
@@ -7,6 +5,9 @@
 
 #include <algorithm>
 
+#include "platform/window_owner_win32.h"
+#include "viewer/class_tree.h"
+#include "viewer/row_choice.h"
 
 namespace qblx {
 namespace {
@@ -155,11 +156,7 @@ ViewerSettings ViewerWindow::CurrentSettings() const {
 }
 
 LRESULT CALLBACK ViewerWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
-    ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-  }
-  auto* self = reinterpret_cast<ViewerWindow*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+  auto* self = WindowOwner<ViewerWindow>(window, message, lParam);
   if (!self || !self->window_) return ::DefWindowProcW(window, message, wParam, lParam);
   return self->Handle(message, wParam, lParam);
 }
