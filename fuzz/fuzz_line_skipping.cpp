@@ -24,7 +24,7 @@ namespace {
 void SetLines(RunContext& ctx, const std::string& source) {
   ctx.SourceLines.clear();
   std::istringstream in(source);
-  for (std::string line; std::getline(in, line);) ctx.SourceLines.push_back({FromUtf8(line), 0});
+  for (std::string line; std::getline(in, line);) ctx.SourceLines.push_back({FromUtf8(line), LineKind::Code});
 }
 
 // The first reading (constants) and the passes of a translation.

@@ -71,10 +71,11 @@ std::vector<Str> NearestNames(StrView name, const std::vector<Str>& candidates, 
   std::stable_sort(ranked.begin(), ranked.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<Str> out;
-  for (const auto& [distance, i] : ranked) {
+  for (const auto& entry : ranked) {
     if (out.size() == limit) break;
-    if (std::none_of(out.begin(), out.end(), [&](const Str& s) { return SameText(s, candidates[i]); }))
-      out.push_back(candidates[i]);
+    const Str& candidate = candidates[entry.second];
+    if (std::none_of(out.begin(), out.end(), [&](const Str& s) { return SameText(s, candidate); }))
+      out.push_back(candidate);
   }
   return out;
 }

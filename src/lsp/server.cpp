@@ -101,8 +101,10 @@ void Server::Register() {
       {"textDocument/semanticTokens/full", SemanticTokens},
       {"textDocument/codeAction", CodeActions},
   };
-  for (const auto& [method, answer] : kAnswers)
-    d.OnRequest(method, [this, answer](const json& params) { return answer(ws_, params); });
+  for (const auto& entry : kAnswers) {
+    const Answer answer = entry.second;
+    d.OnRequest(entry.first, [this, answer](const json& params) { return answer(ws_, params); });
+  }
 }
 
 void Server::Receive(std::string_view body, std::vector<std::string>& out) {
