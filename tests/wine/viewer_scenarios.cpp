@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -265,10 +266,24 @@ TEST_F(ViewerScenario, CheckBoxRebuildsTheTreeAndTheSavedFileHoldsTheState) {
   ASSERT_TRUE(shown.window);
   EXPECT_FALSE(FindRow(shown.rows, L"Procedures"));
   ClickWindow(ChildWindow(shown.window, L"Button", L"Show Procedures"), Click::Left);
-  std::vector<TreeItemSeen> rows;
+  // The rebuilt tree, once two reads a moment apart find the same items: a
+  // row is clicked by its handle, which a tree still being filled may give
+  // to another row.
+  std::vector<TreeItemSeen> rows, before;
+  const auto sameItems = [](const std::vector<TreeItemSeen>& a, const std::vector<TreeItemSeen>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const TreeItemSeen& x, const TreeItemSeen& y) {
+                        return x.item == y.item && x.text == y.text && x.expanded == y.expanded;
+                      });
+  };
   ASSERT_TRUE(WaitUntil([&] {
+    before = std::move(rows);
     rows = ReadTree(run.processId(), shown.tree);
-    return FindRow(rows, L"Procedures") != nullptr;
+    if (!FindRow(rows, L"Procedures") || !sameItems(rows, before)) {
+      ::Sleep(100);
+      return false;
+    }
+    return true;
   }, kDeadlineMs));
   EXPECT_TRUE(FindRow(rows, L"Report(*s.Shape)"));
   EXPECT_EQ(SelectedItem(shown.tree), rows[0].item);
