@@ -206,6 +206,44 @@ double CopyFolderFiles(const fs::path& from, const fs::path& to) {
   return Since(start);
 }
 
+// The messages the benchmark sends to the language server.
+lsp::json Notification(const char* method, lsp::json params) {
+  return {{"jsonrpc", "2.0"}, {"method", method}, {"params", std::move(params)}};
+}
+lsp::json OpenMessage(const std::string& uri, const std::string& text) {
+  return Notification("textDocument/didOpen",
+                      {{"textDocument", {{"uri", uri}, {"languageId", "purebasic"},
+                                         {"version", 1}, {"text", text}}}});
+}
+lsp::json InitializeMessage() {
+  return {{"jsonrpc", "2.0"}, {"id", 0}, {"method", "initialize"}, {"params", lsp::json::object()}};
+}
+// The source of round `round`: a comment at its end changes every round.
+lsp::json ChangeMessage(const std::string& uri, const std::string& text, int round) {
+  const std::string edited = text + "; edit " + std::to_string(round) + "\n";
+  return Notification("textDocument/didChange",
+                      {{"textDocument", {{"uri", uri}, {"version", round + 2}}},
+                       {"contentChanges", lsp::json::array({{{"text", edited}}})}});
+}
+
+// The median time of 30 rounds of a change of the open source followed by
+// `request`, each answer holding `answer`; -1 when one does not.
+double MedianEditRound(lsp::Server& server, std::vector<std::string>& out, const std::string& uri,
+                       const std::string& text, const lsp::json& request,
+                       const std::string& answer) {
+  std::vector<double> times;
+  for (int round = 0; round < 30; ++round) {
+    out.clear();
+    const double start = CpuClock::now();
+    server.Receive(ChangeMessage(uri, text, round).dump(), out);
+    server.Receive(request.dump(), out);
+    times.push_back(Since(start));
+    if (out.empty() || out.back().find(answer) == std::string::npos) return -1.0;
+  }
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -442,37 +480,19 @@ int main(int argc, char** argv) {
     const std::string uri = "file://" + project.topFile.string();
     for (const char* method : {"textDocument/completion", "textDocument/hover"}) {
       const bool hover = std::string(method) == "textDocument/hover";
-      std::vector<double> rounds;
       const Measure m = InChild([&] {
         lsp::Server server(*platform);
         std::vector<std::string> out;
         auto send = [&](const lsp::json& message) { server.Receive(message.dump(), out); };
-        send({{"jsonrpc", "2.0"}, {"id", 0}, {"method", "initialize"}, {"params", lsp::json::object()}});
-        send({{"jsonrpc", "2.0"}, {"method", "textDocument/didOpen"},
-              {"params", {{"textDocument", {{"uri", uri}, {"languageId", "purebasic"},
-                                            {"version", 1}, {"text", text}}}}}});
+        send(InitializeMessage());
+        send(OpenMessage(uri, text));
         const lsp::json request{
             {"jsonrpc", "2.0"}, {"id", 1}, {"method", method},
             {"params", {{"textDocument", {{"uri", uri}}},
                         {"position", {{"line", line}, {"character", column + (hover ? 1 : 0)}}}}}};
         send(request);  // the first walk, before any edit
-        std::vector<double> times;
-        for (int round = 0; round < 30; ++round) {
-          // A comment at the end of the source changes with every round.
-          const std::string edited = text + "; edit " + std::to_string(round) + "\n";
-          out.clear();
-          const double start = CpuClock::now();
-          send({{"jsonrpc", "2.0"}, {"method", "textDocument/didChange"},
-                {"params", {{"textDocument", {{"uri", uri}, {"version", round + 2}}},
-                            {"contentChanges", lsp::json::array({{{"text", edited}}})}}}});
-          send(request);
-          times.push_back(Since(start));
-          if (out.empty() || out.back().find(hover ? "\"contents\"" : "\"label\"") ==
-                                 std::string::npos)
-            return -1.0;
-        }
-        std::sort(times.begin(), times.end());
-        return times[times.size() / 2];
+        return MedianEditRound(server, out, uri, text, request,
+                               hover ? "\"contents\"" : "\"label\"");
       });
       std::printf("| %-34s | %10lld | %8.2f ms | median of 30 edits, %.1f MB peak, target < 20 ms, "
                   "< 100 MB\n",
@@ -486,19 +506,14 @@ int main(int argc, char** argv) {
         lsp::Server server(*platform);
         std::vector<std::string> out;
         auto send = [&](const lsp::json& message) { server.Receive(message.dump(), out); };
-        send({{"jsonrpc", "2.0"}, {"id", 0}, {"method", "initialize"}, {"params", lsp::json::object()}});
-        send({{"jsonrpc", "2.0"}, {"method", "initialized"}, {"params", lsp::json::object()}});
-        send({{"jsonrpc", "2.0"}, {"method", "textDocument/didOpen"},
-              {"params", {{"textDocument", {{"uri", uri}, {"languageId", "purebasic"},
-                                            {"version", 1}, {"text", text}}}}}});
+        send(InitializeMessage());
+        send(Notification("initialized", lsp::json::object()));
+        send(OpenMessage(uri, text));
         server.DoIdleWork(out);
         std::vector<double> times;
         for (int round = 0; round < 30; ++round) {
-          const std::string edited = text + "; edit " + std::to_string(round) + "\n";
           const double start = CpuClock::now();
-          send({{"jsonrpc", "2.0"}, {"method", "textDocument/didChange"},
-                {"params", {{"textDocument", {{"uri", uri}, {"version", round + 2}}},
-                            {"contentChanges", lsp::json::array({{{"text", edited}}})}}}});
+          send(ChangeMessage(uri, text, round));
           if (!server.HasIdleWork()) return -1.0;
           server.DoIdleWork(out);
           times.push_back(Since(start));
@@ -558,10 +573,8 @@ int main(int argc, char** argv) {
       // A server with the file open and its first answer, before any edit.
       auto openAndAsk = [&](lsp::Server& server, std::vector<std::string>& out) {
         auto send = [&](const lsp::json& message) { server.Receive(message.dump(), out); };
-        send({{"jsonrpc", "2.0"}, {"id", 0}, {"method", "initialize"}, {"params", lsp::json::object()}});
-        send({{"jsonrpc", "2.0"}, {"method", "textDocument/didOpen"},
-              {"params", {{"textDocument", {{"uri", uri}, {"languageId", "purebasic"},
-                                            {"version", 1}, {"text", text}}}}}});
+        send(InitializeMessage());
+        send(OpenMessage(uri, text));
         send(request);
       };
       // How many places or tokens the answer holds, counted once here.
@@ -581,22 +594,8 @@ int main(int argc, char** argv) {
       const Measure m = InChild([&] {
         lsp::Server server(*platform);
         std::vector<std::string> out;
-        auto send = [&](const lsp::json& message) { server.Receive(message.dump(), out); };
         openAndAsk(server, out);
-        std::vector<double> times;
-        for (int round = 0; round < 30; ++round) {
-          const std::string edited = text + "; edit " + std::to_string(round) + "\n";
-          out.clear();
-          const double start = CpuClock::now();
-          send({{"jsonrpc", "2.0"}, {"method", "textDocument/didChange"},
-                {"params", {{"textDocument", {{"uri", uri}, {"version", round + 2}}},
-                            {"contentChanges", lsp::json::array({{{"text", edited}}})}}}});
-          send(request);
-          times.push_back(Since(start));
-          if (out.empty() || out.back().find(c.answer) == std::string::npos) return -1.0;
-        }
-        std::sort(times.begin(), times.end());
-        return times[times.size() / 2];
+        return MedianEditRound(server, out, uri, text, request, c.answer);
       });
       std::printf("| %-34s | %10lld | %8.2f ms | median of 30 edits, %zu %s, %.1f MB peak, "
                   "target < %s\n",

@@ -72,11 +72,7 @@ TEST(Driver, RewritesTheLiteralOfEachIncludeStatement) {
 class IncludeWalks : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder.Write("main.pb", "IncludeFile \"lib\\a.pbi\"\r\n*p.Pet = NewObject.Pet()\r\n");
-    folder.Write("lib/a.pbi",
-                 "XIncludeFile \"lib\\b.pbi\"\r\nClass Pet Extends Base\r\n  Public Method Run()\r\n"
-                 "  EndMethod\r\nEndClass\r\n");
-    folder.Write("lib/b.pbi", "Class Base\r\nEndClass\r\n");
+    WritePetProject(folder, "main.pb");
     previous = std::filesystem::current_path();
     std::filesystem::current_path(folder.path());
     sourceA = folder.Read("lib/a.pbi");

@@ -15,11 +15,7 @@ namespace {
 class IdeEvents : public ::testing::Test {
  protected:
   void SetUp() override {
-    project.Write("Game.pb", "IncludeFile \"lib\\a.pbi\"\r\n*p.Pet = NewObject.Pet()\r\n");
-    project.Write("lib/a.pbi",
-                  "XIncludeFile \"lib\\b.pbi\"\r\nClass Pet Extends Base\r\n  Public Method Run()\r\n"
-                  "  EndMethod\r\nEndClass\r\n");
-    project.Write("lib/b.pbi", "Class Base\r\nEndClass\r\n");
+    WritePetProject(project, "Game.pb");
     for (const char* name : kUserFiles) originals.push_back(project.Read(name));
     WriteCompileFile("PB_EditorOutput.pb");
     platform.tempFolder = temp.File("");

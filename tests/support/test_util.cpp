@@ -79,6 +79,14 @@ bool TempFolder::Exists(const std::string& name) const {
   return std::filesystem::exists(path_ / std::filesystem::path(name));
 }
 
+void WritePetProject(const TempFolder& folder, const std::string& top) {
+  folder.Write(top, "IncludeFile \"lib\\a.pbi\"\r\n*p.Pet = NewObject.Pet()\r\n");
+  folder.Write("lib/a.pbi",
+               "XIncludeFile \"lib\\b.pbi\"\r\nClass Pet Extends Base\r\n  Public Method Run()\r\n"
+               "  EndMethod\r\nEndClass\r\n");
+  folder.Write("lib/b.pbi", "Class Base\r\nEndClass\r\n");
+}
+
 std::vector<std::string> FolderEntries(const TempFolder& folder) {
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(folder.path()))

@@ -51,6 +51,10 @@ class TempFolder {
   std::filesystem::path path_;
 };
 
+// A source `top` that includes lib\a.pbi, which includes lib\b.pbi: class
+// Pet in a.pbi extends Base in b.pbi, and the top source makes a Pet.
+void WritePetProject(const TempFolder& folder, const std::string& top);
+
 // The names in a folder (not below it), sorted.
 std::vector<std::string> FolderEntries(const TempFolder& folder);
 
