@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "support/failing_write.h"
 #include "support/test_util.h"
 
@@ -43,11 +45,20 @@ TEST(PrefsFile, ReadsGroupsCommentsAndKeys) {
   }
 }
 
-TEST(PrefsFile, RewritesInFixedFormAsUtf8) {
+// A settings file written into a folder of its own, and the platform that
+// opens it.
+class PrefsFileOnDisk : public ::testing::Test {
+ protected:
+  std::optional<PrefsFile> WriteAndOpen(const std::string& name, const std::string& bytes) {
+    temp.Write(name, bytes);
+    return PrefsFile::Open(platform, temp.File(name));
+  }
   TempFolder temp;
   FakePlatform platform;
-  temp.Write("a.prefs", "  ;note\r\n[Editor]\nName=caf\xE9\n  Size  =  10  \nloose\n");
-  auto file = PrefsFile::Open(platform, temp.File("a.prefs"));
+};
+
+TEST_F(PrefsFileOnDisk, RewritesInFixedFormAsUtf8) {
+  auto file = WriteAndOpen("a.prefs", "  ;note\r\n[Editor]\nName=caf\xE9\n  Size  =  10  \nloose\n");
   ASSERT_TRUE(file);
   ASSERT_TRUE(file->SelectGroup(u"editor"));
   file->WriteKey(u"size", u"12");
@@ -70,9 +81,7 @@ TEST(PrefsFile, RewritesInFixedFormAsUtf8) {
   EXPECT_EQ(temp.Read("a.prefs"), written);
 }
 
-TEST(PrefsFile, CreatedFileIsWrittenEvenWithoutGroups) {
-  TempFolder temp;
-  FakePlatform platform;
+TEST_F(PrefsFileOnDisk, CreatedFileIsWrittenEvenWithoutGroups) {
   temp.Write("new.ini", "old contents");
   PrefsFile empty = PrefsFile::Create(platform, temp.File("empty.ini"));
   ASSERT_TRUE(empty.Close());
@@ -85,11 +94,8 @@ TEST(PrefsFile, CreatedFileIsWrittenEvenWithoutGroups) {
   EXPECT_EQ(temp.Read("new.ini"), kMark + "\r\nA = 1\r\nB = 2\r\n");
 }
 
-TEST(PrefsFile, WritesKeysInPlaceAfterTheGroupOrInANewGroup) {
-  TempFolder temp;
-  FakePlatform platform;
-  temp.Write("t.prefs", "; head\n[G1]\nA = 1\n; c\n[G2]\nB = 2\n[g1]\nA = dup\n");
-  auto file = PrefsFile::Open(platform, temp.File("t.prefs"));
+TEST_F(PrefsFileOnDisk, WritesKeysInPlaceAfterTheGroupOrInANewGroup) {
+  auto file = WriteAndOpen("t.prefs", "; head\n[G1]\nA = 1\n; c\n[G2]\nB = 2\n[g1]\nA = dup\n");
   ASSERT_TRUE(file);
   EXPECT_FALSE(file->SelectGroup(u"G3"));
   file->WriteKey(u"K", u"v");
@@ -122,12 +128,8 @@ TEST(PrefsFile, ReadsKeysIgnoringCaseWithDefaults) {
   EXPECT_EQ(file.Keys(u"EDITOR"), (std::vector<Str>{u"FontName", u"Size"}));
 }
 
-TEST(PrefsFile, RemovesAGroupWithItsItems) {
-  const std::string text = "[A]\nx = 1\n[B]\n; about b\ny = 2\n[C]\nz = 3\n";
-  TempFolder temp;
-  FakePlatform platform;
-  temp.Write("r.prefs", text);
-  auto file = PrefsFile::Open(platform, temp.File("r.prefs"));
+TEST_F(PrefsFileOnDisk, RemovesAGroupWithItsItems) {
+  auto file = WriteAndOpen("r.prefs", "[A]\nx = 1\n[B]\n; about b\ny = 2\n[C]\nz = 3\n");
   ASSERT_TRUE(file);
   EXPECT_FALSE(file->RemoveGroup(u"D"));
   EXPECT_FALSE(file->Changed());
@@ -140,11 +142,8 @@ TEST(PrefsFile, RemovesAGroupWithItsItems) {
             (std::vector<std::string>{"G:A", "K:x=1", "G:C", "K:z=3", "G:B", "K:y=new"}));
 }
 
-TEST(PrefsFile, FailedWriteKeepsOldFileAndReportsIt) {
-  TempFolder temp;
-  FakePlatform platform;
-  temp.Write("k.prefs", "[G]\nK = old\n");
-  auto file = PrefsFile::Open(platform, temp.File("k.prefs"));
+TEST_F(PrefsFileOnDisk, FailedWriteKeepsOldFileAndReportsIt) {
+  auto file = WriteAndOpen("k.prefs", "[G]\nK = old\n");
   ASSERT_TRUE(file);
   file->SelectGroup(u"G");
   file->WriteKey(u"K", u"new");

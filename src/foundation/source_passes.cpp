@@ -132,24 +132,16 @@ void MarkPlainLines(RunContext& ctx) {
         tokens.current = ptrdiff_t(i);
         const Token& token = tokens[i];
         if (token.Type != kPbscTypeIdentifier) continue;
-        if (classText) {
-          if (SameText(token.Text, u"Class")) {
-            candidate = true;
-            inClass = true;
-          } else if (SameText(token.Text, u"EndClass")) {
-            candidate = true;
-            inClass = false;
-          }
-        }
-        if (withText) {
-          if (SameText(token.Text, u"With")) {
-            candidate = true;
-            inWith = true;
-          } else if (SameText(token.Text, u"EndWith")) {
-            candidate = true;
-            inWith = false;
-          }
-        }
+        // A block's opening or closing word makes the line a candidate.
+        const auto block = [&](bool looked, StrView open, StrView close, bool& inside) {
+          if (!looked) return;
+          if (SameText(token.Text, open)) inside = true;
+          else if (SameText(token.Text, close)) inside = false;
+          else return;
+          candidate = true;
+        };
+        block(classText, u"Class", u"EndClass", inClass);
+        block(withText, u"With", u"EndWith", inWith);
       }
     }
     // The other texts matter only where no block is open.
