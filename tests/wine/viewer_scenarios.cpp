@@ -244,11 +244,18 @@ TEST_F(ViewerScenario, RightClickOnAGroupIsAnAccordion) {
   const TreeItemSeen* methods = FindRow(shown.rows, L"Methods");
   ASSERT_TRUE(methods);
   ASSERT_TRUE(ClickItem(run.processId(), shown.tree, methods->item, Click::Right));
+  // The rows of level 1 are expanded or collapsed one after the other: the
+  // tree is read until the last of them has its state (or the deadline).
+  const auto accordion = [&](const std::vector<TreeItemSeen>& seen) {
+    return std::all_of(seen.begin(), seen.end(), [&](const TreeItemSeen& row) {
+      return row.level != 1 || row.expanded == (row.item == methods->item);
+    });
+  };
   std::vector<TreeItemSeen> rows;
-  ASSERT_TRUE(WaitUntil([&] {
+  EXPECT_TRUE(WaitUntil([&] {
     rows = ReadTree(run.processId(), shown.tree);
     const TreeItemSeen* other = FindRowAfter(rows, std::wstring(L"Class:") + kNbsp + L"Circle", L"Methods");
-    return other && !other->expanded;
+    return other && !other->expanded && accordion(rows);
   }, kDeadlineMs));
   for (const auto& row : rows) {
     if (row.level != 1) continue;
