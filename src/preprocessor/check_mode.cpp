@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <iterator>
-#include <map>
 
 #include "foundation/class_checks.h"
 #include "foundation/line_store.h"
@@ -12,60 +11,35 @@
 #include "platform/overlay_platform.h"
 #include "platform/platform.h"
 #include "preprocessor/driver.h"
+#include "preprocessor/error_places.h"
 #include "preprocessor/file_names.h"
 
 namespace qblx {
 namespace {
 
-// The lines of files as the user wrote them, each file read once per run.
-using LineCache = std::map<Str, SourceLineList>;
-
-const SourceLineList& OriginalLines(OverlayPlatform& platform, LineCache& cache, StrView file) {
-  auto found = cache.find(Str(file));
-  if (found != cache.end()) return found->second;
-  RunContext ctx(platform, kPreprocessorTitle);
-  std::string bytes;
-  if (platform.Peek(file, bytes)) AppendSourceLines(ctx, bytes);
-  return cache.emplace(Str(file), std::move(ctx.SourceLines)).first->second;
-}
-
 // The line of `file` that names `target`'s file part, for a message about an
 // include file that could not be read; -1 when none does.
-int64_t LineNaming(OverlayPlatform& platform, LineCache& cache, StrView file, StrView target) {
+int64_t LineNaming(SourceColumns& sources, StrView file, StrView target) {
   const Str name = FilePart(target);
   if (file.empty() || name.empty()) return -1;
-  const SourceLineList& lines = OriginalLines(platform, cache, file);
+  const SourceLineList& lines = sources.Lines(file);
   for (size_t i = 0; i < lines.size(); ++i)
     if (FindNoCase(lines[i].Text, name) != Str::npos) return int64_t(i);
   return -1;
 }
 
-// The passes count columns in the line as translated so far; where that
-// reaches past the line the user wrote, the message goes to the line's first
-// character that is not blank.
-int64_t ColumnInSource(OverlayPlatform& platform, LineCache& cache, StrView file, int64_t line,
-                       int64_t column) {
-  const SourceLineList& lines = OriginalLines(platform, cache, file);
-  if (line < 0 || size_t(line) >= lines.size()) return 1;
-  const Str& text = lines[size_t(line)].Text;
-  if (column >= 1 && size_t(column) <= text.size()) return column;
-  const size_t first = text.find_first_not_of(u" \t");
-  return first == Str::npos ? 1 : int64_t(first) + 1;
-}
-
 // A box that the passes did not place themselves: an unreadable file is
 // placed on the include statement that names it, in the file read last that
 // has one; anything else on the first line of the file read last.
-TranslationMessage PlaceBox(OverlayPlatform& platform, LineCache& cache,
-                            const OverlayPlatform::Box& box, const std::vector<Str>& read,
-                            StrView top) {
+TranslationMessage PlaceBox(SourceColumns& sources, const OverlayPlatform::Box& box,
+                            const std::vector<Str>& read, StrView top) {
   static constexpr StrView kUnreadable = u"Couldn't read source file! (";
   TranslationMessage message{box.lastRead.empty() ? Str(top) : box.lastRead, 0, 1, box.text};
   if (box.text.starts_with(kUnreadable) && box.text.ends_with(u')')) {
     const Str target = box.text.substr(kUnreadable.size(),
                                        box.text.size() - kUnreadable.size() - 1);
     for (auto file = read.rbegin(); file != read.rend(); ++file) {
-      const int64_t line = LineNaming(platform, cache, *file, target);
+      const int64_t line = LineNaming(sources, *file, target);
       if (line < 0) continue;
       message.file = *file;
       message.line = line;
@@ -91,7 +65,10 @@ std::vector<TranslationMessage> TranslateInMemory(OverlayPlatform& platform, Str
   platform.ResetRun();
   platform.SetCurrentFolder(FolderPart(file));
   std::vector<TranslationMessage> messages;
-  LineCache cache;
+  // The files as written, read without counting as reads of the run.
+  SourceColumns sources(platform, [&platform](StrView path, std::string& bytes) {
+    return platform.Peek(path, bytes);
+  });
   ReadList read;
   RunContext ctx(platform, kPreprocessorTitle);
   // Boxes and placed errors arrive in one order; the boxes are gathered
@@ -99,13 +76,13 @@ std::vector<TranslationMessage> TranslateInMemory(OverlayPlatform& platform, Str
   size_t boxesTaken = 0;
   auto takeBoxes = [&] {
     for (; boxesTaken < platform.boxes().size(); ++boxesTaken)
-      messages.push_back(PlaceBox(platform, cache, platform.boxes()[boxesTaken], read.files, file));
+      messages.push_back(PlaceBox(sources, platform.boxes()[boxesTaken], read.files, file));
   };
   ctx.onTranslationError = [&](int64_t line, int64_t column, StrView text) {
     takeBoxes();
     const Str where = ctx.sourceFile.empty() ? Str(file) : ctx.sourceFile;
     messages.push_back(
-        TranslationMessage{where, line, ColumnInSource(platform, cache, where, line, column), Str(text)});
+        TranslationMessage{where, line, sources.InSource(where, line, column), Str(text)});
   };
   // The class checks of each file, against the model as it stands when the
   // file's classes and object variables are known, before its lines change.
@@ -129,7 +106,7 @@ std::vector<TranslationMessage> TranslateInMemory(OverlayPlatform& platform, Str
   }
   takeBoxes();
   for (ClassCheckMessage& found : classMessages) {
-    const int64_t column = ColumnInSource(platform, cache, found.file, found.line, found.column);
+    const int64_t column = sources.InSource(found.file, found.line, found.column);
     messages.push_back(TranslationMessage{std::move(found.file), found.line, column,
                                           std::move(found.text)});
   }

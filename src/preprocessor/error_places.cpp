@@ -1,20 +1,11 @@
 #include "preprocessor/error_places.h"
 
+#include <utility>
+
 #include "foundation/run_context.h"
-#include "platform/forwarding_platform.h"
+#include "platform/platform.h"
 
 namespace qblx {
-namespace {
-
-// Reads without showing anything: a file that cannot be read again simply
-// has no columns to correct.
-class QuietPlatform final : public ForwardingPlatform {
- public:
-  using ForwardingPlatform::ForwardingPlatform;
-  BoxAnswer MessageBox(StrView, StrView, BoxIcon, BoxButtons) override { return BoxAnswer::Ok; }
-};
-
-}  // namespace
 
 Str ErrorBoxText(const PlacedError& error) {
   const Str line = NumberText(error.line + 1);
@@ -27,18 +18,24 @@ std::string ErrorLine(const PlacedError& error) {
          std::to_string(error.column) + ": error: " + ToUtf8(error.text) + '\n';
 }
 
-int64_t SourceColumns::InSource(StrView file, int64_t line, int64_t column) {
+SourceColumns::SourceColumns(Platform& platform, Reader read)
+    : platform_(platform), read_(std::move(read)) {
+  if (!read_) read_ = [this](StrView path, std::string& bytes) {
+    return platform_.ReadWholeFile(path, bytes);
+  };
+}
+
+const SourceLineList& SourceColumns::Lines(StrView file) {
   auto found = lines_.find(Str(file));
-  if (found == lines_.end()) {
-    QuietPlatform quiet(platform_);
-    RunContext ctx(quiet, kPreprocessorTitle);
-    try {
-      LoadSourceLines(ctx, file);
-    } catch (const ProgramExit&) {
-    }
-    found = lines_.emplace(Str(file), std::move(ctx.SourceLines)).first;
-  }
-  const SourceLineList& lines = found->second;
+  if (found != lines_.end()) return found->second;
+  RunContext ctx(platform_, kPreprocessorTitle);
+  std::string bytes;
+  if (read_(file, bytes)) AppendSourceLines(ctx, bytes);
+  return lines_.emplace(Str(file), std::move(ctx.SourceLines)).first->second;
+}
+
+int64_t SourceColumns::InSource(StrView file, int64_t line, int64_t column) {
+  const SourceLineList& lines = Lines(file);
   if (line < 0 || size_t(line) >= lines.size()) return 1;
   const Str& text = lines[size_t(line)].Text;
   if (column >= 1 && size_t(column) <= text.size()) return column;

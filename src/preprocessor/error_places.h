@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -29,18 +30,25 @@ Str ErrorBoxText(const PlacedError& error);
 // "<path>:<line>:<column>: error: <text>\n", as the check mode prints it.
 std::string ErrorLine(const PlacedError& error);
 
-// The columns of errors in the files as the user wrote them. The passes count
-// columns in the line as translated so far; where that reaches past the
-// written line (a continued statement joined into its first line), the
-// error goes to the line's first character that is not blank.
+// The files as the user wrote them, each read once, and the columns of
+// errors in them. The passes count columns in the line as translated so far;
+// where that reaches past the written line (a continued statement joined
+// into its first line), the error goes to the line's first character that is
+// not blank.
 class SourceColumns {
  public:
-  explicit SourceColumns(Platform& platform) : platform_(platform) {}
+  using Reader = std::function<bool(StrView path, std::string& bytes)>;
+  // Reads through `platform`, or through `read` where given (a read that
+  // must not count as one of the run's).
+  explicit SourceColumns(Platform& platform, Reader read = nullptr);
+  // The file's lines; none when it cannot be read.
+  const SourceLineList& Lines(StrView file);
   int64_t InSource(StrView file, int64_t line, int64_t column);
 
  private:
   Platform& platform_;
-  std::map<Str, SourceLineList> lines_;  // each file read once
+  Reader read_;
+  std::map<Str, SourceLineList> lines_;
 };
 
 }  // namespace qblx
