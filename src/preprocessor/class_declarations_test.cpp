@@ -42,7 +42,7 @@ std::vector<MemberEntry> Injected(const char* owner) {
 // members appended.
 ClassEntry OwnClass(const char* name, std::vector<MemberEntry> members, bool singleton = false) {
   for (MemberEntry& m : Injected(name)) members.push_back(m);
-  return ClassEntry{U(name), {}, members, members, singleton ? 1 : 0};
+  return ClassEntry{U(name), {}, members, members, singleton};
 }
 
 Str Prelude() {

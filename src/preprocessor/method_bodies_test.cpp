@@ -32,7 +32,7 @@ ClassEntry Class(const char* name, const char* parent, std::vector<MemberEntry> 
 }
 
 ObjectVariable Var(const char* name, const char* className, int64_t line, int64_t token,
-                   int64_t inRoutine, int64_t isGlobal, int64_t depth) {
+                   bool inRoutine, bool isGlobal, int64_t depth) {
   return ObjectVariable{U(name), U(className), line, token, inRoutine, Str(), isGlobal, depth};
 }
 
