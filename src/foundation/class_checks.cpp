@@ -13,23 +13,6 @@ bool HasPrefix(StrView text, StrView prefix) { return text.substr(0, prefix.size
 
 Str Quoted(StrView text) { return u"\"" + Str(text) + u"\""; }
 
-// Edit distance with adjacent transpositions, letter case ignored.
-size_t Distance(StrView a, StrView b) {
-  const Str x = Lower(a), y = Lower(b);
-  std::vector<std::vector<size_t>> d(x.size() + 1, std::vector<size_t>(y.size() + 1));
-  for (size_t i = 0; i <= x.size(); ++i) d[i][0] = i;
-  for (size_t j = 0; j <= y.size(); ++j) d[0][j] = j;
-  for (size_t i = 1; i <= x.size(); ++i) {
-    for (size_t j = 1; j <= y.size(); ++j) {
-      const size_t cost = x[i - 1] == y[j - 1] ? 0 : 1;
-      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + cost});
-      if (i > 1 && j > 1 && x[i - 1] == y[j - 2] && x[i - 2] == y[j - 1])
-        d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
-    }
-  }
-  return d[x.size()][y.size()];
-}
-
 // Whether class `name` is `ancestor` or descends from it.
 bool IsOrDescendsFrom(const RunContext& ctx, StrView name, StrView ancestor) {
   Str current(name);
@@ -215,7 +198,7 @@ Str NearestName(StrView name, const std::vector<Str>& names) {
     const size_t gap = candidate.size() > name.size() ? candidate.size() - name.size()
                                                       : name.size() - candidate.size();
     if (gap > limit) continue;
-    const size_t d = Distance(name, candidate);
+    const size_t d = EditDistance(name, candidate);
     if (d < best && d < candidate.size()) {
       best = d;
       nearest = candidate;

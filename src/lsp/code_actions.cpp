@@ -21,25 +21,6 @@ Str QuotedAt(StrView message, size_t quote) {
   return Str(message.substr(quote + 1, end - quote - 1));
 }
 
-// Insertions, deletions, substitutions and swaps of two neighbours that
-// turn one name into the other, letter case ignored.
-size_t EditDistance(StrView a, StrView b) {
-  const size_t n = a.size(), m = b.size();
-  std::vector<std::vector<size_t>> d(n + 1, std::vector<size_t>(m + 1));
-  for (size_t i = 0; i <= n; ++i) d[i][0] = i;
-  for (size_t j = 0; j <= m; ++j) d[0][j] = j;
-  for (size_t i = 1; i <= n; ++i) {
-    for (size_t j = 1; j <= m; ++j) {
-      const bool same = LowerChar(a[i - 1]) == LowerChar(b[j - 1]);
-      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (same ? 0 : 1)});
-      if (i > 1 && j > 1 && LowerChar(a[i - 1]) == LowerChar(b[j - 2]) &&
-          LowerChar(a[i - 2]) == LowerChar(b[j - 1]))
-        d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
-    }
-  }
-  return d[n][m];
-}
-
 json TextEdit(int64_t line, size_t start, size_t end, StrView text) {
   return json{{"range", RangeJson(line, int64_t(start), int64_t(end))}, {"newText", ToUtf8(text)}};
 }

@@ -60,6 +60,10 @@ size_t FindNoCase(StrView haystack, StrView needle);
 // none. Compares eight code units at a time where the processor can.
 size_t FindChar(StrView text, char16_t c, size_t from = 0);
 
+// How many insertions, deletions, substitutions and swaps of two neighbours
+// turn one text into the other, letter case ignored.
+size_t EditDistance(StrView a, StrView b);
+
 // Without leading and trailing tabs, blanks and no-break spaces (U+00A0).
 Str TrimBlanks(StrView s);
 // The same as a view into `s`.
