@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "installer/installer_files.h"
-#include "installer/toolset_tables.h"
+#include "language/keyword_tables.h"
 
 namespace qblx {
 namespace {
