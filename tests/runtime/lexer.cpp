@@ -122,6 +122,15 @@ class SourceFiles {
         continue;
       }
       if (v.Type == kPbscTypeNumber) {
+        // "a % 2" may come as a binary number "% 2": a modulo after an operand.
+        if (text[0] == '%' && (afterOperand || text.find_first_not_of("% \t") == std::string::npos)) {
+          out.push_back(Tok{Tk::Op, "%", "%", file, line0});
+          size_t k = 1;
+          while (k < text.size() && (text[k] == ' ' || text[k] == '\t')) ++k;
+          text.erase(0, k);
+          afterOperand = false;
+          if (text.empty()) continue;
+        }
         t.k = Tk::Num;
         t.text = text;
         out.push_back(std::move(t));
@@ -237,7 +246,7 @@ void TokenSource::Fill() {
   for (;;) {
     Tok t = RawNext();
     if (t.k == Tk::Eof) {
-      if (!conditions_.empty()) Fail(t, "Missing 'CompilerEndIf'.");
+      if (!conditions_.empty()) Fail(openers_.back(), "Missing 'CompilerEndIf'.");
       ready_.push_back(std::move(t));
       return;
     }
@@ -264,6 +273,7 @@ void TokenSource::Directive(const Tok& word) {
   if (w == "compilerif") {
     const bool yes = CondExpr(word) != 0;
     conditions_.push_back(yes);
+    openers_.push_back(word);
     if (!yes) SkipBranch(false, word);
   } else if (w == "compilerelseif" || w == "compilerelse") {
     if (conditions_.empty()) Fail(word, "'" + word.text + "' without 'CompilerIf'.");
@@ -273,6 +283,7 @@ void TokenSource::Directive(const Tok& word) {
   } else if (w == "compilerendif") {
     if (conditions_.empty()) Fail(word, "'CompilerEndIf' without 'CompilerIf'.");
     conditions_.pop_back();
+    openers_.pop_back();
   } else if (w == "macro") {
     DefineMacro(word);
   } else if (w == "includepath") {
@@ -300,6 +311,7 @@ void TokenSource::SkipBranch(bool toEnd, const Tok& at) {
       } else if (t.low == "compilerendif") {
         if (depth == 0) {
           conditions_.pop_back();
+          openers_.pop_back();
           return;
         }
         --depth;
@@ -450,7 +462,8 @@ void TokenSource::DefineMacro(const Tok& at) {
 // parameters written without them.
 bool TokenSource::Expand(const Tok& word, int depth) {
   const Macro& m = macros_.at(word.low);
-  if (++expansions_ > 1'000'000) Fail(word, "Macro expansions never end.");
+  if (word.macroDepth >= 64 || ++expansions_ > 1'000'000)
+    Fail(word, "Macro expansions never end: " + word.text + ".");
   std::vector<std::vector<Tok>> args;
   if (m.hasParens) {
     if (!(RawPeek().k == Tk::Op && RawPeek().text == "(")) return false;
@@ -483,6 +496,7 @@ bool TokenSource::Expand(const Tok& word, int depth) {
           for (Tok a : args[i]) {
             a.file = word.file;
             a.line = word.line;
+            a.macroDepth = word.macroDepth + 1;
             out.push_back(std::move(a));
           }
           replaced = true;
@@ -494,6 +508,7 @@ bool TokenSource::Expand(const Tok& word, int depth) {
       Tok c = b;
       c.file = word.file;
       c.line = word.line;
+      c.macroDepth = word.macroDepth + 1;
       out.push_back(std::move(c));
     }
   }

@@ -25,6 +25,7 @@ struct Tok {
   int file = 0;
   int line = 0;
   bool escaped = false;  // a ~"..." string
+  int macroDepth = 0;     // macros expanded to give this token
 };
 
 // What the directives need to know of the program parsed so far.
@@ -86,6 +87,7 @@ class TokenSource {
   std::deque<Tok> ready_;    // tokens handed to Peek
   bool atStart_ = true;
   std::vector<bool> conditions_;  // per open CompilerIf: a branch was taken
+  std::vector<Tok> openers_;      // and its CompilerIf
   std::unordered_map<std::string, Macro> macros_;
   std::unordered_set<std::string> included_;
   std::string includePath_;

@@ -200,11 +200,29 @@ void Machine::ResizeArray(ArrayObj& a, std::vector<int64_t> sizes, bool keep) {
   }
   if (a.elemSize == 0) a.elemSize = 1;
   const uint64_t block = NewBlock(count * a.elemSize);
-  if (keep && a.block) {
-    const size_t kept = std::min(count, a.count);
-    std::memcpy(At(block, kept * a.elemSize), At(a.block, kept * a.elemSize), kept * a.elemSize);
-    for (size_t i = kept; i < count; ++i) InitValue(block + i * a.elemSize, a.elem);
-    for (size_t i = kept; i < a.count; ++i) ClearValue(a.block + i * a.elemSize, a.elem);
+  if (keep && a.block && sizes.size() == a.sizes.size()) {
+    // Each element keeps its indices; the ones outside the new sizes go.
+    std::vector<bool> moved(a.count, false);
+    for (size_t i = 0; i < count; ++i) {
+      size_t rest = i, old = 0, scale = 1;
+      bool inside = true;
+      for (size_t k = sizes.size(); k-- > 0;) {
+        const size_t index = rest % size_t(sizes[k]);
+        rest /= size_t(sizes[k]);
+        if (index >= size_t(a.sizes[k])) inside = false;
+        old += index * scale;
+        scale *= size_t(a.sizes[k]);
+      }
+      if (inside) {
+        std::memcpy(At(block + i * a.elemSize, a.elemSize), At(a.block + old * a.elemSize, a.elemSize),
+                    a.elemSize);
+        moved[old] = true;
+      } else {
+        InitValue(block + i * a.elemSize, a.elem);
+      }
+    }
+    for (size_t i = 0; i < a.count; ++i)
+      if (!moved[i]) ClearValue(a.block + i * a.elemSize, a.elem);
   } else {
     for (size_t i = 0; i < count; ++i) InitValue(block + i * a.elemSize, a.elem);
     for (size_t i = 0; a.block && i < a.count; ++i) ClearValue(a.block + i * a.elemSize, a.elem);

@@ -1,6 +1,8 @@
 #include "runtime/parser.h"
 
+#include <cctype>
 #include <cmath>
+#include <tuple>
 #include <cstdlib>
 #include <unordered_map>
 
@@ -42,7 +44,10 @@ const Closer kClosers[] = {
 
 class Parser final : public DirectiveHooks {
  public:
-  explicit Parser(Program& program) : prog_(program), src_(*this) { Builtins(); }
+  explicit Parser(Program& program) : prog_(program), src_(*this) {
+    Builtins();
+    BasicStructures();
+  }
 
   void Run(const std::string& path) {
     PbError error;
@@ -213,6 +218,29 @@ class Parser final : public DirectiveHooks {
     add("#cr", 13);
     add("#tab", 9);
     add("#dquote", 34);
+  }
+
+  // The structures every program has, one field each: Long\l and so on.
+  void BasicStructures() {
+    static const std::tuple<const char*, const char*, Bt> kBasic[] = {
+        {"Byte", "b", Bt::B},     {"Ascii", "a", Bt::A},   {"Character", "c", Bt::C},
+        {"Word", "w", Bt::W},     {"Unicode", "u", Bt::U}, {"Long", "l", Bt::L},
+        {"Integer", "i", Bt::I},  {"Quad", "q", Bt::Q},    {"Float", "f", Bt::F},
+        {"Double", "d", Bt::D},   {"String", "s", Bt::S}};
+    for (const auto& [name, field, bt] : kBasic) {
+      StructDef s;
+      s.name = name;
+      Field f;
+      f.name = field;
+      f.type.bt = bt;
+      s.fields.push_back(f);
+      s.size = BasicSize(bt);
+      s.dynamic = bt == Bt::S;
+      std::string low = name;
+      for (char& c : low) c = char(std::tolower(static_cast<unsigned char>(c)));
+      structs_[low] = int(prog_.structs.size());
+      prog_.structs.push_back(std::move(s));
+    }
   }
 
   Expr* ConstExpr(const ConstValue& c) {
