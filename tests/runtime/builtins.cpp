@@ -203,9 +203,9 @@ Bt PeekType(int id) {
 
 }  // namespace
 
-const BuiltinSpec* FindBuiltin(const std::string& low) {
-  static const std::unordered_map<std::string, const BuiltinSpec*> kIndex = [] {
-    std::unordered_map<std::string, const BuiltinSpec*> index;
+const BuiltinSpec* FindBuiltin(std::string_view low) {
+  static const std::unordered_map<std::string_view, const BuiltinSpec*> kIndex = [] {
+    std::unordered_map<std::string_view, const BuiltinSpec*> index;
     for (const BuiltinSpec& s : kSpecs) index.emplace(s.name, &s);
     return index;
   }();
