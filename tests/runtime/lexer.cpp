@@ -580,6 +580,14 @@ void TokenSource::Include(const Tok& at, bool once) {
                                  : includePath_;
     path = base + file;
   }
+  // A path not found beside the including file is taken from the main
+  // file's folder, where the compiler starts.
+  if (includePath_.empty() && !(!file.empty() && file[0] == '/')) {
+    if (!std::ifstream(path) && stack_.size() > 1) {
+      const std::string fromMain = Folder(files_.names[0]) + file;
+      if (std::ifstream(fromMain)) path = fromMain;
+    }
+  }
   if (once && included_.count(path)) return;
   const int index = files_.Load(path);
   if (index < 0) Fail(at, "File not found: " + name.text);

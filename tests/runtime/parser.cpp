@@ -814,11 +814,13 @@ class Parser final : public DirectiveHooks {
 
   Expr* ParseContainerArg(Kind kind) {
     const Tok t = src_.Next();
-    if (t.k != Tk::Word || t.low[0] == '#') FailHere(KindName(kind) + " is expected as parameter.");
+    const bool withField = IsOp(t, "\\") && !with_.empty();
+    if (!withField && (t.k != Tk::Word || t.low[0] == '#'))
+      FailHere(KindName(kind) + " is expected as parameter.");
     containerWanted_ = true;
     Expr* e = nullptr;
     try {
-      e = ParseVariablePath(t, true);
+      e = withField ? Postfix(with_.back(), true) : ParseVariablePath(t, true);
     } catch (...) {
       containerWanted_ = false;
       throw;
@@ -922,10 +924,10 @@ class Parser final : public DirectiveHooks {
         continue;
       }
       if (t.k == Tk::Word) {
-        if (const char* opener = CloserOpener(t.low)) {
+        if (const char* owner = CloserOpener(t.low)) {
           for (const char* e : ends)
             if (t.low == e) return;
-          Fail(t, "'" + t.text + "' without '" + opener + "'.");
+          Fail(t, "'" + t.text + "' without '" + owner + "'.");
         }
       }
       (void)opener;

@@ -163,7 +163,7 @@ TEST_P(Runs, PrintTheDebugLinesMeant) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Constructs, Runs, ::testing::ValuesIn(kRuns),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 struct ErrorCase {
   const char* name;
@@ -224,7 +224,7 @@ TEST_P(Refusals, NameTheFileAndLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Compiler, Refusals, ::testing::ValuesIn(kRefusals),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // What the debugger stops on: the output so far, then the place.
 const ErrorCase kStops[] = {
@@ -258,7 +258,7 @@ TEST_P(Stops, KeepTheOutputAndNameThePlace) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Debugger, Stops, ::testing::ValuesIn(kStops),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(PbRunIncludes, FollowRelativePathsOnceForXInclude) {
   Sources files;
