@@ -105,8 +105,9 @@ const RunCase kRuns[] = {
      "Debug Hex(255) + \" \" + Bin(5) + \" \" + Str(-7 / 2) + \" \" + Str(7 % 3) + \" \" + Str(1 << 4 | 1)\n"
      "Debug StrD(Sqr(16), 1) + \" \" + StrD(Pow(2, 10), 0) + \" \" + Str(Int(-2.7)) + \" \" + StrD(Abs(-1.25), 2)\n"
      "Debug StrD(Round(2.5, #PB_Round_Down), 0) + StrD(Round(2.2, #PB_Round_Up), 0) + StrD(Mod(7.5, 2), 1)\n"
-     "x.i = 2.6\nDebug x\nDebug ~5 & $F ! 3\nDebug \"a\" < \"b\"\n",
-     "12\nheloelllo\nABab[x|y | z]\na+b+c  A97\nb2\n58\n2.250 4.5\nFF 101 -3 1 17\n4.0 1024 -2 1.25\n231.5\n3\n8\n1\n"},
+     "x.i = 2.6\nDebug x\nDebug ~5 & $F ! 3\nDebug \"a\" < \"b\"\n"
+     "Debug RemoveString(\"a-b-c\", \"-\") + InsertString(\"ac\", \"b\", 2)\n",
+     "12\nheloelllo\nABab[x|y | z]\na+b+c  A97\nb2\n58\n2.250 4.5\nFF 101 -3 1 17\n4.0 1024 -2 1.25\n231.5\n3\n8\n1\nabcabc\n"},
     {"macros_and_compiler_conditions",
      "Macro Twice(x)\n  (x) * 2\nEndMacro\nMacro Hello : Debug \"hello\" : EndMacro\n"
      "Debug Twice(3 + 1)\nHello\n"
@@ -121,8 +122,11 @@ const RunCase kRuns[] = {
      "With *b\n  \\w = 3\n  \\h = \\w + 1\n  Debug \\w * \\h\nEndWith\n"
      "Procedure Sum3(a, b,\n             c)\n  ProcedureReturn a + b + c\nEndProcedure\n"
      "Debug Sum3(1,\n          2, 3) +\n      4\n"
-     "If 1 = 1 And\n   2 = 2\n  Debug \"both\"\nEndIf\n",
-     "12\n10\nboth\n"},
+     "If 1 = 1 And\n   2 = 2\n  Debug \"both\"\nEndIf\n"
+     "Structure Bag\n  List things.s()\nEndStructure\n*g.Bag = AllocateMemory(SizeOf(Bag))\n"
+     "InitializeStructure(*g, Bag)\nWith *g\n  AddElement(\\things()) : \\things() = \"key\"\n"
+     "  ForEach \\things() : Debug \\things() + Str(ListSize(\\things())) : Next\nEndWith\n",
+     "12\n10\nboth\nkey1\n"},
     {"debug_in_disabled_debugger_sections",
      "DisableDebugger\nProcedure Quiet()\n  Debug \"unseen\"\n  ProcedureReturn 1\nEndProcedure\nEnableDebugger\n"
      "Debug Quiet()\n",
@@ -269,6 +273,16 @@ TEST(PbRunIncludes, FollowRelativePathsOnceForXInclude) {
   const RunResult r = RunFile(path);
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.out, "more\nutil\nutil\nmain\n");
+}
+
+TEST(PbRunIncludes, PathsMayStartAtTheMainFilesFolder) {
+  // lib/b.pbi names lib/c.pbi from where the program starts.
+  Sources files;
+  files.Write("lib/b.pbi", "XIncludeFile \"lib/c.pbi\"\nDebug \"b\"\n");
+  files.Write("lib/c.pbi", "Debug \"c\"\n");
+  const RunResult r = RunFile(files.Write("main.pb", "XIncludeFile \"lib/b.pbi\"\n"));
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, "c\nb\n");
 }
 
 TEST(PbRunIncludes, ErrorsNameTheIncludedFile) {
