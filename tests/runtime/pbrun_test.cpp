@@ -237,6 +237,8 @@ const ErrorCase kStops[] = {
     {"freed_memory",
      "Structure P : x.i : EndStructure\nDebug 1\n*p.P = AllocateMemory(8)\nFreeMemory(*p)\n*p\\x = 2\n", 5,
      "Invalid memory access"},
+    {"freed_twice", "Debug 1\n*m = AllocateMemory(4)\nFreeMemory(*m)\nFreeMemory(*m)\n", 4,
+     "The memory freed is no block of AllocateMemory."},
     {"division_by_zero", "Debug 1\nz = 0\nDebug 5 / z\n", 3, "Division by zero."},
     {"array_index", "Debug 1\nDim a(3)\na(4) = 1\n", 3, "Array index out of bounds."},
     {"call_through_empty_field",
