@@ -20,7 +20,7 @@ enum Id : int {
   kStr, kStrF, kStrD, kStrU, kVal, kValF, kValD, kLen, kLeft, kRight, kMid, kUCase, kLCase,
   kTrim, kLTrim, kRTrim, kFindString, kReplaceString, kSpace, kChr, kAsc, kStringField,
   kCountString, kReverseString, kLSet, kRSet, kHex, kBin, kAbs, kSqr, kPow, kInt, kRound,
-  kMod, kSign, kRandom, kRandomSeed, kElapsed,
+  kMod, kSign, kRandom, kRandomSeed, kElapsed, kRemoveString, kInsertString,
   kAddElement, kInsertElement, kListSize, kClearList, kFirstElement, kLastElement,
   kNextElement, kPreviousElement, kDeleteElement, kResetList, kSelectElement, kListIndex,
   kAddMapElement, kFindMapElement, kDeleteMapElement, kMapSize, kClearMap, kMapKey,
@@ -76,6 +76,8 @@ const BuiltinSpec kSpecs[] = {
     {"stringfield", kStringField, Et::Str, "sns"},
     {"countstring", kCountString, Et::Int, "ss"},
     {"reversestring", kReverseString, Et::Str, "s"},
+    {"removestring", kRemoveString, Et::Str, "ssNNN"},
+    {"insertstring", kInsertString, Et::Str, "ssn"},
     {"lset", kLSet, Et::Str, "snS"},
     {"rset", kRSet, Et::Str, "snS"},
     {"hex", kHex, Et::Str, "nN"},
@@ -203,9 +205,9 @@ Bt PeekType(int id) {
 
 }  // namespace
 
-const BuiltinSpec* FindBuiltin(const std::string& low) {
-  static const std::unordered_map<std::string, const BuiltinSpec*> kIndex = [] {
-    std::unordered_map<std::string, const BuiltinSpec*> index;
+const BuiltinSpec* FindBuiltin(std::string_view low) {
+  static const std::unordered_map<std::string_view, const BuiltinSpec*> kIndex = [] {
+    std::unordered_map<std::string_view, const BuiltinSpec*> index;
     for (const BuiltinSpec& s : kSpecs) index.emplace(s.name, &s);
     return index;
   }();
@@ -534,6 +536,27 @@ std::string BuiltinCall::S(Machine& m) {
       }
       const size_t end = s.find(sep, from);
       return s.substr(from, end == std::string::npos ? std::string::npos : end - from);
+    }
+    case kRemoveString: {
+      const std::string s = a.S(0), f = a.S(1);
+      if (f.empty()) return s;
+      std::string out;
+      size_t from = 0;
+      for (size_t at = s.find(f); at != std::string::npos; at = s.find(f, from)) {
+        out.append(s, from, at - from);
+        from = at + f.size();
+      }
+      out.append(s, from, std::string::npos);
+      return out;
+    }
+    case kInsertString: {
+      std::string s = a.S(0);
+      const std::string ins = a.S(1);
+      int64_t at = a.I(2);
+      if (at < 1) at = 1;
+      if (size_t(at) > s.size() + 1) at = int64_t(s.size()) + 1;
+      s.insert(size_t(at - 1), ins);
+      return s;
     }
     case kReverseString: {
       std::string s = a.S(0);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "runtime/model.h"
 
@@ -18,7 +19,7 @@ struct BuiltinSpec {
   const char* args;
 };
 
-const BuiltinSpec* FindBuiltin(const std::string& low);
+const BuiltinSpec* FindBuiltin(std::string_view low);
 
 // Built-in function numbers the checker treats on its own.
 enum BuiltinId : int {

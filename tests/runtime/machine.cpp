@@ -34,6 +34,15 @@ Machine::Machine(const Program& p, uint64_t limit) : program(p), maxSteps(limit)
 void Machine::Fail(const std::string& text) const { throw PbError{file, line, text}; }
 
 uint64_t Machine::NewBlock(size_t size) {
+  // A freed block's number is given out again only long after, so that a
+  // pointer kept to it still meets a freed block.
+  if (freedBlocks_.size() > 4096) {
+    const uint32_t index = freedBlocks_.front();
+    freedBlocks_.pop_front();
+    blocks_[index].data.assign(size, 0);
+    blocks_[index].alive = true;
+    return uint64_t(index) << 32;
+  }
   if (blocks_.size() >= 0x6FFFFFFF) Fail("Out of memory.");
   Block b;
   b.data.assign(size, 0);
@@ -46,10 +55,11 @@ void Machine::FreeBlock(uint64_t address) {
   const uint64_t index = address >> 32;
   if (address == 0) return;
   if ((address & 0xFFFFFFFFu) != 0 || index < 2 || index >= blocks_.size() ||
-      !blocks_[index].alive)
+      !blocks_[index].alive || blocks_[index].frame)
     Fail("The memory freed is no block of AllocateMemory.");
   blocks_[index].alive = false;
   std::vector<uint8_t>().swap(blocks_[index].data);
+  freedBlocks_.push_back(uint32_t(index));
 }
 
 size_t Machine::BlockSize(uint64_t address) {
@@ -75,6 +85,7 @@ uint64_t Machine::FrameBlock(int level, size_t size) {
   uint32_t& index = frameBlocks_[size_t(level)];
   if (index == 0) {
     index = uint32_t(NewBlock(0) >> 32);
+    blocks_[index].frame = true;
   }
   Block& b = blocks_[index];
   b.data.assign(size, 0);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -103,8 +104,10 @@ class Machine {
   struct Block {
     std::vector<uint8_t> data;
     bool alive = false;
+    bool frame = false;  // a procedure's variables, never freed
   };
   std::vector<Block> blocks_;
+  std::deque<uint32_t> freedBlocks_;
   std::vector<std::string> strings_;
   std::vector<int64_t> freeStrings_;
   std::vector<std::unique_ptr<ListObj>> lists_;

@@ -105,8 +105,9 @@ const RunCase kRuns[] = {
      "Debug Hex(255) + \" \" + Bin(5) + \" \" + Str(-7 / 2) + \" \" + Str(7 % 3) + \" \" + Str(1 << 4 | 1)\n"
      "Debug StrD(Sqr(16), 1) + \" \" + StrD(Pow(2, 10), 0) + \" \" + Str(Int(-2.7)) + \" \" + StrD(Abs(-1.25), 2)\n"
      "Debug StrD(Round(2.5, #PB_Round_Down), 0) + StrD(Round(2.2, #PB_Round_Up), 0) + StrD(Mod(7.5, 2), 1)\n"
-     "x.i = 2.6\nDebug x\nDebug ~5 & $F ! 3\nDebug \"a\" < \"b\"\n",
-     "12\nheloelllo\nABab[x|y | z]\na+b+c  A97\nb2\n58\n2.250 4.5\nFF 101 -3 1 17\n4.0 1024 -2 1.25\n231.5\n3\n8\n1\n"},
+     "x.i = 2.6\nDebug x\nDebug ~5 & $F ! 3\nDebug \"a\" < \"b\"\n"
+     "Debug RemoveString(\"a-b-c\", \"-\") + InsertString(\"ac\", \"b\", 2)\n",
+     "12\nheloelllo\nABab[x|y | z]\na+b+c  A97\nb2\n58\n2.250 4.5\nFF 101 -3 1 17\n4.0 1024 -2 1.25\n231.5\n3\n8\n1\nabcabc\n"},
     {"macros_and_compiler_conditions",
      "Macro Twice(x)\n  (x) * 2\nEndMacro\nMacro Hello : Debug \"hello\" : EndMacro\n"
      "Debug Twice(3 + 1)\nHello\n"
@@ -121,8 +122,11 @@ const RunCase kRuns[] = {
      "With *b\n  \\w = 3\n  \\h = \\w + 1\n  Debug \\w * \\h\nEndWith\n"
      "Procedure Sum3(a, b,\n             c)\n  ProcedureReturn a + b + c\nEndProcedure\n"
      "Debug Sum3(1,\n          2, 3) +\n      4\n"
-     "If 1 = 1 And\n   2 = 2\n  Debug \"both\"\nEndIf\n",
-     "12\n10\nboth\n"},
+     "If 1 = 1 And\n   2 = 2\n  Debug \"both\"\nEndIf\n"
+     "Structure Bag\n  List things.s()\nEndStructure\n*g.Bag = AllocateMemory(SizeOf(Bag))\n"
+     "InitializeStructure(*g, Bag)\nWith *g\n  AddElement(\\things()) : \\things() = \"key\"\n"
+     "  ForEach \\things() : Debug \\things() + Str(ListSize(\\things())) : Next\nEndWith\n",
+     "12\n10\nboth\nkey1\n"},
     {"debug_in_disabled_debugger_sections",
      "DisableDebugger\nProcedure Quiet()\n  Debug \"unseen\"\n  ProcedureReturn 1\nEndProcedure\nEnableDebugger\n"
      "Debug Quiet()\n",
@@ -163,7 +167,7 @@ TEST_P(Runs, PrintTheDebugLinesMeant) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Constructs, Runs, ::testing::ValuesIn(kRuns),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 struct ErrorCase {
   const char* name;
@@ -224,7 +228,7 @@ TEST_P(Refusals, NameTheFileAndLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Compiler, Refusals, ::testing::ValuesIn(kRefusals),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // What the debugger stops on: the output so far, then the place.
 const ErrorCase kStops[] = {
@@ -233,6 +237,8 @@ const ErrorCase kStops[] = {
     {"freed_memory",
      "Structure P : x.i : EndStructure\nDebug 1\n*p.P = AllocateMemory(8)\nFreeMemory(*p)\n*p\\x = 2\n", 5,
      "Invalid memory access"},
+    {"freed_twice", "Debug 1\n*m = AllocateMemory(4)\nFreeMemory(*m)\nFreeMemory(*m)\n", 4,
+     "The memory freed is no block of AllocateMemory."},
     {"division_by_zero", "Debug 1\nz = 0\nDebug 5 / z\n", 3, "Division by zero."},
     {"array_index", "Debug 1\nDim a(3)\na(4) = 1\n", 3, "Array index out of bounds."},
     {"call_through_empty_field",
@@ -258,7 +264,7 @@ TEST_P(Stops, KeepTheOutputAndNameThePlace) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Debugger, Stops, ::testing::ValuesIn(kStops),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(PbRunIncludes, FollowRelativePathsOnceForXInclude) {
   Sources files;
@@ -269,6 +275,16 @@ TEST(PbRunIncludes, FollowRelativePathsOnceForXInclude) {
   const RunResult r = RunFile(path);
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.out, "more\nutil\nutil\nmain\n");
+}
+
+TEST(PbRunIncludes, PathsMayStartAtTheMainFilesFolder) {
+  // lib/b.pbi names lib/c.pbi from where the program starts.
+  Sources files;
+  files.Write("lib/b.pbi", "XIncludeFile \"lib/c.pbi\"\nDebug \"b\"\n");
+  files.Write("lib/c.pbi", "Debug \"c\"\n");
+  const RunResult r = RunFile(files.Write("main.pb", "XIncludeFile \"lib/b.pbi\"\n"));
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, "c\nb\n");
 }
 
 TEST(PbRunIncludes, ErrorsNameTheIncludedFile) {
