@@ -47,10 +47,10 @@ Class Account
         Debug This\owner$ + " | " + This\journal$()
       Next
     EndMethod
-  EndPublic
 
-  Method Note(text$)
-    AddElement(This\journal$())
-    This\journal$() = text$
-  EndMethod
+    Private Method Note(text$) ; for the methods above only
+      AddElement(This\journal$())
+      This\journal$() = text$
+    EndMethod
+  EndPublic
 EndClass
