@@ -54,15 +54,22 @@ class Counter
   endmethod
 endclass
 
-define *clock.Clock = newobject.Clock(420) ; the shop opens at seven
+global *clock.Clock = newobject.Clock(420) ; the shop opens at seven
+
+procedure Announce(text$)
+  debug *clock\time() + " " + text$
+endprocedure
+
 define *shop.Counter = newobject.Counter(5)
+Announce("open")
 *shop\arrive(newobject.Customer("Ali", 2))
 *clock\Advance(1)
 *shop\arrive(newobject.Customer("Bea", 1))
 *shop\arrive(newobject.Customer("Cem", 4))
 repeat
 until *shop\SERVENEXT() = #false
-debug str(*shop\served) + " served, " + str(*shop\LoavesLeft()) + " loaves left at " + *clock\time()
+debug str(*shop\served) + " served, " + str(*shop\LoavesLeft()) + " loaves left"
+Announce("closed")
 *shop = freeobject
 *clock = freeobject
 debug "the clock keeps running: " + *clock\Time()
