@@ -99,6 +99,8 @@ class Machine {
   void ClearStruct(uint64_t address, int sid);
   void ClearValue(uint64_t address, const Type& t);
   void InitValue(uint64_t address, const Type& t);
+  // A deep copy of a value of type `t` onto one that holds fresh containers.
+  void CopyValue(uint64_t from, uint64_t to, const Type& t);
 
  private:
   struct Block {

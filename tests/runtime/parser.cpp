@@ -223,6 +223,13 @@ class Parser final : public DirectiveHooks {
     add("#pb_module", kDefModule);
     add("#pb_enumeration", kDefEnumeration);
     add("#pb_all", 1);
+    add("#pb_sort_ascending", 0);
+    add("#pb_sort_descending", 1);
+    add("#pb_sort_nocase", 2);
+    static const char* const kSortTypes[] = {"#pb_byte", "#pb_ascii", "#pb_word", "#pb_unicode",
+                                             "#pb_character", "#pb_long", "#pb_integer", "#pb_quad",
+                                             "#pb_float", "#pb_double", "#pb_string"};
+    for (int k = 0; k < 11; ++k) add(kSortTypes[k], k + 1);
     addS("#crlf$", "\r\n");
     addS("#lf$", "\n");
     addS("#cr$", "\r");
@@ -858,6 +865,7 @@ class Parser final : public DirectiveHooks {
     Expect("(");
     std::vector<Expr*> args;
     Type type;
+    int64_t offset = 0;
     const std::string kinds = spec.args;
     size_t k = 0;
     while (!PeekOp(")")) {
@@ -866,6 +874,18 @@ class Parser final : public DirectiveHooks {
       const char lc = char(std::tolower(c));
       if (lc == 't') {
         type = ParseTypeArg();
+      } else if (lc == 'o') {
+        type = ParseTypeArg();
+        if (type.bt != Bt::Struct) FailHere("A structure is expected.");
+        Expect("\\");
+        const Tok f = src_.Next();
+        std::string low(f.low);
+        if (!low.empty() && low[0] == '*') low.erase(0, 1);
+        const Field* field = nullptr;
+        for (const Field& candidate : prog_.structs[size_t(type.sid)].fields)
+          if (candidate.name == low) field = &candidate;
+        if (!field) Fail(f, "Structure field not found: " + f.text + ".");
+        offset = int64_t(field->offset);
       } else if (lc == 'l' || lc == 'm' || lc == 'a') {
         args.push_back(ParseContainerArg(lc == 'l' ? Kind::List : lc == 'm' ? Kind::Map : Kind::Array));
       } else {
@@ -902,6 +922,12 @@ class Parser final : public DirectiveHooks {
         if (type.bt != Bt::Struct) FailHere("A structure is expected.");
         call->n = int64_t(SizeOfType(type));
         call->sid = type.sid;
+        break;
+      case kOffsetOf:
+        call->n = offset;
+        break;
+      case kCopyStructure:
+        if (type.bt != Bt::Struct) FailHere("A structure is expected.");
         break;
       case kMinMax:
         call->n = name.low == "max"sv;
