@@ -160,7 +160,7 @@ const RunCase kRuns[] = {
      "CopyStructure(@x, @y, Rec)\n"
      "x\\name = \"changed\" : x\\tags() = \"t2\"\n"
      "Debug y\\name + \" \" + y\\tags() + \" \" + Str(ListSize(y\\tags()))\n"
-     "Debug OffsetOf(Rec\\age)\n"
+     "Debug OffsetOf(Rec\\age)\n",
      "Al bob cy \ncy bob Al \n01234\nabcd\norig t1 1\n8\n"},
     {"class_program_as_translated",
      "CompilerIf Defined(ClearStructure, #PB_Function) = #False : Macro ClearStructure(a, b) : EndMacro : "
