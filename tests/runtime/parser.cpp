@@ -1036,7 +1036,7 @@ class Parser final : public DirectiveHooks {
       return true;
     }
     if (w == "enumeration"sv || w == "enumerationbinary"sv) return ParseEnumeration(w), true;
-    if (w == "compilerselect"sv || w == "declaremodule"sv || w == "module"sv || w == "interface"sv ||
+    if (w == "declaremodule"sv || w == "module"sv || w == "interface"sv ||
         w == "goto"sv || w == "gosub"sv || w == "datasection"sv || w == "import"sv || w == "threaded"sv)
       FailHere("Not supported by the test runtime: " + src_.Peek().text + ".");
     return false;

@@ -115,8 +115,11 @@ const RunCase kRuns[] = {
      "#Size = 3\nCompilerIf #Size > 2 And Defined(Missing, #PB_Procedure) = #False\n  Debug \"big\"\n"
      "CompilerElseIf #Size > 1\n  Debug \"mid\"\nCompilerElse\n  Debug \"small\" : Nothing(\n"
      "CompilerEndIf\nStructure S : v.i : EndStructure\n"
-     "CompilerIf Defined(S, #PB_Structure) : Debug \"S\" : CompilerEndIf\n",
-     "8\nhello\nbig\nS\n"},
+     "CompilerIf Defined(S, #PB_Structure) : Debug \"S\" : CompilerEndIf\n"
+     "CompilerSelect #Size\n  CompilerCase 1, 2 : Debug \"few\"\n  CompilerCase 3\n"
+     "    CompilerSelect 0 : CompilerCase 0 : Debug \"nested\" : CompilerEndSelect\n"
+     "  CompilerDefault : Debug \"many\" : Broken(\nCompilerEndSelect\n",
+     "8\nhello\nbig\nS\nnested\n"},
     {"with_and_continuation",
      "Structure Box\n  w.i\n  h.i\nEndStructure\n*b.Box = AllocateMemory(SizeOf(Box))\n"
      "With *b\n  \\w = 3\n  \\h = \\w + 1\n  Debug \\w * \\h\nEndWith\n"
