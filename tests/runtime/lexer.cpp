@@ -478,7 +478,10 @@ int64_t TokenSource::CondAnd(const Tok& at) {
 int64_t TokenSource::CondCompare(const Tok& at) {
   if (RawPeek().k == Tk::Word && RawPeek().low == "not"sv) {
     RawNext();
-    return !CondCompare(at);
+    if (++condDepth_ > 300) Fail(at, "The condition is nested too deeply.");
+    const int64_t v = !CondCompare(at);
+    --condDepth_;
+    return v;
   }
   const int64_t a = CondSum(at);
   const Tok& t = RawPeek();
@@ -506,6 +509,11 @@ int64_t TokenSource::CondSum(const Tok& at) {
 }
 
 int64_t TokenSource::CondPrimary(const Tok& at) {
+  struct Nesting {
+    int& depth;
+    ~Nesting() { --depth; }
+  } nesting{++condDepth_};
+  if (condDepth_ > 300) Fail(at, "The condition is nested too deeply.");
   const Tok t = RawNext();
   if (t.k == Tk::Num) {
     try {

@@ -134,6 +134,7 @@ class TokenSource {
   std::string includePath_;
   Tok eof_;
   int expansions_ = 0;
+  int condDepth_ = 0;
 };
 
 }  // namespace qblx::pbrun

@@ -55,6 +55,7 @@ class Machine {
   int file = 0, line = 0;  // the statement running
   uint64_t steps = 0, maxSteps;
   int depth = 0;
+  int nesting = 0;  // blocks running inside each other
   int breakLevels = 0;
   uint64_t randomSeed = 1;
   int64_t retI = 0;

@@ -408,8 +408,23 @@ class Parser final : public DirectiveHooks {
 
   // ---- expressions
 
+  // Counts the parser's own nesting while it lives: garbage such as a
+  // thousand "(" or "If" is refused before the stack runs out.
+  class Nesting {
+   public:
+    explicit Nesting(Parser& p) : p_(p) {
+      if (++p_.depth_ > 300) p_.FailHere("The code is nested too deeply.");
+    }
+    ~Nesting() { --p_.depth_; }
+    Nesting(const Nesting&) = delete;
+    Nesting& operator=(const Nesting&) = delete;
+
+   private:
+    Parser& p_;
+  };
+
   Expr* ParseExpr() {
-    if (++depth_ > 400) FailHere("The expression is nested too deeply.");
+    Nesting nesting(*this);
     Expr* e = ParseNot();
     while (src_.Peek().k == Tk::Word &&
            (PeekWord("and") || PeekWord("or") || PeekWord("xor"))) {
@@ -419,7 +434,6 @@ class Parser final : public DirectiveHooks {
       Numeric(r);
       e = Make<Logic>(op == "and"sv ? '&' : op == "or"sv ? '|' : '^', e, r);
     }
-    --depth_;
     return e;
   }
 
@@ -432,6 +446,7 @@ class Parser final : public DirectiveHooks {
   }
 
   Expr* ParseNot() {
+    Nesting nesting(*this);
     if (PeekWord("not")) {
       src_.Next();
       Expr* e = ParseNot();
@@ -520,6 +535,7 @@ class Parser final : public DirectiveHooks {
   }
 
   Expr* ParseUnary() {
+    Nesting nesting(*this);
     if (PeekOp("-")) {
       src_.Next();
       Expr* e = ParseUnary();
@@ -942,6 +958,7 @@ class Parser final : public DirectiveHooks {
   // ---- statements
 
   void ParseBlock(Block& out, std::initializer_list<const char*> ends, const Tok* opener) {
+    Nesting nesting(*this);
     for (;;) {
       const Tok& t = src_.Peek();
       if (t.k == Tk::Eof) return;

@@ -357,9 +357,23 @@ TEST(PbRunRobustness, GarbageIsRefusedWithoutACrash) {
     EXPECT_EQ(r.exitCode, 1) << text;
     EXPECT_NE(r.err.find(": error: "), std::string::npos) << text;
   }
-  std::string deep = "Debug ";
-  for (int i = 0; i < 100000; ++i) deep += "(";
-  EXPECT_EQ(RunFile(files.Write("main.pb", deep)).exitCode, 1);
+  // Nesting that would run the stack out: refused or stopped instead.
+  auto repeat = [](const std::string& text, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += text;
+    return out;
+  };
+  const std::string kDeep[] = {
+      "Debug " + repeat("(", 100000), "Debug " + repeat("-", 100000) + "1",
+      "Debug " + repeat("Not ", 100000) + "1", repeat("If 1\n", 50000),
+      "CompilerIf " + repeat("(", 100000),
+      "Declare F(n)\nProcedure F(n)\n" + repeat("If n >= 0\n", 250) + "F(n + 1)\n" +
+          repeat("EndIf\n", 250) + "EndProcedure\nF(0)\n"};
+  for (const std::string& text : kDeep) {
+    const RunResult r = RunFile(files.Write("main.pb", text));
+    EXPECT_EQ(r.exitCode, 1) << text.substr(0, 40);
+    EXPECT_NE(r.err.find("deep"), std::string::npos) << r.err;
+  }
 }
 
 }  // namespace
