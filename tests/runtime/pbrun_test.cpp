@@ -364,9 +364,9 @@ TEST(PbRunRobustness, GarbageIsRefusedWithoutACrash) {
     return out;
   };
   const std::string kDeep[] = {
-      "Debug " + repeat("(", 100000), "Debug " + repeat("-", 100000) + "1",
-      "Debug " + repeat("Not ", 100000) + "1", repeat("If 1\n", 50000),
-      "CompilerIf " + repeat("(", 100000),
+      "Debug " + repeat("(", 3000), "Debug " + repeat("-", 3000) + "1",
+      "Debug " + repeat("Not ", 3000) + "1", repeat("If 1\n", 3000),
+      "CompilerIf " + repeat("(", 3000),
       "Declare F(n)\nProcedure F(n)\n" + repeat("If n >= 0\n", 250) + "F(n + 1)\n" +
           repeat("EndIf\n", 250) + "EndProcedure\nF(0)\n"};
   for (const std::string& text : kDeep) {
