@@ -293,13 +293,15 @@ void TokenSource::Fill() {
     Tok t = RawNext();
     if (t.k == Tk::Eof) {
       if (!conditions_.empty()) Fail(openers_.back(), "Missing 'CompilerEndIf'.");
+      if (!selections_.empty()) Fail(selections_.back().opener, "Missing 'CompilerEndSelect'.");
       ready_.push_back(std::move(t));
       return;
     }
     if (t.k == Tk::Word && atStart_) {
       const std::string_view w = t.low;
       if (w == "compilerif"sv || w == "compilerelseif"sv || w == "compilerelse"sv ||
-          w == "compilerendif"sv || w == "macro"sv || w == "includefile"sv || w == "xincludefile"sv ||
+          w == "compilerendif"sv || w == "compilerselect"sv || w == "compilercase"sv ||
+          w == "compilerdefault"sv || w == "compilerendselect"sv || w == "macro"sv || w == "includefile"sv || w == "xincludefile"sv ||
           w == "includepath"sv) {
         Directive(t);
         continue;
@@ -330,6 +332,20 @@ void TokenSource::Directive(const Tok& word) {
     if (conditions_.empty()) Fail(word, "'CompilerEndIf' without 'CompilerIf'.");
     conditions_.pop_back();
     openers_.pop_back();
+  } else if (w == "compilerselect"sv) {
+    const int64_t value = CondOr(word);
+    const Tok& end = RawPeek();
+    if (end.k != Tk::Eol && end.k != Tk::Eof) Fail(word, "Garbage at the end of the line.");
+    RawNext();
+    selections_.push_back(Selection{value, false, word});
+    SkipCases(false, word);
+  } else if (w == "compilercase"sv || w == "compilerdefault"sv) {
+    if (selections_.empty()) Fail(word, "'" + word.text + "' without 'CompilerSelect'.");
+    // Reached while reading the case taken: the rest is left out.
+    SkipCases(true, word);
+  } else if (w == "compilerendselect"sv) {
+    if (selections_.empty()) Fail(word, "'CompilerEndSelect' without 'CompilerSelect'.");
+    selections_.pop_back();
   } else if (w == "macro"sv) {
     DefineMacro(word);
   } else if (w == "includepath"sv) {
@@ -380,6 +396,57 @@ void TokenSource::SkipBranch(bool toEnd, const Tok& at) {
   }
 }
 
+// Skips to the case of the open CompilerSelect that matches its value
+// (or to its end).
+void TokenSource::SkipCases(bool toEnd, const Tok& at) {
+  int depth = 0;
+  bool start = true;
+  for (;;) {
+    const Tok t = RawNext();
+    if (t.k == Tk::Eof) Fail(selections_.back().opener, "Missing 'CompilerEndSelect'.");
+    if (t.k == Tk::Word && start) {
+      if (t.low == "compilerselect"sv) {
+        ++depth;
+      } else if (t.low == "compilerendselect"sv) {
+        if (depth == 0) {
+          selections_.pop_back();
+          return;
+        }
+        --depth;
+      } else if (depth == 0 && !toEnd && !selections_.back().taken) {
+        if (t.low == "compilerdefault"sv) {
+          selections_.back().taken = true;
+          return;
+        }
+        if (t.low == "compilercase"sv) {
+          if (CaseMatches(at)) {
+            selections_.back().taken = true;
+            return;
+          }
+          start = true;
+          continue;
+        }
+      }
+    }
+    start = t.k == Tk::Eol;
+  }
+}
+
+bool TokenSource::CaseMatches(const Tok& at) {
+  bool hit = false;
+  for (;;) {
+    if (CondOr(at) == selections_.back().value) hit = true;
+    if (RawPeek().k == Tk::Op && RawPeek().text == ","sv) {
+      RawNext();
+      continue;
+    }
+    break;
+  }
+  const Tok end = RawNext();
+  if (end.k != Tk::Eol && end.k != Tk::Eof) Fail(at, "Garbage at the end of the line.");
+  return hit;
+}
+
 int64_t TokenSource::CondExpr(const Tok& at) {
   const int64_t v = CondOr(at);
   const Tok& t = RawPeek();
@@ -411,7 +478,10 @@ int64_t TokenSource::CondAnd(const Tok& at) {
 int64_t TokenSource::CondCompare(const Tok& at) {
   if (RawPeek().k == Tk::Word && RawPeek().low == "not"sv) {
     RawNext();
-    return !CondCompare(at);
+    if (++condDepth_ > 300) Fail(at, "The condition is nested too deeply.");
+    const int64_t v = !CondCompare(at);
+    --condDepth_;
+    return v;
   }
   const int64_t a = CondSum(at);
   const Tok& t = RawPeek();
@@ -439,6 +509,11 @@ int64_t TokenSource::CondSum(const Tok& at) {
 }
 
 int64_t TokenSource::CondPrimary(const Tok& at) {
+  struct Nesting {
+    int& depth;
+    ~Nesting() { --depth; }
+  } nesting{++condDepth_};
+  if (condDepth_ > 300) Fail(at, "The condition is nested too deeply.");
   const Tok t = RawNext();
   if (t.k == Tk::Num) {
     try {

@@ -101,6 +101,8 @@ class TokenSource {
   void Fill();
   void Directive(const Tok& word);
   void SkipBranch(bool toEnd, const Tok& at);
+  void SkipCases(bool toEnd, const Tok& at);
+  bool CaseMatches(const Tok& at);
   int64_t CondExpr(const Tok& at);
   int64_t CondOr(const Tok& at);
   int64_t CondAnd(const Tok& at);
@@ -121,11 +123,18 @@ class TokenSource {
   bool atStart_ = true;
   std::vector<bool> conditions_;  // per open CompilerIf: a branch was taken
   std::vector<Tok> openers_;      // and its CompilerIf
+  struct Selection {
+    int64_t value;
+    bool taken;
+    Tok opener;
+  };
+  std::vector<Selection> selections_;  // open CompilerSelect blocks
   NameMap<Macro> macros_;
   std::unordered_set<std::string> included_;
   std::string includePath_;
   Tok eof_;
   int expansions_ = 0;
+  int condDepth_ = 0;
 };
 
 }  // namespace qblx::pbrun

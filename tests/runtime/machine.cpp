@@ -300,6 +300,68 @@ void Machine::ClearValue(uint64_t address, const Type& t) {
   }
 }
 
+void Machine::CopyValue(uint64_t from, uint64_t to, const Type& t) {
+  if (from == to) return;
+  if (t.ptr || (t.bt != Bt::S && t.bt != Bt::Struct)) {
+    const size_t size = SizeOfType(t);
+    std::memmove(At(to, size), At(from, size), size);
+    return;
+  }
+  if (t.bt == Bt::S) {
+    StoreS(to, LoadS(from));
+    return;
+  }
+  const StructDef& s = program.structs[size_t(t.sid)];
+  At(from, s.size);
+  At(to, s.size);
+  for (const Field& f : s.fields) {
+    const uint64_t a = from + f.offset, b = to + f.offset;
+    switch (f.kind) {
+      case Kind::List: {
+        ListObj& src = List(LoadI(a, Bt::I));
+        ListObj& dst = List(LoadI(b, Bt::I));
+        if (&src == &dst) break;
+        ClearList(dst);
+        for (uint64_t item : src.items) {
+          const uint64_t copy = NewElement(dst.elem, dst.elemSize);
+          CopyValue(item, copy, dst.elem);
+          dst.items.push_back(copy);
+        }
+        dst.current = src.current;
+        break;
+      }
+      case Kind::Map: {
+        MapObj& src = Map(LoadI(a, Bt::I));
+        MapObj& dst = Map(LoadI(b, Bt::I));
+        if (&src == &dst) break;
+        ClearMap(dst);
+        for (const auto& [key, item] : src.items) {
+          const uint64_t copy = NewElement(dst.elem, dst.elemSize);
+          CopyValue(item, copy, dst.elem);
+          dst.index.emplace(key, dst.items.size());
+          dst.items.emplace_back(key, copy);
+        }
+        break;
+      }
+      case Kind::Array: {
+        ArrayObj& src = Array(LoadI(a, Bt::I));
+        ArrayObj& dst = Array(LoadI(b, Bt::I));
+        if (&src == &dst) break;
+        ResizeArray(dst, src.sizes, false);
+        for (size_t k = 0; k < src.count; ++k)
+          CopyValue(src.block + k * src.elemSize, dst.block + k * dst.elemSize, dst.elem);
+        break;
+      }
+      case Kind::Scalar: {
+        const size_t size = SizeOfType(f.type);
+        const int64_t n = f.count < 0 ? 1 : f.count;
+        for (int64_t i = 0; i < n; ++i) CopyValue(a + size_t(i) * size, b + size_t(i) * size, f.type);
+        break;
+      }
+    }
+  }
+}
+
 void Machine::InitStruct(uint64_t address, int sid) {
   const StructDef& s = program.structs[size_t(sid)];
   At(address, s.size);

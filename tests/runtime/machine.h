@@ -55,6 +55,7 @@ class Machine {
   int file = 0, line = 0;  // the statement running
   uint64_t steps = 0, maxSteps;
   int depth = 0;
+  int nesting = 0;  // blocks running inside each other
   int breakLevels = 0;
   uint64_t randomSeed = 1;
   int64_t retI = 0;
@@ -99,6 +100,8 @@ class Machine {
   void ClearStruct(uint64_t address, int sid);
   void ClearValue(uint64_t address, const Type& t);
   void InitValue(uint64_t address, const Type& t);
+  // A deep copy of a value of type `t` onto one that holds fresh containers.
+  void CopyValue(uint64_t from, uint64_t to, const Type& t);
 
  private:
   struct Block {

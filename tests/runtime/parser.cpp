@@ -223,6 +223,13 @@ class Parser final : public DirectiveHooks {
     add("#pb_module", kDefModule);
     add("#pb_enumeration", kDefEnumeration);
     add("#pb_all", 1);
+    add("#pb_sort_ascending", 0);
+    add("#pb_sort_descending", 1);
+    add("#pb_sort_nocase", 2);
+    static const char* const kSortTypes[] = {"#pb_byte", "#pb_ascii", "#pb_word", "#pb_unicode",
+                                             "#pb_character", "#pb_long", "#pb_integer", "#pb_quad",
+                                             "#pb_float", "#pb_double", "#pb_string"};
+    for (int k = 0; k < 11; ++k) add(kSortTypes[k], k + 1);
     addS("#crlf$", "\r\n");
     addS("#lf$", "\n");
     addS("#cr$", "\r");
@@ -401,8 +408,23 @@ class Parser final : public DirectiveHooks {
 
   // ---- expressions
 
+  // Counts the parser's own nesting while it lives: garbage such as a
+  // thousand "(" or "If" is refused before the stack runs out.
+  class Nesting {
+   public:
+    explicit Nesting(Parser& p) : p_(p) {
+      if (++p_.depth_ > 300) p_.FailHere("The code is nested too deeply.");
+    }
+    ~Nesting() { --p_.depth_; }
+    Nesting(const Nesting&) = delete;
+    Nesting& operator=(const Nesting&) = delete;
+
+   private:
+    Parser& p_;
+  };
+
   Expr* ParseExpr() {
-    if (++depth_ > 400) FailHere("The expression is nested too deeply.");
+    Nesting nesting(*this);
     Expr* e = ParseNot();
     while (src_.Peek().k == Tk::Word &&
            (PeekWord("and") || PeekWord("or") || PeekWord("xor"))) {
@@ -412,7 +434,6 @@ class Parser final : public DirectiveHooks {
       Numeric(r);
       e = Make<Logic>(op == "and"sv ? '&' : op == "or"sv ? '|' : '^', e, r);
     }
-    --depth_;
     return e;
   }
 
@@ -425,6 +446,7 @@ class Parser final : public DirectiveHooks {
   }
 
   Expr* ParseNot() {
+    Nesting nesting(*this);
     if (PeekWord("not")) {
       src_.Next();
       Expr* e = ParseNot();
@@ -513,6 +535,7 @@ class Parser final : public DirectiveHooks {
   }
 
   Expr* ParseUnary() {
+    Nesting nesting(*this);
     if (PeekOp("-")) {
       src_.Next();
       Expr* e = ParseUnary();
@@ -858,6 +881,7 @@ class Parser final : public DirectiveHooks {
     Expect("(");
     std::vector<Expr*> args;
     Type type;
+    int64_t offset = 0;
     const std::string kinds = spec.args;
     size_t k = 0;
     while (!PeekOp(")")) {
@@ -866,6 +890,18 @@ class Parser final : public DirectiveHooks {
       const char lc = char(std::tolower(c));
       if (lc == 't') {
         type = ParseTypeArg();
+      } else if (lc == 'o') {
+        type = ParseTypeArg();
+        if (type.bt != Bt::Struct) FailHere("A structure is expected.");
+        Expect("\\");
+        const Tok f = src_.Next();
+        std::string low(f.low);
+        if (!low.empty() && low[0] == '*') low.erase(0, 1);
+        const Field* field = nullptr;
+        for (const Field& candidate : prog_.structs[size_t(type.sid)].fields)
+          if (candidate.name == low) field = &candidate;
+        if (!field) Fail(f, "Structure field not found: " + f.text + ".");
+        offset = int64_t(field->offset);
       } else if (lc == 'l' || lc == 'm' || lc == 'a') {
         args.push_back(ParseContainerArg(lc == 'l' ? Kind::List : lc == 'm' ? Kind::Map : Kind::Array));
       } else {
@@ -903,6 +939,12 @@ class Parser final : public DirectiveHooks {
         call->n = int64_t(SizeOfType(type));
         call->sid = type.sid;
         break;
+      case kOffsetOf:
+        call->n = offset;
+        break;
+      case kCopyStructure:
+        if (type.bt != Bt::Struct) FailHere("A structure is expected.");
+        break;
       case kMinMax:
         call->n = name.low == "max"sv;
         if (call->args[0]->et == Et::Float || call->args[1]->et == Et::Float) call->et = Et::Float;
@@ -916,6 +958,7 @@ class Parser final : public DirectiveHooks {
   // ---- statements
 
   void ParseBlock(Block& out, std::initializer_list<const char*> ends, const Tok* opener) {
+    Nesting nesting(*this);
     for (;;) {
       const Tok& t = src_.Peek();
       if (t.k == Tk::Eof) return;
@@ -1010,7 +1053,7 @@ class Parser final : public DirectiveHooks {
       return true;
     }
     if (w == "enumeration"sv || w == "enumerationbinary"sv) return ParseEnumeration(w), true;
-    if (w == "compilerselect"sv || w == "declaremodule"sv || w == "module"sv || w == "interface"sv ||
+    if (w == "declaremodule"sv || w == "module"sv || w == "interface"sv ||
         w == "goto"sv || w == "gosub"sv || w == "datasection"sv || w == "import"sv || w == "threaded"sv)
       FailHere("Not supported by the test runtime: " + src_.Peek().text + ".");
     return false;

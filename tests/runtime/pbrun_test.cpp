@@ -115,8 +115,11 @@ const RunCase kRuns[] = {
      "#Size = 3\nCompilerIf #Size > 2 And Defined(Missing, #PB_Procedure) = #False\n  Debug \"big\"\n"
      "CompilerElseIf #Size > 1\n  Debug \"mid\"\nCompilerElse\n  Debug \"small\" : Nothing(\n"
      "CompilerEndIf\nStructure S : v.i : EndStructure\n"
-     "CompilerIf Defined(S, #PB_Structure) : Debug \"S\" : CompilerEndIf\n",
-     "8\nhello\nbig\nS\n"},
+     "CompilerIf Defined(S, #PB_Structure) : Debug \"S\" : CompilerEndIf\n"
+     "CompilerSelect #Size\n  CompilerCase 1, 2 : Debug \"few\"\n  CompilerCase 3\n"
+     "    CompilerSelect 0 : CompilerCase 0 : Debug \"nested\" : CompilerEndSelect\n"
+     "  CompilerDefault : Debug \"many\" : Broken(\nCompilerEndSelect\n",
+     "8\nhello\nbig\nS\nnested\n"},
     {"with_and_continuation",
      "Structure Box\n  w.i\n  h.i\nEndStructure\n*b.Box = AllocateMemory(SizeOf(Box))\n"
      "With *b\n  \\w = 3\n  \\h = \\w + 1\n  Debug \\w * \\h\nEndWith\n"
@@ -131,6 +134,37 @@ const RunCase kRuns[] = {
      "DisableDebugger\nProcedure Quiet()\n  Debug \"unseen\"\n  ProcedureReturn 1\nEndProcedure\nEnableDebugger\n"
      "Debug Quiet()\n",
      "1\n"},
+    {"sorting_and_structure_copies",
+     "Structure Rec\n"
+     "  name.s\n"
+     "  age.i\n"
+     "  List tags.s()\n"
+     "EndStructure\n"
+     "NewList people.Rec()\n"
+     "AddElement(people()) : people()\\name = \"bob\" : people()\\age = 30\n"
+     "AddElement(people()) : people()\\name = \"Al\" : people()\\age = 25\n"
+     "AddElement(people()) : people()\\name = \"cy\" : people()\\age = 41\n"
+     "SortStructuredList(people(), #PB_Sort_Ascending, OffsetOf(Rec\\age), #PB_Integer)\n"
+     "ForEach people() : r$ + people()\\name + \" \" : Next\n"
+     "Debug r$\n"
+     "SortStructuredList(people(), #PB_Sort_Descending | #PB_Sort_NoCase, OffsetOf(Rec\\name), #PB_String)\n"
+     "r$ = \"\" : ForEach people() : r$ + people()\\name + \" \" : Next\n"
+     "Debug r$\n"
+     "NewList n.i()\n"
+     "For i = 1 To 5 : AddElement(n()) : n() = (i * 7) % 5 : Next\n"
+     "SortList(n(), #PB_Sort_Ascending)\n"
+     "r$ = \"\" : ForEach n() : r$ + Str(n()) : Next\n"
+     "Debug r$\n"
+     "Dim a.s(3) : a(0) = \"d\" : a(1) = \"b\" : a(2) = \"c\" : a(3) = \"a\"\n"
+     "SortArray(a(), #PB_Sort_Ascending)\n"
+     "Debug a(0) + a(1) + a(2) + a(3)\n"
+     "x.Rec : x\\name = \"orig\" : AddElement(x\\tags()) : x\\tags() = \"t1\"\n"
+     "y.Rec\n"
+     "CopyStructure(@x, @y, Rec)\n"
+     "x\\name = \"changed\" : x\\tags() = \"t2\"\n"
+     "Debug y\\name + \" \" + y\\tags() + \" \" + Str(ListSize(y\\tags()))\n"
+     "Debug OffsetOf(Rec\\age)\n",
+     "Al bob cy \ncy bob Al \n01234\nabcd\norig t1 1\n8\n"},
     {"class_program_as_translated",
      "CompilerIf Defined(ClearStructure, #PB_Function) = #False : Macro ClearStructure(a, b) : EndMacro : "
      "CompilerEndIf : CompilerIf Defined(InitializeStructure, #PB_Function) = #False : Macro "
@@ -323,9 +357,23 @@ TEST(PbRunRobustness, GarbageIsRefusedWithoutACrash) {
     EXPECT_EQ(r.exitCode, 1) << text;
     EXPECT_NE(r.err.find(": error: "), std::string::npos) << text;
   }
-  std::string deep = "Debug ";
-  for (int i = 0; i < 100000; ++i) deep += "(";
-  EXPECT_EQ(RunFile(files.Write("main.pb", deep)).exitCode, 1);
+  // Nesting that would run the stack out: refused or stopped instead.
+  auto repeat = [](const std::string& text, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += text;
+    return out;
+  };
+  const std::string kDeep[] = {
+      "Debug " + repeat("(", 3000), "Debug " + repeat("-", 3000) + "1",
+      "Debug " + repeat("Not ", 3000) + "1", repeat("If 1\n", 3000),
+      "CompilerIf " + repeat("(", 3000),
+      "Declare F(n)\nProcedure F(n)\n" + repeat("If n >= 0\n", 250) + "F(n + 1)\n" +
+          repeat("EndIf\n", 250) + "EndProcedure\nF(0)\n"};
+  for (const std::string& text : kDeep) {
+    const RunResult r = RunFile(files.Write("main.pb", text));
+    EXPECT_EQ(r.exitCode, 1) << text.substr(0, 40);
+    EXPECT_NE(r.err.find("deep"), std::string::npos) << r.err;
+  }
 }
 
 }  // namespace
