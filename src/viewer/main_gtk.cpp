@@ -1,11 +1,9 @@
 // Entry of quorbelix-windows, the windows of the Linux commands (GTK 3):
-//   quorbelix-windows --box ICON TITLE TEXT   one message box, for quorbelix
-//   quorbelix-windows --viewer FILE [CURSOR]  the class viewer on the IDE's
-//                                             temporary copy, for
-//                                             quorbelix-lumenscopia
-// Exit code 0 once the window has been closed (the viewer also when it had
-// nothing to show), 1 when the copy could not be written back, 2 for a
-// command line it does not take, 3 without a display.
+// one message box for quorbelix, or the class viewer on the IDE's temporary
+// copy for quorbelix-lumenscopia (see kUsage). Exit code 0 once the window
+// has been closed (the viewer also when it had nothing to show), 1 when the
+// copy could not be written back, 2 for a command line it does not take, 3
+// without a display.
 #include <gtk/gtk.h>
 
 #include <cstdio>
@@ -20,6 +18,17 @@
 #include "viewer/viewer_window_gtk.h"
 
 namespace {
+
+constexpr char kUsage[] =
+    "usage: quorbelix-windows --box ICON TITLE TEXT\n"
+    "       quorbelix-windows --viewer FILE [LINExCOLUMN]\n"
+    "       quorbelix-windows --help | --version\n"
+    "\n"
+    "The windows of the Linux commands, which start it themselves: --box shows\n"
+    "one message box (ICON: error, warning, information, question or none) and\n"
+    "waits until it is closed; --viewer shows the class viewer on the IDE's\n"
+    "temporary copy FILE of a source, with the cursor at LINExCOLUMN (bytes),\n"
+    "and writes the chosen text into FILE.\n";
 
 constexpr int kUsageError = 2;
 constexpr int kNoDisplay = 3;
@@ -50,10 +59,16 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) args.push_back(qblx::FromUtf8(argv[i]));
   const bool box = args.size() == 4 && args[0] == u"--box";
   const bool viewer = (args.size() == 2 || args.size() == 3) && args[0] == u"--viewer";
+  if (args.size() == 1 && args[0] == u"--help") {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (args.size() == 1 && args[0] == u"--version") {
+    std::fputs("quorbelix-windows " QBLX_VERSION "\n", stdout);
+    return 0;
+  }
   if (!box && !viewer) {
-    std::fputs("usage: quorbelix-windows --box ICON TITLE TEXT\n"
-               "       quorbelix-windows --viewer FILE [LINExCOLUMN]\n",
-               stderr);
+    std::fputs(kUsage, stderr);
     return kUsageError;
   }
   int noArgs = 0;

@@ -13,6 +13,7 @@ enum Column : int { kTextColumn, kIndexColumn, kColourColumn, kColourSetColumn, 
 
 constexpr int kWidth = 480;
 constexpr int kHeight = 360;
+constexpr guint kFocusCheckMs = 200;
 constexpr const char* kBoxLabels[3] = {"Show Procedures", "Show Inheritance",
                                        "Show Public Objects Only"};
 
@@ -289,8 +290,15 @@ gboolean GtkViewerWindow::OnFocusIn(GtkWidget*, GdkEventFocus*, gpointer self) {
 
 gboolean GtkViewerWindow::OnFocusOut(GtkWidget*, GdkEventFocus*, gpointer self) {
   // Leaving the window ends it, as clicking into the IDE does on Windows.
+  // The focus may only pass between the window's own X windows: look again
+  // a moment later.
   auto* window = static_cast<GtkViewerWindow*>(self);
-  if (window->focused_) window->End(true);
+  if (window->focused_ && !window->ended_)
+    g_timeout_add(kFocusCheckMs, [](gpointer data) -> gboolean {
+      auto* again = static_cast<GtkViewerWindow*>(data);
+      if (!gtk_window_is_active(GTK_WINDOW(again->window_))) again->End(true);
+      return G_SOURCE_REMOVE;
+    }, window);
   return FALSE;
 }
 
