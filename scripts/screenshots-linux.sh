@@ -10,10 +10,10 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh" --screenshots
 
-build=${1:-$root/build/release}
-if [ "$build" = "$root/build/release" ]; then
+if [ -z "${1:-}" ]; then
   cmake --preset release -S "$root" >/dev/null
 fi
+build=$(cd "${1:-$root/build/release}" && pwd)
 cmake --build "$build" -j2 --target quorbelix quorbelix-lumenscopia quorbelix-windows
 bin_quorbelix="$build/src/preprocessor/quorbelix"
 bin_viewer="$build/src/viewer/quorbelix-lumenscopia"
@@ -21,8 +21,10 @@ bin_viewer="$build/src/viewer/quorbelix-lumenscopia"
 work=$(mktemp -d)
 xvfb_pid=
 tool_pid=
+wm_pid=
 cleanup() {
   [ -n "$tool_pid" ] && kill "$tool_pid" 2>/dev/null || true
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   rm -rf "$work"
 }
@@ -49,6 +51,10 @@ shot() {
   xvfb_pid=$!
   export DISPLAY=$display
   for _ in $(seq 1 50); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.1; done
+  # A window manager draws the title bars, as on a desktop.
+  openbox --sm-disable &
+  wm_pid=$!
+  sleep 1
   (cd "$work/project" && exec "$@") &
   tool_pid=$!
   for _ in $(seq 1 100); do
@@ -62,6 +68,9 @@ shot() {
   kill "$tool_pid" 2>/dev/null || true
   wait "$tool_pid" 2>/dev/null || true
   tool_pid=
+  kill "$wm_pid"
+  wait "$wm_pid" 2>/dev/null || true
+  wm_pid=
   kill "$xvfb_pid"
   wait "$xvfb_pid" 2>/dev/null || true
   xvfb_pid=

@@ -11,7 +11,7 @@ namespace {
 
 enum Column : int { kTextColumn, kIndexColumn, kColourColumn, kColourSetColumn, kColumns };
 
-constexpr int kWidth = 480;
+constexpr int kWidth = 560;
 constexpr int kHeight = 360;
 constexpr guint kFocusCheckMs = 200;
 constexpr const char* kBoxLabels[3] = {"Show Procedures", "Show Inheritance",
@@ -77,10 +77,9 @@ void GtkViewerWindow::Create(const ViewerSettings& settings, const EditorPalette
   gtk_scrolled_window_set_shadow_type(GTK_SCROLLED_WINDOW(scrolled), GTK_SHADOW_IN);
   gtk_container_add(GTK_CONTAINER(scrolled), tree_);
   GtkWidget* strip = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0);
-  gtk_box_set_homogeneous(GTK_BOX(strip), TRUE);
   for (size_t i = 0; i < boxes_.size(); ++i) {
     boxes_[i] = gtk_check_button_new_with_label(kBoxLabels[i]);
-    gtk_box_pack_start(GTK_BOX(strip), boxes_[i], TRUE, TRUE, 4);
+    gtk_box_pack_start(GTK_BOX(strip), boxes_[i], FALSE, FALSE, 6);
   }
   SetChecked(boxes_[0], settings.boxes.showProcedures);
   SetChecked(boxes_[1], settings.boxes.showInheritance);
