@@ -1,6 +1,6 @@
 #include "viewer/row_action.h"
 
-#include "viewer/row_choice.h"
+#include "language/row_choice.h"
 
 namespace qblx {
 

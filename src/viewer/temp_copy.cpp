@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "viewer/decimal.h"
+#include "language/decimal.h"
 
 namespace qblx {
 namespace {

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "platform/platform.h"
-#include "viewer/class_tree.h"
+#include "language/class_tree.h"
 
 namespace qblx {
 

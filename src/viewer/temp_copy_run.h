@@ -7,9 +7,9 @@
 
 #include <optional>
 
-#include "viewer/autocomplete.h"
+#include "language/cursor_analysis.h"
 #include "viewer/temp_copy.h"
-#include "viewer/viewer_model.h"
+#include "language/viewer_model.h"
 
 namespace qblx {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "viewer/class_tree.h"
-#include "viewer/row_choice.h"
+#include "language/class_tree.h"
+#include "language/row_choice.h"
 
 namespace qblx {
 namespace {
