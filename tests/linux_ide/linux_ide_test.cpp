@@ -6,8 +6,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,18 +21,6 @@ constexpr int kDeadlineMs = 20000;
 constexpr char kViewerTitle[] = "Quorbelix - Lumenscopia";
 constexpr char kErrorTitle[] = "Quorbelix - Preprocessor - Error";
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
 // A project folder, the IDE's temporary folder and its preference folder.
 class LinuxIde : public ::testing::Test {
  protected:
@@ -47,7 +33,7 @@ class LinuxIde : public ::testing::Test {
   void TearDown() override { fs::remove_all(root_); }
 
   fs::path Source(const std::string& name, const std::string& text) {
-    WriteFile(root_ / "project" / name, text);
+    WriteBytes(root_ / "project" / name, text);
     return root_ / "project" / name;
   }
   IdeToolRunner Runner(bool display = true, bool byHand = false) {
@@ -121,7 +107,7 @@ TEST_F(LinuxIde, ViewerOnCtrl1EditsTheSourceThroughTheTemporaryCopy) {
   }
   // Leaving the class tree keeps its check boxes in the IDE's preference
   // folder, in the file the Windows viewer writes.
-  EXPECT_EQ(ReadFile(root_ / "prefs" / "Quorbelix Lumenscopia.ini"),
+  EXPECT_EQ(ReadBytes(root_ / "prefs" / "Quorbelix Lumenscopia.ini"),
             "\xEF\xBB\xBF\r\n"
             "CheckBoxGadget_ShowProcedures = 0\r\nCheckBoxGadget_Polymorphed = 1\r\n"
             "CheckBoxGadget_OnlyPublic = 1\r\nTreeGadget_State = 0\r\n");
@@ -153,7 +139,7 @@ TEST_F(LinuxIde, TranslationErrorsAtDebugStartAreWindowsOnlyOnADisplay) {
     EXPECT_EQ(outcome.exitCode, 0);
     EXPECT_EQ(outcome.errors, "");
     // The translation went on past the errors and was written.
-    EXPECT_NE(ReadFile(compile).find("Shape_QBLX_NewObject"), std::string::npos);
+    EXPECT_NE(ReadBytes(compile).find("Shape_QBLX_NewObject"), std::string::npos);
   }
   // Without a display, or run by hand from a terminal: no window, the
   // lines on standard error.

@@ -20,17 +20,6 @@ namespace fs = std::filesystem;
 
 constexpr char kOptions[] = "; IDE Options = ";
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
 bool StartsWithNoCase(const std::string& text, size_t at, const std::string& word) {
   if (text.size() - at < word.size()) return false;
   for (size_t i = 0; i < word.size(); ++i)
@@ -69,6 +58,18 @@ long KeyValue(const std::string& block, const std::string& key, long fallback) {
 
 }  // namespace
 
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
 std::string IdeSettingsBlock(const Editor& editor) {
   std::string block = std::string(kOptions) + "PureBasic 6.10 LTS (Linux - x64)\n";
   if (editor.line > 1) block += "; CursorPosition = " + std::to_string(editor.line - 1) + "\n";
@@ -106,12 +107,12 @@ bool IdeToolRunner::Start(const ToolEntry& tool, const Editor& editor) {
       line += in[i++];
     } else if (StartsWithNoCase(in, i, "%TEMPFILE")) {
       copy_ = temp_ / ("PureBasic_TempFile" + std::to_string(copies_++) + ".pb");
-      WriteFile(copy_, saved);
+      WriteBytes(copy_, saved);
       line += copy_.string();
       i += 9;
     } else if (StartsWithNoCase(in, i, "%COMPILEFILE")) {
       const fs::path compile = temp_ / "PB_EditorOutput.pb";
-      WriteFile(compile, saved);
+      WriteBytes(compile, saved);
       line += compile.string();
       i += 12;
     } else if (StartsWithNoCase(in, i, "%FILE")) {
@@ -130,7 +131,7 @@ bool IdeToolRunner::Start(const ToolEntry& tool, const Editor& editor) {
   const std::vector<std::string> args = SplitArguments(line);
   // The IDE reads nothing a tool writes; the test keeps standard error.
   errors_ = temp_ / ("tool-errors" + std::to_string(copies_++) + ".txt");
-  WriteFile(errors_, "");
+  WriteBytes(errors_, "");
 
   pid_ = ::fork();
   if (pid_ < 0) return false;
@@ -185,9 +186,9 @@ ToolOutcome IdeToolRunner::Finish(int milliseconds) {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  outcome.errors = ReadFile(errors_);
+  outcome.errors = ReadBytes(errors_);
   if (copy_.empty()) return outcome;
-  outcome.copyText = ReadFile(copy_);
+  outcome.copyText = ReadBytes(copy_);
   if (outcome.ended && (tool_.flags & 1) && tool_.reloadSource == 2) {
     // The IDE cuts the settings block off and reads the cursor from it.
     const std::string& copy = outcome.copyText;

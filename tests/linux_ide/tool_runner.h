@@ -69,4 +69,9 @@ class IdeToolRunner {
 // The settings block the IDE appends to a saved copy of `editor`.
 std::string IdeSettingsBlock(const Editor& editor);
 
+// A whole file's bytes ("" when it cannot be read); a file written with its
+// folders.
+std::string ReadBytes(const std::filesystem::path& path);
+void WriteBytes(const std::filesystem::path& path, const std::string& bytes);
+
 }  // namespace qblx
