@@ -497,32 +497,18 @@ class Parser final : public DirectiveHooks {
     return Make<Arith>(op, a, b, flt ? Et::Float : Et::Int);
   }
 
-  Expr* ParseSum() {
-    Expr* e = ParseProduct();
-    while (PeekOp("+") || PeekOp("-")) {
+  // One level of binary operators, its operands from the next level.
+  Expr* ParseLevel(std::string_view op1, std::string_view op2, Expr* (Parser::*next)()) {
+    Expr* e = (this->*next)();
+    while (PeekOp(op1) || PeekOp(op2)) {
       const std::string op(src_.Next().text);
-      e = Arithmetic(op, e, ParseProduct());
+      e = Arithmetic(op, e, (this->*next)());
     }
     return e;
   }
-
-  Expr* ParseProduct() {
-    Expr* e = ParseBits();
-    while (PeekOp("*") || PeekOp("/")) {
-      const std::string op(src_.Next().text);
-      e = Arithmetic(op, e, ParseBits());
-    }
-    return e;
-  }
-
-  Expr* ParseBits() {
-    Expr* e = ParseShift();
-    while (PeekOp("|") || PeekOp("&")) {
-      const std::string op(src_.Next().text);
-      e = Arithmetic(op, e, ParseShift());
-    }
-    return e;
-  }
+  Expr* ParseSum() { return ParseLevel("+", "-", &Parser::ParseProduct); }
+  Expr* ParseProduct() { return ParseLevel("*", "/", &Parser::ParseBits); }
+  Expr* ParseBits() { return ParseLevel("|", "&", &Parser::ParseShift); }
 
   Expr* ParseShift() {
     Expr* e = ParseUnary();
