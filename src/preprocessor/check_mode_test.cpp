@@ -216,6 +216,10 @@ TEST(ClassChecks, EachCheckOnItsPlaceAndEachSilentCaseSilent) {
       {"variable of another procedure",
        {"Procedure A()", "  Protected *k.Circle", "EndProcedure", "Procedure B()",
         "  *k\\Grwo()", "EndProcedure"}, ""},
+      {"With members inside a function's brackets",
+       {"With *c", "  Debug Str(\\Volume) + Str(\\Grow())", "EndWith"},
+       "24:14: Unknown member \"Volume\" in class \"Circle\"\n"
+       "24:29: Method \"Grow\" of class \"Circle\" takes 1 argument, not 0"},
       {"a getter named like a string attribute",
        {"Class Person", "  Protect name$", "  Public Method.s Name()",
         "    MethodReturn This\\name$", "  EndMethod", "EndClass",
