@@ -1,0 +1,5 @@
+#include "runtime/pbrun.h"
+
+#include <gtest/gtest.h>
+
+TEST(PbRun, Placeholder) { SUCCEED(); }
