@@ -51,7 +51,42 @@ std::string Report(const GeneratedProgram& program, const Outcome& outcome, cons
          "--- runtime errors\n" + outcome.err;
 }
 
+std::string LineOf(const std::string& text, int64_t line) {
+  size_t start = 0;
+  for (int64_t k = 1; k < line && start != std::string::npos; ++k) {
+    start = text.find('\n', start);
+    if (start != std::string::npos) ++start;
+  }
+  if (line < 1 || start == std::string::npos) return {};
+  std::string piece = text.substr(start, text.find('\n', start) - start);
+  if (!piece.empty() && piece.back() == '\r') piece.pop_back();
+  const size_t first = piece.find_first_not_of(' ');
+  return first == std::string::npos ? std::string() : piece.substr(first);
+}
+
 }  // namespace
+
+std::string Summary(const GeneratedProgram& program, const Outcome& outcome) {
+  std::string line = "seed " + std::to_string(program.seed) + ": ";
+  int64_t at = 0;
+  if (!outcome.checks.empty()) {
+    line += "reported " + outcome.checks.front();
+    at = outcome.checkLines.front();
+  } else if (!outcome.ran) {
+    const size_t mark = outcome.err.find(": error:");
+    line += "runtime: " + outcome.err.substr(mark == std::string::npos ? 0 : mark + 2,
+                                             outcome.err.find('\n') - (mark == std::string::npos ? 0 : mark + 2));
+    at = outcome.errorLine;
+  } else {
+    line += "output differs";
+  }
+  if (at > 0) {
+    const std::string translated = LineOf(outcome.translation, at);
+    line += " | line " + std::to_string(at) + ": " + LineOf(program.Source(), at) + " | " +
+            (translated.size() > 160 ? translated.substr(translated.size() - 160) : translated);
+  }
+  return line;
+}
 
 Outcome TranslateAndRun(const GeneratedProgram& program, Platform& platform,
                         const std::filesystem::path& folder) {

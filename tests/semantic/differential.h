@@ -37,6 +37,10 @@ Outcome TranslateAndRun(const GeneratedProgram& program, Platform& platform,
 // lines. Otherwise the seed, the program, the translation and both outputs.
 std::string Difference(const GeneratedProgram& program, const Outcome& outcome);
 
+// One line on a difference: the seed, the first runtime error or message,
+// and the source and translated text of its line.
+std::string Summary(const GeneratedProgram& program, const Outcome& outcome);
+
 // Empty when the checks agree with the runtime on a program with a planted
 // mistake: the runtime's first error line is among the checks' lines, and
 // the checks say nothing when the runtime accepts the program.

@@ -319,7 +319,7 @@ const std::vector<std::string> kMethodNames = {
 const std::vector<std::string> kAttrNames = {
     "size",  "width",  "height", "level", "speed", "score", "depth", "weight", "amount",
     "steps", "rounds", "ticks",  "limit", "phase", "delta", "turns", "marks",  "base",
-    "title", "label",  "tag",    "note",  "owner", "motto", "prefix", "word"};
+    "title", "grade",  "tag",    "note",  "owner", "motto", "prefix", "word"};
 const std::vector<std::string> kWords = {"red", "blue", "alpha", "beta", "one", "two", "sun", "moon"};
 
 class Generator {

@@ -27,13 +27,16 @@ TEST(SemanticDifferential, GeneratedProgramsRunAsTheirClassesMean) {
   auto platform = CreateSystemPlatform();
   TempFolder folder;
   int differences = 0;
+  std::string summary;
   for (uint32_t seed = 1; seed <= 300; ++seed) {
     const GeneratedProgram program = GenerateProgram(seed);
-    const std::string difference = Difference(program, TranslateAndRun(program, *platform, folder.path()));
+    const Outcome outcome = TranslateAndRun(program, *platform, folder.path());
+    const std::string difference = Difference(program, outcome);
     if (difference.empty()) continue;
-    if (++differences <= 3) ADD_FAILURE() << difference;
+    if (++differences <= 2) ADD_FAILURE() << difference;
+    summary += Summary(program, outcome) + "\n";
   }
-  EXPECT_EQ(differences, 0) << "programs that differ";
+  EXPECT_EQ(differences, 0) << "programs that differ:\n" << summary;
 }
 
 TEST(SemanticDifferential, ChecksNameTheLineOfEveryPlantedMistake) {
