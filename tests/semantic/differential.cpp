@@ -135,4 +135,35 @@ std::string Disagreement(const GeneratedProgram& planted, const MistakeSite& sit
                     ", which the checks do not name");
 }
 
+Tally RunSeeds(uint32_t first, uint32_t count, Platform& platform,
+               const std::filesystem::path& folder) {
+  Tally tally;
+  for (uint32_t seed = first; seed < first + count; ++seed) {
+    const GeneratedProgram program = GenerateProgram(seed);
+    const Outcome outcome = TranslateAndRun(program, platform, folder);
+    ++tally.programs;
+    if (std::string difference = Difference(program, outcome); !difference.empty()) {
+      ++tally.differences;
+      tally.summaries.push_back(Summary(program, outcome));
+      if (tally.reports.size() < 2) tally.reports.push_back(std::move(difference));
+      continue;
+    }
+    GeneratedProgram planted;
+    MistakeSite site;
+    if (!PlantMistake(program, planted, site)) continue;
+    const Outcome stopped = TranslateAndRun(planted, platform, folder);
+    ++tally.planted;
+    tally.refused += stopped.ran ? 0 : 1;
+    const std::string disagreement = Disagreement(planted, site, stopped);
+    if (disagreement.empty()) {
+      ++tally.agreed;
+    } else {
+      tally.summaries.push_back(disagreement.substr(0, disagreement.find('\n')) + " | " +
+                                Summary(planted, stopped));
+      if (tally.reports.size() < 2) tally.reports.push_back(disagreement);
+    }
+  }
+  return tally;
+}
+
 }  // namespace qblx::semantic

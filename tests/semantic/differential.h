@@ -47,4 +47,20 @@ std::string Summary(const GeneratedProgram& program, const Outcome& outcome);
 std::string Disagreement(const GeneratedProgram& planted, const MistakeSite& site,
                          const Outcome& outcome);
 
+// The figures of a run over many seeds.
+struct Tally {
+  int programs = 0;
+  int differences = 0;     // programs that did not run as they mean
+  int planted = 0;         // of the others, variants with a planted mistake
+  int refused = 0;         // planted variants the runtime stopped
+  int agreed = 0;          // planted variants the checks agree on
+  std::vector<std::string> summaries;  // a line for each difference and disagreement
+  std::vector<std::string> reports;    // the whole story of the first two
+};
+
+// Runs the programs of seeds first to first + count - 1, and for each one
+// that runs as it means its variant with a planted mistake.
+Tally RunSeeds(uint32_t first, uint32_t count, Platform& platform,
+               const std::filesystem::path& folder);
+
 }  // namespace qblx::semantic

@@ -23,39 +23,21 @@ TEST(SemanticGenerator, TheSameSeedGivesTheSameProgram) {
 
 #ifdef QBLX_SEMANTIC_RUNTIME
 
-TEST(SemanticDifferential, GeneratedProgramsRunAsTheirClassesMean) {
+// A few hundred programs: each must run as its classes mean, and its
+// variant with a planted mistake must stop the runtime on a line the class
+// checks name. On a difference the first two are told in full (seed,
+// program, translation, both outputs), then one line for each.
+TEST(SemanticDifferential, ProgramsRunAsMeantAndChecksNameEveryPlantedMistake) {
   auto platform = CreateSystemPlatform();
   TempFolder folder;
-  int differences = 0;
+  const Tally tally = RunSeeds(1, 300, *platform, folder.path());
   std::string summary;
-  for (uint32_t seed = 1; seed <= 300; ++seed) {
-    const GeneratedProgram program = GenerateProgram(seed);
-    const Outcome outcome = TranslateAndRun(program, *platform, folder.path());
-    const std::string difference = Difference(program, outcome);
-    if (difference.empty()) continue;
-    if (++differences <= 2) ADD_FAILURE() << difference;
-    summary += Summary(program, outcome) + "\n";
-  }
-  EXPECT_EQ(differences, 0) << "programs that differ:\n" << summary;
-}
-
-TEST(SemanticDifferential, ChecksNameTheLineOfEveryPlantedMistake) {
-  auto platform = CreateSystemPlatform();
-  TempFolder folder;
-  int disagreements = 0;
-  for (uint32_t seed = 1; seed <= 300; ++seed) {
-    GeneratedProgram planted;
-    MistakeSite site;
-    if (!PlantMistake(GenerateProgram(seed), planted, site)) continue;
-    const Outcome outcome = TranslateAndRun(planted, *platform, folder.path());
-    // A mistake the compiler's view accepts would be no mistake at all.
-    EXPECT_FALSE(outcome.ran) << "seed " << seed << ": " << MistakeName(site.mistake)
-                              << " on line " << site.line + 1 << " runs";
-    const std::string disagreement = Disagreement(planted, site, outcome);
-    if (disagreement.empty()) continue;
-    if (++disagreements <= 3) ADD_FAILURE() << disagreement;
-  }
-  EXPECT_EQ(disagreements, 0) << "planted mistakes the checks and the runtime disagree on";
+  for (const std::string& line : tally.summaries) summary += line + "\n";
+  for (const std::string& report : tally.reports) ADD_FAILURE() << report;
+  EXPECT_EQ(tally.differences, 0) << summary;
+  EXPECT_EQ(tally.agreed, tally.planted) << summary;
+  // A planted mistake the runtime accepts would be no mistake.
+  EXPECT_EQ(tally.refused, tally.planted);
 }
 
 #endif
