@@ -62,10 +62,10 @@ struct Slot {
   }
 };
 
-// Where a member is reached: This, an object variable, the With object, or
-// a pointer attribute of an object variable.
+// Where a member is reached: This, an object variable, the With object, a
+// pointer attribute of an object variable or of This.
 struct Ref {
-  enum Kind { kThis, kVar, kWith, kChain } kind = kThis;
+  enum Kind { kThis, kVar, kWith, kChain, kThisChain } kind = kThis;
   int var = -1;
   int attr = -1;
 };
@@ -79,16 +79,16 @@ struct Expr {
 };
 
 struct Stmt {
-  enum Kind { kAssign, kAddTo, kDebug, kCall, kWith, kReturn, kNew, kFree, kDebugVar, kLink };
+  enum Kind { kAssign, kAddTo, kDebug, kCall, kWith, kReturn, kNew, kFree, kDebugVar, kLink, kIf, kRun };
   Kind kind = kDebug;
   Ref ref;
   int attr = -1;
   Expr expr;
-  std::vector<Stmt> body;  // of a With block
+  std::vector<Stmt> body;  // of a With block, or of an If on the pointer attribute `attr`
   int var = -1;            // kNew, kFree, kDebugVar, kLink
   int cls = -1;            // kNew: the class made
   std::vector<Expr> args;  // kNew
-  int target = -1;         // kLink: the variable stored
+  int target = -1;         // kLink: the variable stored; kRun: the procedure
   std::string declare;     // kNew: "", "Define " or "Global " before a declaration line
   bool split = false;      // kNew: declared on a line of its own first
 };
@@ -112,6 +112,7 @@ struct Class {
 
 struct Var {
   std::string name;
+  bool local = false;  // declared with Protected in a procedure
   int type = -1;  // the class it is declared with
   int cls = -1;   // the class of its object
 };
@@ -122,6 +123,7 @@ struct Model {
   std::vector<Slot> slots;
   std::vector<Impl> impls;
   std::vector<Var> vars;
+  std::vector<std::vector<Stmt>> procedures;  // Procedure SceneK() with their bodies
   std::vector<Stmt> main;
 
   bool IsAncestorOrSelf(int ancestor, int cls) const {
@@ -181,6 +183,7 @@ class Machine {
       case Ref::kWith: return f.with;
       case Ref::kVar: return vars_[size_t(ref.var)];
       case Ref::kChain: return int(Obj(vars_[size_t(ref.var)]).attrs[size_t(ref.attr)].i);
+      case Ref::kThisChain: return int(Obj(f.self).attrs[size_t(ref.attr)].i);
     }
     return 0;
   }
@@ -271,8 +274,17 @@ class Machine {
         break;
       }
       case Stmt::kDebugVar: out_.push_back(std::to_string(vars_[size_t(s.var)])); break;
+      case Stmt::kIf:
+        if (Obj(f.self).attrs[size_t(s.attr)].i != 0)
+          for (const Stmt& stmt : s.body) Exec(stmt, f);
+        break;
+      case Stmt::kRun: {
+        Frame inner;
+        for (const Stmt& stmt : m_.procedures[size_t(s.target)]) Exec(stmt, inner);
+        break;
+      }
       case Stmt::kLink:
-        Obj(vars_[size_t(s.var)]).attrs[size_t(s.attr)] = Int(vars_[size_t(s.target)]);
+        Obj(vars_[size_t(s.var)]).attrs[size_t(s.attr)] = Int(s.target < 0 ? 0 : vars_[size_t(s.target)]);
         break;
     }
   }
@@ -492,8 +504,59 @@ class Generator {
     return Simple(ty, scope);
   }
 
+  // Pointer attributes of class c's chain that its methods reach.
+  std::vector<int> VisiblePeers(int c) const {
+    std::vector<int> found;
+    for (int k = c; k >= 0; k = m_.classes[size_t(k)].parent)
+      for (int a : m_.classes[size_t(k)].attrs)
+        if (m_.attrs[size_t(a)].peer >= 0 && (k == c || m_.attrs[size_t(a)].vis != Vis::kPrivate))
+          found.push_back(a);
+    return found;
+  }
+
+  // If This\peer : uses of the object it points to : EndIf, with calls of a
+  // smaller rank only.
+  bool PeerBlock(const Scope& scope, Stmt& block) {
+    const std::vector<int> peers = VisiblePeers(scope.cls);
+    if (peers.empty()) return false;
+    block.kind = Stmt::kIf;
+    block.attr = Pick(peers);
+    const int type = m_.attrs[size_t(block.attr)].peer;
+    const Ref ref{Ref::kThisChain, -1, block.attr};
+    for (int n = 1 + Below(2); n > 0; --n) {
+      Stmt s;
+      s.kind = Stmt::kDebug;
+      const std::vector<int> slots = ChainSlots(type, [&](int, const Slot& slot) {
+        return slot.vis == Vis::kPublic && !slot.init && !slot.release && slot.rank < scope.rank;
+      });
+      if (!slots.empty() && Chance(60)) {
+        const int k = Pick(slots);
+        const Slot& slot = m_.slots[size_t(k)];
+        Expr call{Expr::kCall, {}, k, ref, Arguments(slot, scope, ArgumentCount(slot))};
+        if (slot.ret == Ty::kNone) s.kind = Stmt::kCall;
+        s.expr = slot.ret == Ty::kStr ? Expr{Expr::kConcat, {}, -1, {}, {call, Lit(Ty::kStr)}} : call;
+      } else {
+        const Ty ty = RandomType();
+        std::vector<int> attrs;
+        for (int k = type; k >= 0; k = m_.classes[size_t(k)].parent)
+          for (int a : m_.classes[size_t(k)].attrs)
+            if (m_.attrs[size_t(a)].vis == Vis::kPublic && m_.attrs[size_t(a)].ty == ty &&
+                m_.attrs[size_t(a)].peer < 0)
+              attrs.push_back(a);
+        if (attrs.empty()) continue;
+        s.expr = Expr{Expr::kField, {}, Pick(attrs), ref, {}};
+      }
+      block.body.push_back(s);
+    }
+    return !block.body.empty();
+  }
+
   Stmt BodyStatement(const Scope& scope, bool allowWith) {
     const int r = Below(12);
+    if (r == 11 && allowWith && scope.self.kind == Ref::kThis) {
+      Stmt block;
+      if (PeerBlock(scope, block)) return block;
+    }
     if (r < 3) {
       const Ty ty = RandomType();
       const std::vector<int> attrs = VisibleAttrs(scope.cls, ty);
@@ -695,10 +758,12 @@ class Generator {
     });
   }
 
+  // The live variables of the code being drawn: the main level's, or a
+  // procedure's own.
   std::vector<int> Live() const {
     std::vector<int> live;
-    for (size_t v = 0; v < m_.vars.size(); ++v)
-      if (!freed_.count(int(v))) live.push_back(int(v));
+    for (int v : scope_)
+      if (!freed_.count(v)) live.push_back(v);
     return live;
   }
 
@@ -709,7 +774,7 @@ class Generator {
     if (live.empty()) return false;
     if (!links_.empty() && Chance(25)) {
       const auto& [var, attr] = Pick(links_);
-      if (!freed_.count(var)) {
+      if (!freed_.count(var) && std::count(scope_.begin(), scope_.end(), var)) {
         ref = Ref{Ref::kChain, var, attr};
         type = m_.attrs[size_t(attr)].peer;
         return true;
@@ -777,9 +842,12 @@ class Generator {
     return s;
   }
 
-  void NewVariable(int cls) {
+  void NewVariable(int cls, std::vector<Stmt>& code, bool local) {
     Var var;
-    var.name = "*v" + std::to_string(m_.vars.size());
+    // Counted in each procedure and at the main level: a procedure's
+    // variables have the names of the main level's, which they hide there.
+    var.name = "*v" + std::to_string(local ? localNames_++ : mainNames_++);
+    var.local = local;
     var.cls = cls;
     // Declared with an ancestor now and then: calls then go through the
     // ancestor's members to the object's methods.
@@ -796,28 +864,25 @@ class Generator {
       const Slot& slot = m_.slots[size_t(m_.impls[size_t(init)].slot)];
       for (size_t k = 0, n = ArgumentCount(slot); k < n; ++k) s.args.push_back(Lit(slot.params[k].ty));
     }
-    s.declare = Pick(std::vector<std::string>{"", "", "Define ", "Global "});
+    s.declare = local ? "Protected " : Pick(std::vector<std::string>{"", "", "Define ", "Global "});
     s.split = !s.declare.empty() && Chance(50);
-    m_.main.push_back(s);
+    code.push_back(s);
+    scope_.push_back(s.var);
   }
 
-  void DrawMain() {
-    std::vector<int> concrete;
-    for (size_t c = 0; c < m_.classes.size(); ++c)
-      if (m_.classes[c].concrete) concrete.push_back(int(c));
-    if (concrete.empty()) return;
-    for (int n = 2 + Below(3); n > 0; --n) NewVariable(Pick(concrete));
-
-    for (int n = 6 + Below(10); n > 0; --n) {
+  // Statements on the live objects of the scope, then their release.
+  void DrawCode(std::vector<Stmt>& code, const std::vector<int>& concrete, int statements,
+                bool local) {
+    for (int n = statements; n > 0; --n) {
       const int r = Below(12);
       Ref ref;
       int type = -1;
       if (!MainRef(ref, type)) break;
       if (r == 0) {
-        NewVariable(Pick(concrete));
+        NewVariable(Pick(concrete), code, local);
         continue;
       }
-      if (r == 1) {
+      if (r == 1 && !local) {
         // Link a pointer attribute to a live object of its class.
         const std::vector<int> live = Live();
         const int var = Pick(live);
@@ -832,7 +897,7 @@ class Generator {
                 s.var = var;
                 s.attr = a;
                 s.target = target;
-                m_.main.push_back(s);
+                code.push_back(s);
                 links_.push_back({var, a});
                 break;
               }
@@ -844,12 +909,32 @@ class Generator {
         s.kind = Stmt::kWith;
         s.ref = ref;
         for (int k = 1 + Below(3); k > 0; --k) s.body.push_back(MainStatement(Ref{Ref::kWith}, type));
-        m_.main.push_back(s);
+        code.push_back(s);
         continue;
       }
-      m_.main.push_back(MainStatement(ref, type));
+      if (r == 4 && !local && !m_.procedures.empty()) {
+        Stmt s;
+        s.kind = Stmt::kRun;
+        s.target = Below(int(m_.procedures.size()));
+        code.push_back(s);
+        continue;
+      }
+      code.push_back(MainStatement(ref, type));
     }
 
+    // The links go before the objects do, so that no Release reaches a
+    // freed object through them.
+    if (!local) {
+      std::set<std::pair<int, int>> unlinked;
+      for (const auto& link : links_) {
+        if (!unlinked.insert(link).second) continue;
+        Stmt s;
+        s.kind = Stmt::kLink;
+        s.var = link.first;
+        s.attr = link.second;
+        code.push_back(s);
+      }
+    }
     // Free every object, in a random order.
     std::vector<int> vars = Live();
     std::shuffle(vars.begin(), vars.end(), random_);
@@ -857,20 +942,45 @@ class Generator {
       Stmt s;
       s.kind = Stmt::kFree;
       s.var = v;
-      m_.main.push_back(s);
+      code.push_back(s);
       freed_.insert(v);
       const Var& var = m_.vars[size_t(v)];
       if (m_.classes[size_t(var.cls)].singleton) {
         // The singleton stays.
         Stmt use = MainStatement(Ref{Ref::kVar, v, -1}, var.type);
-        m_.main.push_back(use);
+        code.push_back(use);
       } else if (Chance(50)) {
         Stmt shown;
         shown.kind = Stmt::kDebugVar;
         shown.var = v;
-        m_.main.push_back(shown);
+        code.push_back(shown);
       }
     }
+  }
+
+  void DrawMain() {
+    std::vector<int> concrete;
+    for (size_t c = 0; c < m_.classes.size(); ++c)
+      if (m_.classes[c].concrete) concrete.push_back(int(c));
+    if (concrete.empty()) return;
+    // Procedures with objects of their own, called from the main level.
+    for (int n = Below(3); n > 0; --n) {
+      std::vector<Stmt> body;
+      scope_.clear();
+      localNames_ = 0;
+      for (int k = 1 + Below(2); k > 0; --k) NewVariable(Pick(concrete), body, true);
+      DrawCode(body, concrete, 2 + Below(4), true);
+      m_.procedures.push_back(std::move(body));
+    }
+    scope_.clear();
+    for (int n = 2 + Below(3); n > 0; --n) NewVariable(Pick(concrete), m_.main, false);
+    for (size_t p = 0; p < m_.procedures.size(); ++p) {
+      Stmt run;
+      run.kind = Stmt::kRun;
+      run.target = int(p);
+      m_.main.push_back(run);
+    }
+    DrawCode(m_.main, concrete, 6 + Below(10), false);
   }
 
   std::mt19937 random_;
@@ -878,6 +988,8 @@ class Generator {
   std::vector<std::string> methodNames_, attrNames_, classNames_;
   size_t nextMethod_ = 0, nextAttr_ = 0;
   std::set<int> freed_;
+  std::vector<int> scope_;  // the variables of the code being drawn
+  int mainNames_ = 0, localNames_ = 0;
   std::vector<std::pair<int, int>> links_;
 };
 
@@ -892,6 +1004,12 @@ class Writer {
   void Write() {
     out_.lines.push_back("; generated class program " + std::to_string(out_.seed));
     for (size_t c = 0; c < m_.classes.size(); ++c) WriteClass(int(c));
+    for (size_t p = 0; p < m_.procedures.size(); ++p) {
+      out_.lines.push_back("Procedure Scene" + std::to_string(p) + "()");
+      for (const Stmt& s : m_.procedures[p]) WriteMain(s, "  ");
+      out_.lines.push_back("EndProcedure");
+      out_.lines.push_back("");
+    }
     out_.lines.push_back("");
     for (const Stmt& s : m_.main) WriteMain(s, "");
   }
@@ -926,6 +1044,7 @@ class Writer {
       case Ref::kWith: return "";
       case Ref::kVar: return m_.vars[size_t(ref.var)].name;
       case Ref::kChain: return m_.vars[size_t(ref.var)].name + "\\" + m_.attrs[size_t(ref.attr)].name;
+      case Ref::kThisChain: return ThisWord() + "\\" + m_.attrs[size_t(ref.attr)].name;
     }
     return "";
   }
@@ -993,7 +1112,7 @@ class Writer {
       case Stmt::kDebugVar: return "Debug " + m_.vars[size_t(s.var)].name;
       case Stmt::kLink:
         return m_.vars[size_t(s.var)].name + "\\" + m_.attrs[size_t(s.attr)].name + " = " +
-               m_.vars[size_t(s.target)].name;
+               (s.target < 0 ? "0" : m_.vars[size_t(s.target)].name);
       case Stmt::kNew: {
         const Var& var = m_.vars[size_t(s.var)];
         const std::string& cls = m_.classes[size_t(s.cls)].name;
@@ -1010,7 +1129,8 @@ class Writer {
         if (s.split) return var.name + " = " + made;
         return s.declare + var.name + "." + m_.classes[size_t(var.type)].name + " = " + made;
       }
-      case Stmt::kWith: break;
+      case Stmt::kRun: return "Scene" + std::to_string(s.target) + "()";
+      case Stmt::kWith: case Stmt::kIf: break;
     }
     return "";
   }
@@ -1105,7 +1225,7 @@ class Writer {
     }
     if (s.kind == Stmt::kNew && s.split) {
       const Var& var = m_.vars[size_t(s.var)];
-      out_.lines.push_back(s.declare + var.name + "." + m_.classes[size_t(var.type)].name);
+      out_.lines.push_back(indent + s.declare + var.name + "." + m_.classes[size_t(var.type)].name);
     }
     const std::string text = indent + StmtText(s);
     out_.lines.push_back(text);
@@ -1122,6 +1242,16 @@ class Writer {
   }
 
   void WriteBodyStatement(const Stmt& s, int c, const std::string& indent) {
+    if (s.kind == Stmt::kIf) {
+      out_.lines.push_back(indent + "If " + ThisWord() + "\\" + m_.attrs[size_t(s.attr)].name);
+      for (const Stmt& line : s.body) {
+        const std::string text = indent + "  " + StmtText(line);
+        out_.lines.push_back(text);
+        AddSites(line, indent + "  ", text, {}, "");
+      }
+      out_.lines.push_back(indent + "EndIf");
+      return;
+    }
     if (s.kind == Stmt::kWith) {
       out_.lines.push_back(indent + "With " + ThisWord());
       for (const Stmt& line : s.body) {
