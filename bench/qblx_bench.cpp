@@ -618,6 +618,7 @@ int main(int argc, char** argv) {
     const fs::path folder = root / "Semantic";
     fs::create_directories(folder);
     const double start = CpuClock::now();
+    using semantic::Mistake;
     const semantic::Tally tally = semantic::RunSeeds(1, uint32_t(programs), *platform, folder);
     const double seconds = Since(start);
     std::printf("| %-34s | %10d | %9.3f s | %6.0f prog/s | %11s | %d differences; %d planted "
@@ -625,6 +626,11 @@ int main(int argc, char** argv) {
                 "semantic differential", tally.programs, seconds, tally.programs / seconds, "",
                 tally.differences, tally.planted, tally.refused, tally.agreed,
                 tally.planted ? 100.0 * tally.agreed / tally.planted : 0.0);
+    std::printf("|   runtime stopped on the planted line: %d of %d;", tally.onPlantedLine, tally.planted);
+    for (Mistake kind : {Mistake::kMisspelt, Mistake::kHidden, Mistake::kArgumentCount})
+      std::printf(" %s: %d of %d agree;", semantic::MistakeName(kind), tally.agreedOf[int(kind)],
+                  tally.plantedOf[int(kind)]);
+    std::printf("\n");
     for (const std::string& line : tally.summaries) std::printf("|   %s\n", line.c_str());
   }
 #endif

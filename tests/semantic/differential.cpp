@@ -153,10 +153,13 @@ Tally RunSeeds(uint32_t first, uint32_t count, Platform& platform,
     if (!PlantMistake(program, planted, site)) continue;
     const Outcome stopped = TranslateAndRun(planted, platform, folder);
     ++tally.planted;
+    ++tally.plantedOf[int(site.mistake)];
     tally.refused += stopped.ran ? 0 : 1;
+    tally.onPlantedLine += stopped.errorLine == int64_t(site.line + 1) ? 1 : 0;
     const std::string disagreement = Disagreement(planted, site, stopped);
     if (disagreement.empty()) {
       ++tally.agreed;
+      ++tally.agreedOf[int(site.mistake)];
     } else {
       tally.summaries.push_back(disagreement.substr(0, disagreement.find('\n')) + " | " +
                                 Summary(planted, stopped));

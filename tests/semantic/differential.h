@@ -54,6 +54,9 @@ struct Tally {
   int planted = 0;         // of the others, variants with a planted mistake
   int refused = 0;         // planted variants the runtime stopped
   int agreed = 0;          // planted variants the checks agree on
+  int onPlantedLine = 0;   // planted variants the runtime stopped on the planted line
+  int plantedOf[3] = {};   // planted variants by kind of mistake (Mistake's order)
+  int agreedOf[3] = {};
   std::vector<std::string> summaries;  // a line for each difference and disagreement
   std::vector<std::string> reports;    // the whole story of the first two
 };
