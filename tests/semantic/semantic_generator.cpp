@@ -1033,6 +1033,22 @@ class Writer {
     return text;
   }
 
+  // A name as a use writes it: now and then in another letter case.
+  std::string Use(std::string name) {
+    const int r = Below(30);
+    for (char& c : name)
+      if (r < 2) c = char(r == 0 ? std::tolower(uint8_t(c)) : std::toupper(uint8_t(c)));
+    return name;
+  }
+
+  // Now and then a comment full of the toolset's words ends a line.
+  void MaybeComment() {
+    if (Chance(4)) {
+      out_.lines.back() += "  ; This\\x = Parent\\Run() : EndMethod With NewObject.Shape";
+      joinable_ = false;
+    }
+  }
+
   std::string ThisWord() {
     const int r = Below(20);
     return r == 0 ? "this" : r == 1 ? "THIS" : "This";
@@ -1077,15 +1093,15 @@ class Writer {
     switch (e.kind) {
       case Expr::kLit: return Literal(e.lit);
       case Expr::kParam: return (*params_)[size_t(e.index)].name;
-      case Expr::kField: return RefText(e.ref) + "\\" + m_.attrs[size_t(e.index)].name;
+      case Expr::kField: return RefText(e.ref) + "\\" + Use(m_.attrs[size_t(e.index)].name);
       case Expr::kCall: {
         const Slot& slot = m_.slots[size_t(e.index)];
         const std::string ref = RefText(e.ref);
-        return ref + "\\" + slot.name + "(" + Args(e.kids, &slot) + ")";
+        return ref + "\\" + Use(slot.name) + "(" + Args(e.kids, &slot) + ")";
       }
       case Expr::kParentCall: {
         const Slot& slot = m_.slots[size_t(e.index)];
-        return "Parent\\" + slot.name + "(" + Args(e.kids, &slot) + ")";
+        return "Parent\\" + Use(slot.name) + "(" + Args(e.kids, &slot) + ")";
       }
       case Expr::kAdd: return ExprText(e.kids[0]) + " + " + ExprText(e.kids[1]);
       case Expr::kSub: {
@@ -1102,9 +1118,9 @@ class Writer {
   std::string StmtText(const Stmt& s) {
     switch (s.kind) {
       case Stmt::kAssign:
-        return RefText(s.ref) + "\\" + m_.attrs[size_t(s.attr)].name + " = " + ExprText(s.expr);
+        return RefText(s.ref) + "\\" + Use(m_.attrs[size_t(s.attr)].name) + " = " + ExprText(s.expr);
       case Stmt::kAddTo:
-        return RefText(s.ref) + "\\" + m_.attrs[size_t(s.attr)].name + " + " + ExprText(s.expr);
+        return RefText(s.ref) + "\\" + Use(m_.attrs[size_t(s.attr)].name) + " + " + ExprText(s.expr);
       case Stmt::kDebug: return "Debug " + ExprText(s.expr);
       case Stmt::kCall: return ExprText(s.expr);
       case Stmt::kReturn: return "MethodReturn " + ExprText(s.expr);
@@ -1125,7 +1141,7 @@ class Writer {
           args = "1";
           argDelta_ = 0;
         }
-        const std::string made = "NewObject." + cls + "(" + args + ")";
+        const std::string made = "NewObject." + Use(cls) + "(" + args + ")";
         if (s.split) return var.name + " = " + made;
         return s.declare + var.name + "." + m_.classes[size_t(var.type)].name + " = " + made;
       }
@@ -1225,7 +1241,7 @@ class Writer {
     }
     if (s.kind == Stmt::kNew && s.split) {
       const Var& var = m_.vars[size_t(s.var)];
-      out_.lines.push_back(indent + s.declare + var.name + "." + m_.classes[size_t(var.type)].name);
+      out_.lines.push_back(indent + s.declare + var.name + "." + Use(m_.classes[size_t(var.type)].name));
     }
     const std::string text = indent + StmtText(s);
     out_.lines.push_back(text);
@@ -1239,9 +1255,11 @@ class Writer {
       }
     }
     AddSites(s, indent, text, hidden, object);
+    MaybeComment();
   }
 
   void WriteBodyStatement(const Stmt& s, int c, const std::string& indent) {
+    if (s.kind == Stmt::kIf || s.kind == Stmt::kWith) joinable_ = false;
     if (s.kind == Stmt::kIf) {
       out_.lines.push_back(indent + "If " + ThisWord() + "\\" + m_.attrs[size_t(s.attr)].name);
       for (const Stmt& line : s.body) {
@@ -1262,9 +1280,16 @@ class Writer {
       out_.lines.push_back(indent + "EndWith");
       return;
     }
-    const std::string text = indent + StmtText(s);
-    out_.lines.push_back(text);
-    AddSites(s, indent, text, s.kind == Stmt::kReturn ? std::vector<std::string>{} : HiddenInside(c), "This");
+    // Two statements on one line now and then.
+    const std::string statement = StmtText(s);
+    if (joinable_ && Chance(10))
+      out_.lines.back() += " : " + statement;
+    else
+      out_.lines.push_back(indent + statement);
+    joinable_ = true;
+    AddSites(s, indent, out_.lines.back(),
+             s.kind == Stmt::kReturn ? std::vector<std::string>{} : HiddenInside(c), "This");
+    MaybeComment();
   }
 
   void WriteClass(int c) {
@@ -1304,6 +1329,7 @@ class Writer {
         const Slot& slot = m_.slots[size_t(impl.slot)];
         params_ = &slot.params;
         out_.lines.push_back(indent + word + "Method" + TypeSuffix(slot.ret) + " " + slot.name + "(" + Params(slot.params) + ")");
+        joinable_ = false;
         for (const Stmt& s : impl.body) WriteBodyStatement(s, c, indent + "  ");
         out_.lines.push_back(indent + "EndMethod");
         params_ = nullptr;
@@ -1337,6 +1363,7 @@ class Writer {
   GeneratedProgram& out_;
   const std::vector<Param>* params_ = nullptr;
   int argDelta_ = 0;
+  bool joinable_ = false;  // the last line written is a statement of a method body
 };
 
 }  // namespace
