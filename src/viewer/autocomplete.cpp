@@ -42,7 +42,9 @@ class Analysis {
     tokens_.current = ptrdiff_t(cursorToken_);
     const Token& token = tokens_[cursorToken_];
     if (IsOther(token, u"\\")) {
-      if (SameText(tokens_.PrevTokenView(kPbscTypeAny, 1), u"Parent")) ParentCase();
+      const ptrdiff_t previous =
+          tokens_.FindNonBlank(ptrdiff_t(cursorToken_), -1, kPbscTypeAny, 1);
+      if (previous >= 0 && IsParentWord(tokens_, size_t(previous))) ParentCase();
       else ObjectCase();
       return result_;
     }
