@@ -711,21 +711,17 @@ class Generator {
       AddImpl(c, AddSlot(slot));
     }
     // Init, with parameters that may have defaults; Release.
-    if (Chance(60)) {
+    auto special = [&](bool init) {
       Slot slot;
-      slot.name = "Init";
+      slot.name = init ? "Init" : "Release";
       slot.owner = c;
-      slot.init = true;
-      slot.params = RandomParams(3, true);
+      slot.init = init;
+      slot.release = !init;
+      if (init) slot.params = RandomParams(3, true);
       AddImpl(c, AddSlot(slot));
-    }
-    if (Chance(40)) {
-      Slot slot;
-      slot.name = "Release";
-      slot.owner = c;
-      slot.release = true;
-      AddImpl(c, AddSlot(slot));
-    }
+    };
+    if (Chance(60)) special(true);
+    if (Chance(40)) special(false);
     // Now and then the attributes come after a method.
     std::vector<int>& order = m_.classes[size_t(c)].order;
     if (order.size() > 2 && Chance(20)) std::rotate(order.begin(), order.begin() + 1, order.end());
