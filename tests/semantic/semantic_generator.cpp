@@ -930,6 +930,7 @@ class Generator {
         s.attr = link.second;
         code.push_back(s);
       }
+      links_.clear();
     }
     // Free every object, in a random order.
     std::vector<int> vars = Live();
