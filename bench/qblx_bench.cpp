@@ -30,6 +30,9 @@
 #include "foundation/line_store.h"
 #include "foundation/run_context.h"
 #include "foundation/source_passes.h"
+#include "language/class_tree.h"
+#include "language/cursor_analysis.h"
+#include "language/viewer_model.h"
 #include "lsp/server.h"
 #include "platform/platform.h"
 #include "preprocessor/driver.h"
@@ -37,9 +40,6 @@
 #ifdef QBLX_SEMANTIC_BENCH
 #include "semantic/differential.h"
 #endif
-#include "viewer/autocomplete.h"
-#include "viewer/class_tree.h"
-#include "viewer/viewer_model.h"
 
 extern char** environ;
 

@@ -13,18 +13,6 @@ bool HasPrefix(StrView text, StrView prefix) { return text.substr(0, prefix.size
 
 Str Quoted(StrView text) { return u"\"" + Str(text) + u"\""; }
 
-// Whether class `name` is `ancestor` or descends from it.
-bool IsOrDescendsFrom(const RunContext& ctx, StrView name, StrView ancestor) {
-  Str current(name);
-  for (int steps = 0; steps < 1000 && !current.empty(); ++steps) {
-    if (SameText(current, ancestor)) return true;
-    const ClassEntry* entry = FindClass(ctx, current);
-    if (!entry) return false;
-    current = entry->Parent;
-  }
-  return false;
-}
-
 // A class the checks can speak about: declared once, merged at its EndClass
 // (its list of all members holds at least its own), and with a line of
 // ancestors that are all known, each declared once, without a cycle. In a
@@ -46,16 +34,16 @@ class TrustedClasses {
 
  private:
   bool Decide(StrView name) const {
-    Str current(name);
-    for (size_t steps = 0; steps <= ctx_.ClassEntries.size(); ++steps) {
-      auto count = declared_.find(Lower(current));
+    const ClassEntry* entry = FindClass(ctx_, name);
+    if (!entry) return false;
+    const std::vector<const ClassEntry*> line = AncestorLine(ctx_, *entry);
+    for (const ClassEntry* known : line) {
+      auto count = declared_.find(Lower(known->Name));
       if (count == declared_.end() || count->second != 1) return false;
-      const ClassEntry* entry = FindClass(ctx_, current);
-      if (!entry || entry->AllMembers.size() < entry->Members.size()) return false;
-      if (entry->Parent.empty()) return true;
-      current = entry->Parent;
+      if (known->AllMembers.size() < known->Members.size()) return false;
     }
-    return false;  // a cycle
+    // A parent the model does not hold, or a cycle, leaves a parent named.
+    return line.back()->Parent.empty();
   }
 
   const RunContext& ctx_;
@@ -158,8 +146,7 @@ class Checker {
     const ClassEntry* entry = FindClass(ctx_, use.className);
     if (!entry) return;
     // A class with an abstract method cannot be made; the translation says so.
-    for (const MemberEntry& member : entry->AllMembers)
-      if (member.Kind == MemberKind::Abstract) return;
+    if (FirstAbstractMember(*entry)) return;
     ParameterCount count;
     if (use.member) count = Parameters(*use.member);
     if (use.arguments >= count.required && use.arguments <= count.all) return;

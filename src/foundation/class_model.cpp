@@ -540,6 +540,33 @@ ClassEntry* FindClass(RunContext& ctx, StrView name) {
   return const_cast<ClassEntry*>(FindClass(static_cast<const RunContext&>(ctx), name));
 }
 
+std::vector<const ClassEntry*> AncestorLine(const RunContext& ctx, const ClassEntry& entry) {
+  std::vector<const ClassEntry*> line{&entry};
+  while (line.size() <= ctx.ClassEntries.size() && !line.back()->Parent.empty()) {
+    const ClassEntry* parent = FindClass(ctx, line.back()->Parent);
+    if (!parent) break;
+    line.push_back(parent);
+  }
+  return line;
+}
+
+bool IsOrDescendsFrom(const RunContext& ctx, StrView name, StrView ancestor) {
+  if (name.empty() || ancestor.empty()) return false;
+  if (SameText(name, ancestor)) return true;
+  const ClassEntry* entry = FindClass(ctx, name);
+  if (!entry) return false;
+  const std::vector<const ClassEntry*> line = AncestorLine(ctx, *entry);
+  for (const ClassEntry* known : line)
+    if (SameText(known->Name, ancestor)) return true;
+  return SameText(line.back()->Parent, ancestor);
+}
+
+const MemberEntry* FirstAbstractMember(const ClassEntry& entry) {
+  for (const MemberEntry& member : entry.AllMembers)
+    if (member.Kind == MemberKind::Abstract) return &member;
+  return nullptr;
+}
+
 StrView KindText(MemberKind kind) {
   switch (kind) {
     case MemberKind::Method: return kMethod;

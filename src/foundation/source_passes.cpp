@@ -310,7 +310,7 @@ void CollectObjectVariables(RunContext& ctx, int64_t depth) {
         variable.TokenIndex = int64_t(i);
         variable.InRoutine = inRoutine;
         variable.EnclosingClass = currentClass;
-        variable.IsGlobal = keyword == u"Global"sv;
+        variable.IsGlobal = SameText(keyword, u"Global"sv);  // keywords in any letter case
         variable.Depth = depth;
         ctx.ObjectVariables.push_back(std::move(variable));
       }

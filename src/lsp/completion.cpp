@@ -1,13 +1,11 @@
 #include "lsp/completion.h"
 
-#include <algorithm>
-
 #include "foundation/run_context.h"
 #include "foundation/scanner.h"
+#include "language/cursor_analysis.h"
+#include "language/member_rows.h"
 #include "lsp/protocol_kinds.h"
 #include "lsp/resolve.h"
-#include "viewer/autocomplete.h"
-#include "viewer/member_rows.h"
 
 namespace qblx::lsp {
 namespace {
@@ -31,30 +29,19 @@ bool BehindNewObjectDot(const std::vector<Token>& tokens) {
   return n >= 2 && IsOther(tokens[n - 1], u".") && IsWord(tokens[n - 2], u"NewObject");
 }
 
-// The label a member row is chosen by: its name, before "(", "[" and the
-// row's fields.
-Str RowLabel(StrView rowText) {
-  size_t end = 0;
-  while (end < rowText.size() && rowText[end] != u'(' && rowText[end] != u'[' &&
-         rowText[end] != kFieldSeparator)
-    ++end;
-  return Str(rowText.substr(0, end));
-}
-
 json MemberItems(Project& project, int64_t line, size_t column) {
   CollectingIde ide;
   const CursorAnalysis analysis = AnalyseAt(project, line, int64_t(column), ide);
   if (analysis.TargetClass.empty()) return EmptyList();
   const TreeRows list = FillMemberList(*project.model, analysis.TargetClass, analysis.ShowNonPublic);
   json items = json::array();
-  Str group;
   for (const TreeRow& row : list.rows) {
-    if (row.level == 1) group = row.text;
-    if (row.level != 2) continue;
-    const int kind = row.role == RowRole::Attribute ? completion_kind::kField
-                     : group == u"Prototypes"       ? completion_kind::kInterface
-                                                    : completion_kind::kMethod;
-    const std::string label = ToUtf8(RowLabel(row.text));
+    if (!row.member) continue;
+    const MemberKind memberKind = row.member->Kind;
+    const int kind = memberKind == MemberKind::Attribute   ? completion_kind::kField
+                     : memberKind == MemberKind::Prototype ? completion_kind::kInterface
+                                                           : completion_kind::kMethod;
+    const std::string label = ToUtf8(row.member->Name);
     items.push_back(json{{"label", label},
                          {"kind", kind},
                          {"detail", ToUtf8(row.text)},
@@ -64,18 +51,10 @@ json MemberItems(Project& project, int64_t line, size_t column) {
   return json{{"isIncomplete", false}, {"items", items}};
 }
 
-// A class that cannot be made: an abstract method it inherits or declares
-// is left without a method (the merge puts an overriding method in the
-// place of the abstract one).
-bool IsAbstract(const ClassEntry& entry) {
-  return std::any_of(entry.AllMembers.begin(), entry.AllMembers.end(),
-                     [](const MemberEntry& member) { return member.Kind == MemberKind::Abstract; });
-}
-
 json ClassItems(Project& project) {
   json items = json::array();
   for (const ClassEntry& entry : project.model->ctx.ClassEntries) {
-    if (IsAbstract(entry)) continue;
+    if (FirstAbstractMember(entry)) continue;  // a class that cannot be made
     items.push_back(json{{"label", ToUtf8(entry.Name)},
                          {"kind", completion_kind::kClass},
                          {"detail", ToUtf8(ClassRowText(*project.model, entry.Name))}});

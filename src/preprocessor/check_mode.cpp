@@ -1,6 +1,7 @@
 #include "preprocessor/check_mode.h"
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 
 #include "foundation/class_checks.h"
@@ -49,13 +50,18 @@ TranslationMessage PlaceBox(SourceColumns& sources, const OverlayPlatform::Box& 
   return message;
 }
 
-// Lists each file the translation reads, once.
-class ReadList final : public WalkObserver {
+// Lists each file the translation reads, once, and hands on each file once
+// its classes and object variables are in the model.
+class CheckWalk final : public WalkObserver {
  public:
   void FileRead(StrView path, std::string_view) override {
     if (std::find(files.begin(), files.end(), path) == files.end()) files.emplace_back(path);
   }
+  void FileModelled(RunContext& /*ctx*/, const WalkedFile& file) override {
+    if (modelled) modelled(file.level);
+  }
   std::vector<Str> files;
+  std::function<void(int64_t level)> modelled;
 };
 
 }  // namespace
@@ -69,7 +75,7 @@ std::vector<TranslationMessage> TranslateInMemory(OverlayPlatform& platform, Str
   SourceColumns sources(platform, [&platform](StrView path, std::string& bytes) {
     return platform.Peek(path, bytes);
   });
-  ReadList read;
+  CheckWalk read;
   RunContext ctx(platform, kPreprocessorTitle);
   // Boxes and placed errors arrive in one order; the boxes are gathered
   // between the placed errors.
@@ -87,7 +93,7 @@ std::vector<TranslationMessage> TranslateInMemory(OverlayPlatform& platform, Str
   // The class checks of each file, against the model as it stands when the
   // file's classes and object variables are known, before its lines change.
   std::vector<ClassCheckMessage> classMessages;
-  ctx.onFileModelled = [&](int64_t level) {
+  read.modelled = [&](int64_t level) {
     const Str where = ctx.sourceFile.empty() ? Str(file) : ctx.sourceFile;
     // Up to here only the file's class parser reports: when it could not
     // read the class declarations cleanly, the model is no ground to judge

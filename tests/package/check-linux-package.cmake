@@ -1,7 +1,8 @@
 # Makes the Linux archive of a build with CPack, as scripts/package.sh does,
 # unpacks it into a fresh folder and checks what a user finds there: the
 # commands in bin/, each answering --help and reporting the project's version,
-# needing no newer glibc than the README states, and the documents (also as
+# needing no newer glibc than the README states (and, but for the window
+# program, no window library), and the documents (also as
 # HTML) with the examples; and, when it holds quorbelix-installer, that the
 # installer puts the path of the archive's own quorbelix into the IDE's
 # settings and takes it out again.
@@ -36,6 +37,17 @@ foreach(command IN LISTS COMMANDS)
   endif()
 endforeach()
 qblx_check_glibc("${root}/bin" "${root}/share/doc/Quorbelix/README.md")
+# Only the window program loads a window library: the commands run in a
+# terminal or CI without one.
+foreach(command IN LISTS COMMANDS)
+  if(command STREQUAL "quorbelix-windows")
+    continue()
+  endif()
+  execute_process(COMMAND objdump -p "${root}/bin/${command}" OUTPUT_VARIABLE headers)
+  if(headers MATCHES "NEEDED +lib(gtk|gdk|X11)")
+    message(FATAL_ERROR "bin/${command} needs a window library")
+  endif()
+endforeach()
 list(FIND COMMANDS quorbelix-installer installer_at)
 if(NOT installer_at EQUAL -1)
   # The IDE's files after its first start, in a preference folder of their own.

@@ -37,6 +37,13 @@ struct Place : Expr {
   double D(Machine& m) override;
   std::string S(Machine& m) override;
   void Store(Machine& m, Expr& value);
+  // Takes the element type of a list, array or map place.
+  void TypeOfElements(const Place& slot) {
+    type = slot.type;
+    et = EtOf(type.bt);
+    sid = type.sid;
+    proto = type.proto;
+  }
 };
 
 struct Stmt : Node {

@@ -20,7 +20,8 @@ enum Id : int {
   kStr, kStrF, kStrD, kStrU, kVal, kValF, kValD, kLen, kLeft, kRight, kMid, kUCase, kLCase,
   kTrim, kLTrim, kRTrim, kFindString, kReplaceString, kSpace, kChr, kAsc, kStringField,
   kCountString, kReverseString, kLSet, kRSet, kHex, kBin, kAbs, kSqr, kPow, kInt, kRound,
-  kMod, kSign, kRandom, kRandomSeed, kElapsed,
+  kMod, kSign, kRandom, kRandomSeed, kElapsed, kRemoveString, kInsertString,
+  kSortList, kSortArray, kChangeCurrentElement, kSwapElements,
   kAddElement, kInsertElement, kListSize, kClearList, kFirstElement, kLastElement,
   kNextElement, kPreviousElement, kDeleteElement, kResetList, kSelectElement, kListIndex,
   kAddMapElement, kFindMapElement, kDeleteMapElement, kMapSize, kClearMap, kMapKey,
@@ -33,6 +34,14 @@ const BuiltinSpec kSpecs[] = {
     {"clearstructure", kClearStructure, Et::Int, "nt"},
     {"allocatestructure", kAllocateStructure, Et::Int, "t"},
     {"bool", kBool, Et::Int, "n"},
+    {"offsetof", kOffsetOf, Et::Int, "o"},
+    {"copystructure", kCopyStructure, Et::Int, "nnt"},
+    {"sortlist", kSortList, Et::Int, "lnNN"},
+    {"sortstructuredlist", kSortStructuredList, Et::Int, "lnnnNN"},
+    {"sortarray", kSortArray, Et::Int, "anNN"},
+    {"sortstructuredarray", kSortStructuredArray, Et::Int, "annnNN"},
+    {"changecurrentelement", kChangeCurrentElement, Et::Int, "ln"},
+    {"swapelements", kSwapElements, Et::Int, "lnn"},
     {"min", kMinMax, Et::Int, "nn"},
     {"max", kMinMax, Et::Int, "nn"},
     {"allocatememory", kAllocateMemory, Et::Int, "nN"},
@@ -76,6 +85,8 @@ const BuiltinSpec kSpecs[] = {
     {"stringfield", kStringField, Et::Str, "sns"},
     {"countstring", kCountString, Et::Int, "ss"},
     {"reversestring", kReverseString, Et::Str, "s"},
+    {"removestring", kRemoveString, Et::Str, "ssNNN"},
+    {"insertstring", kInsertString, Et::Str, "ssn"},
     {"lset", kLSet, Et::Str, "snS"},
     {"rset", kRSet, Et::Str, "snS"},
     {"hex", kHex, Et::Str, "nN"},
@@ -201,11 +212,56 @@ Bt PeekType(int id) {
   }
 }
 
+// Sorts the values at `items` (each `offset` into it, of type `bt`):
+// options 1 descending, 2 letter case ignored; start and end by index.
+void SortValues(Machine& m, std::vector<uint64_t>& items, size_t offset, Bt bt, int64_t options,
+                int64_t first, int64_t last) {
+  if (items.empty()) return;
+  if (last < 0 || last >= int64_t(items.size())) last = int64_t(items.size()) - 1;
+  if (first < 0) first = 0;
+  if (first >= last) return;
+  const bool descending = options & 1, noCase = options & 2;
+  auto less = [&](uint64_t a, uint64_t b) {
+    if (bt == Bt::S) {
+      std::string x = m.LoadS(a + offset), y = m.LoadS(b + offset);
+      if (noCase) {
+        x = Lower(x);
+        y = Lower(y);
+      }
+      return descending ? y < x : x < y;
+    }
+    if (bt == Bt::F || bt == Bt::D) {
+      const double x = m.LoadD(a + offset, bt), y = m.LoadD(b + offset, bt);
+      return descending ? y < x : x < y;
+    }
+    const int64_t x = m.LoadI(a + offset, bt), y = m.LoadI(b + offset, bt);
+    return descending ? y < x : x < y;
+  };
+  std::stable_sort(items.begin() + first, items.begin() + last + 1, less);
+}
+
 }  // namespace
 
-const BuiltinSpec* FindBuiltin(const std::string& low) {
-  static const std::unordered_map<std::string, const BuiltinSpec*> kIndex = [] {
-    std::unordered_map<std::string, const BuiltinSpec*> index;
+Bt SortType(int64_t constant) {
+  switch (constant) {
+    case 1: return Bt::B;
+    case 2: return Bt::A;
+    case 3: return Bt::W;
+    case 4: return Bt::U;
+    case 5: return Bt::C;
+    case 6: return Bt::L;
+    case 7: return Bt::I;
+    case 8: return Bt::Q;
+    case 9: return Bt::F;
+    case 10: return Bt::D;
+    case 11: return Bt::S;
+    default: return Bt::None;
+  }
+}
+
+const BuiltinSpec* FindBuiltin(std::string_view low) {
+  static const std::unordered_map<std::string_view, const BuiltinSpec*> kIndex = [] {
+    std::unordered_map<std::string_view, const BuiltinSpec*> index;
     for (const BuiltinSpec& s : kSpecs) index.emplace(s.name, &s);
     return index;
   }();
@@ -213,7 +269,7 @@ const BuiltinSpec* FindBuiltin(const std::string& low) {
   return found == kIndex.end() ? nullptr : found->second;
 }
 
-bool BuiltinCall::IsConst() const { return id == kSizeOf; }
+bool BuiltinCall::IsConst() const { return id == kSizeOf || id == kOffsetOf; }
 
 int64_t BuiltinCall::I(Machine& m) {
   if (et == Et::Float) return Expr::I(m);
@@ -245,6 +301,66 @@ int64_t BuiltinCall::I(Machine& m) {
     case kMinMax: {
       const int64_t x = a.I(0), y = a.I(1);
       return n ? std::max(x, y) : std::min(x, y);
+    }
+    case kOffsetOf: return n;
+    case kCopyStructure: {
+      const uint64_t from = uint64_t(a.I(0)), to = uint64_t(a.I(1));
+      m.CopyValue(from, to, type);
+      return 0;
+    }
+    case kSortList:
+    case kSortStructuredList: {
+      ListObj& l = a.List(0);
+      const bool structured = id == kSortStructuredList;
+      const Bt bt = structured ? SortType(a.I(3)) : l.elem.bt;
+      if (bt == Bt::None || bt == Bt::Struct) m.Fail("The list can't be sorted by this type.");
+      const uint64_t current = uint64_t(CurrentOrZero(l));
+      SortValues(m, l.items, structured ? size_t(a.I(2)) : 0, bt, a.I(1),
+                 a.I(structured ? 4 : 2, 0), a.I(structured ? 5 : 3, -1));
+      for (size_t k = 0; k < l.items.size(); ++k)
+        if (l.items[k] == current) l.current = int64_t(k);
+      return 0;
+    }
+    case kSortArray:
+    case kSortStructuredArray: {
+      ArrayObj& arr = m.Array(int64_t(a.Slot(0)));
+      const bool structured = id == kSortStructuredArray;
+      const Bt bt = structured ? SortType(a.I(3)) : arr.elem.bt;
+      if (bt == Bt::None || bt == Bt::Struct) m.Fail("The array can't be sorted by this type.");
+      if (arr.sizes.size() != 1) m.Fail("Only arrays of one dimension can be sorted.");
+      std::vector<uint64_t> items;
+      for (size_t k = 0; k < arr.count; ++k) items.push_back(arr.block + k * arr.elemSize);
+      SortValues(m, items, structured ? size_t(a.I(2)) : 0, bt, a.I(1), a.I(structured ? 4 : 2, 0),
+                 a.I(structured ? 5 : 3, -1));
+      std::vector<uint8_t> sorted;
+      for (uint64_t item : items) {
+        const uint8_t* p = m.At(item, arr.elemSize);
+        sorted.insert(sorted.end(), p, p + arr.elemSize);
+      }
+      if (!sorted.empty()) std::memcpy(m.At(arr.block, sorted.size()), sorted.data(), sorted.size());
+      return 0;
+    }
+    case kChangeCurrentElement: {
+      ListObj& l = a.List(0);
+      const uint64_t element = uint64_t(a.I(1));
+      for (size_t k = 0; k < l.items.size(); ++k)
+        if (l.items[k] == element) {
+          l.current = int64_t(k);
+          return 0;
+        }
+      m.Fail("The element is not in the list.");
+    }
+    case kSwapElements: {
+      ListObj& l = a.List(0);
+      const uint64_t x = uint64_t(a.I(1)), y = uint64_t(a.I(2));
+      size_t i = l.items.size(), j = l.items.size();
+      for (size_t k = 0; k < l.items.size(); ++k) {
+        if (l.items[k] == x) i = k;
+        if (l.items[k] == y) j = k;
+      }
+      if (i == l.items.size() || j == l.items.size()) m.Fail("The element is not in the list.");
+      std::swap(l.items[i], l.items[j]);
+      return 0;
     }
     case kAllocateMemory: {
       const int64_t size = a.I(0);
@@ -534,6 +650,27 @@ std::string BuiltinCall::S(Machine& m) {
       }
       const size_t end = s.find(sep, from);
       return s.substr(from, end == std::string::npos ? std::string::npos : end - from);
+    }
+    case kRemoveString: {
+      const std::string s = a.S(0), f = a.S(1);
+      if (f.empty()) return s;
+      std::string out;
+      size_t from = 0;
+      for (size_t at = s.find(f); at != std::string::npos; at = s.find(f, from)) {
+        out.append(s, from, at - from);
+        from = at + f.size();
+      }
+      out.append(s, from, std::string::npos);
+      return out;
+    }
+    case kInsertString: {
+      std::string s = a.S(0);
+      const std::string ins = a.S(1);
+      int64_t at = a.I(2);
+      if (at < 1) at = 1;
+      if (size_t(at) > s.size() + 1) at = int64_t(s.size()) + 1;
+      s.insert(size_t(at - 1), ins);
+      return s;
     }
     case kReverseString: {
       std::string s = a.S(0);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "runtime/model.h"
 
@@ -10,7 +11,7 @@ namespace qblx::pbrun {
 
 // Argument kinds, one letter each, upper case when optional:
 // n number, s string, x either, l list, m map, a array, c list or map,
-// t a type or structure name.
+// t a type or structure name, o a structure field (Struct\\field).
 struct BuiltinSpec {
   const char* name;  // lower case
   int id;
@@ -18,7 +19,7 @@ struct BuiltinSpec {
   const char* args;
 };
 
-const BuiltinSpec* FindBuiltin(const std::string& low);
+const BuiltinSpec* FindBuiltin(std::string_view low);
 
 // Built-in function numbers the checker treats on its own.
 enum BuiltinId : int {
@@ -28,6 +29,13 @@ enum BuiltinId : int {
   kAllocateStructure,
   kBool,
   kMinMax,
+  kOffsetOf,
+  kCopyStructure,
+  kSortStructuredList,
+  kSortStructuredArray,
 };
+
+// Type numbers of the sort functions (#PB_Byte and so on).
+Bt SortType(int64_t constant);
 
 }  // namespace qblx::pbrun

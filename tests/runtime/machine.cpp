@@ -34,6 +34,15 @@ Machine::Machine(const Program& p, uint64_t limit) : program(p), maxSteps(limit)
 void Machine::Fail(const std::string& text) const { throw PbError{file, line, text}; }
 
 uint64_t Machine::NewBlock(size_t size) {
+  // A freed block's number is given out again only long after, so that a
+  // pointer kept to it still meets a freed block.
+  if (freedBlocks_.size() > 4096) {
+    const uint32_t index = freedBlocks_.front();
+    freedBlocks_.pop_front();
+    blocks_[index].data.assign(size, 0);
+    blocks_[index].alive = true;
+    return uint64_t(index) << 32;
+  }
   if (blocks_.size() >= 0x6FFFFFFF) Fail("Out of memory.");
   Block b;
   b.data.assign(size, 0);
@@ -46,10 +55,11 @@ void Machine::FreeBlock(uint64_t address) {
   const uint64_t index = address >> 32;
   if (address == 0) return;
   if ((address & 0xFFFFFFFFu) != 0 || index < 2 || index >= blocks_.size() ||
-      !blocks_[index].alive)
+      !blocks_[index].alive || blocks_[index].frame)
     Fail("The memory freed is no block of AllocateMemory.");
   blocks_[index].alive = false;
   std::vector<uint8_t>().swap(blocks_[index].data);
+  freedBlocks_.push_back(uint32_t(index));
 }
 
 size_t Machine::BlockSize(uint64_t address) {
@@ -75,6 +85,7 @@ uint64_t Machine::FrameBlock(int level, size_t size) {
   uint32_t& index = frameBlocks_[size_t(level)];
   if (index == 0) {
     index = uint32_t(NewBlock(0) >> 32);
+    blocks_[index].frame = true;
   }
   Block& b = blocks_[index];
   b.data.assign(size, 0);
@@ -200,11 +211,29 @@ void Machine::ResizeArray(ArrayObj& a, std::vector<int64_t> sizes, bool keep) {
   }
   if (a.elemSize == 0) a.elemSize = 1;
   const uint64_t block = NewBlock(count * a.elemSize);
-  if (keep && a.block) {
-    const size_t kept = std::min(count, a.count);
-    std::memcpy(At(block, kept * a.elemSize), At(a.block, kept * a.elemSize), kept * a.elemSize);
-    for (size_t i = kept; i < count; ++i) InitValue(block + i * a.elemSize, a.elem);
-    for (size_t i = kept; i < a.count; ++i) ClearValue(a.block + i * a.elemSize, a.elem);
+  if (keep && a.block && sizes.size() == a.sizes.size()) {
+    // Each element keeps its indices; the ones outside the new sizes go.
+    std::vector<bool> moved(a.count, false);
+    for (size_t i = 0; i < count; ++i) {
+      size_t rest = i, old = 0, scale = 1;
+      bool inside = true;
+      for (size_t k = sizes.size(); k-- > 0;) {
+        const size_t index = rest % size_t(sizes[k]);
+        rest /= size_t(sizes[k]);
+        if (index >= size_t(a.sizes[k])) inside = false;
+        old += index * scale;
+        scale *= size_t(a.sizes[k]);
+      }
+      if (inside) {
+        std::memcpy(At(block + i * a.elemSize, a.elemSize), At(a.block + old * a.elemSize, a.elemSize),
+                    a.elemSize);
+        moved[old] = true;
+      } else {
+        InitValue(block + i * a.elemSize, a.elem);
+      }
+    }
+    for (size_t i = 0; i < a.count; ++i)
+      if (!moved[i]) ClearValue(a.block + i * a.elemSize, a.elem);
   } else {
     for (size_t i = 0; i < count; ++i) InitValue(block + i * a.elemSize, a.elem);
     for (size_t i = 0; a.block && i < a.count; ++i) ClearValue(a.block + i * a.elemSize, a.elem);
@@ -268,6 +297,68 @@ void Machine::ClearValue(uint64_t address, const Type& t) {
     StoreI(address, Bt::I, 0);
   } else if (t.bt == Bt::Struct && program.structs[size_t(t.sid)].dynamic) {
     ClearStruct(address, t.sid);
+  }
+}
+
+void Machine::CopyValue(uint64_t from, uint64_t to, const Type& t) {
+  if (from == to) return;
+  if (t.ptr || (t.bt != Bt::S && t.bt != Bt::Struct)) {
+    const size_t size = SizeOfType(t);
+    std::memmove(At(to, size), At(from, size), size);
+    return;
+  }
+  if (t.bt == Bt::S) {
+    StoreS(to, LoadS(from));
+    return;
+  }
+  const StructDef& s = program.structs[size_t(t.sid)];
+  At(from, s.size);
+  At(to, s.size);
+  for (const Field& f : s.fields) {
+    const uint64_t a = from + f.offset, b = to + f.offset;
+    switch (f.kind) {
+      case Kind::List: {
+        ListObj& src = List(LoadI(a, Bt::I));
+        ListObj& dst = List(LoadI(b, Bt::I));
+        if (&src == &dst) break;
+        ClearList(dst);
+        for (uint64_t item : src.items) {
+          const uint64_t copy = NewElement(dst.elem, dst.elemSize);
+          CopyValue(item, copy, dst.elem);
+          dst.items.push_back(copy);
+        }
+        dst.current = src.current;
+        break;
+      }
+      case Kind::Map: {
+        MapObj& src = Map(LoadI(a, Bt::I));
+        MapObj& dst = Map(LoadI(b, Bt::I));
+        if (&src == &dst) break;
+        ClearMap(dst);
+        for (const auto& [key, item] : src.items) {
+          const uint64_t copy = NewElement(dst.elem, dst.elemSize);
+          CopyValue(item, copy, dst.elem);
+          dst.index.emplace(key, dst.items.size());
+          dst.items.emplace_back(key, copy);
+        }
+        break;
+      }
+      case Kind::Array: {
+        ArrayObj& src = Array(LoadI(a, Bt::I));
+        ArrayObj& dst = Array(LoadI(b, Bt::I));
+        if (&src == &dst) break;
+        ResizeArray(dst, src.sizes, false);
+        for (size_t k = 0; k < src.count; ++k)
+          CopyValue(src.block + k * src.elemSize, dst.block + k * dst.elemSize, dst.elem);
+        break;
+      }
+      case Kind::Scalar: {
+        const size_t size = SizeOfType(f.type);
+        const int64_t n = f.count < 0 ? 1 : f.count;
+        for (int64_t i = 0; i < n; ++i) CopyValue(a + size_t(i) * size, b + size_t(i) * size, f.type);
+        break;
+      }
+    }
   }
 }
 

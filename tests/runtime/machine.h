@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -54,6 +55,7 @@ class Machine {
   int file = 0, line = 0;  // the statement running
   uint64_t steps = 0, maxSteps;
   int depth = 0;
+  int nesting = 0;  // blocks running inside each other
   int breakLevels = 0;
   uint64_t randomSeed = 1;
   int64_t retI = 0;
@@ -98,13 +100,17 @@ class Machine {
   void ClearStruct(uint64_t address, int sid);
   void ClearValue(uint64_t address, const Type& t);
   void InitValue(uint64_t address, const Type& t);
+  // A deep copy of a value of type `t` onto one that holds fresh containers.
+  void CopyValue(uint64_t from, uint64_t to, const Type& t);
 
  private:
   struct Block {
     std::vector<uint8_t> data;
     bool alive = false;
+    bool frame = false;  // a procedure's variables, never freed
   };
   std::vector<Block> blocks_;
+  std::deque<uint32_t> freedBlocks_;
   std::vector<std::string> strings_;
   std::vector<int64_t> freeStrings_;
   std::vector<std::unique_ptr<ListObj>> lists_;

@@ -334,13 +334,19 @@ uint64_t MapElem::Addr(Machine& m) {
 // ---- statements
 
 Flow RunBlock(Machine& m, const Block& block) {
+  // Blocks inside blocks and calls: limited before the stack runs out.
+  if (++m.nesting > 2500) m.Fail("Stack overflow: the calls go too deep.");
   for (Stmt* s : block) {
     m.file = s->file;
     m.line = s->line;
     m.Step();
     const Flow f = s->Run(m);
-    if (f != Flow::Normal) return f;
+    if (f != Flow::Normal) {
+      --m.nesting;
+      return f;
+    }
   }
+  --m.nesting;
   return Flow::Normal;
 }
 

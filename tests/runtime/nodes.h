@@ -148,35 +148,20 @@ struct FieldPlace : Place {
 struct ArrayElem : Place {
   Place* slot;
   std::vector<Expr*> idx;
-  ArrayElem(Place* s, std::vector<Expr*> i) : slot(s), idx(std::move(i)) {
-    type = s->type;
-    et = EtOf(type.bt);
-    sid = type.sid;
-    proto = type.proto;
-  }
+  ArrayElem(Place* s, std::vector<Expr*> i) : slot(s), idx(std::move(i)) { TypeOfElements(*s); }
   uint64_t Addr(Machine& m) override;
 };
 
 struct ListElem : Place {
   Place* slot;
-  explicit ListElem(Place* s) : slot(s) {
-    type = s->type;
-    et = EtOf(type.bt);
-    sid = type.sid;
-    proto = type.proto;
-  }
+  explicit ListElem(Place* s) : slot(s) { TypeOfElements(*s); }
   uint64_t Addr(Machine& m) override;
 };
 
 struct MapElem : Place {
   Place* slot;
   Expr* key;  // null: the current element
-  MapElem(Place* s, Expr* k) : slot(s), key(k) {
-    type = s->type;
-    et = EtOf(type.bt);
-    sid = type.sid;
-    proto = type.proto;
-  }
+  MapElem(Place* s, Expr* k) : slot(s), key(k) { TypeOfElements(*s); }
   uint64_t Addr(Machine& m) override;
 };
 

@@ -1,14 +1,21 @@
+#include <string_view>
+
 #include "runtime/parser.h"
 
+#include <cctype>
 #include <cmath>
+#include <tuple>
 #include <cstdlib>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "runtime/builtins.h"
 #include "runtime/lexer.h"
 #include "runtime/nodes.h"
 
 namespace qblx::pbrun {
+
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -40,9 +47,23 @@ const Closer kClosers[] = {
     {"compilerendif", "CompilerIf"},
 };
 
+// The block a closing word belongs to; null for other words.
+const char* CloserOpener(std::string_view low) {
+  static const std::unordered_map<std::string_view, const char*> kIndex = [] {
+    std::unordered_map<std::string_view, const char*> index;
+    for (const Closer& c : kClosers) index.emplace(c.word, c.opener);
+    return index;
+  }();
+  const auto found = kIndex.find(low);
+  return found == kIndex.end() ? nullptr : found->second;
+}
+
 class Parser final : public DirectiveHooks {
  public:
-  explicit Parser(Program& program) : prog_(program), src_(*this) { Builtins(); }
+  explicit Parser(Program& program) : prog_(program), src_(*this) {
+    Builtins();
+    BasicStructures();
+  }
 
   void Run(const std::string& path) {
     PbError error;
@@ -68,8 +89,8 @@ class Parser final : public DirectiveHooks {
     prog_.files = src_.FileNames();
   }
 
-  bool IsDefined(const std::string& low, int64_t kind) override {
-    const std::string bare = (!low.empty() && low[0] == '#') ? low.substr(1) : low;
+  bool IsDefined(std::string_view low, int64_t kind) override {
+    const std::string bare(low.substr(!low.empty() && low[0] == '#' ? 1 : 0));
     switch (kind) {
       case kDefConstant: return consts_.count("#" + bare) != 0;
       case kDefVariable: {
@@ -91,7 +112,7 @@ class Parser final : public DirectiveHooks {
     }
   }
 
-  bool ConstantValue(const std::string& low, int64_t& value) override {
+  bool ConstantValue(std::string_view low, int64_t& value) override {
     const auto found = consts_.find(low);
     if (found == consts_.end() || found->second.et != Et::Int) return false;
     value = found->second.i;
@@ -106,13 +127,13 @@ class Parser final : public DirectiveHooks {
   }
   [[noreturn]] void FailHere(const std::string& text) { throw PbError{file_, line_, text}; }
 
-  bool IsOp(const Tok& t, const char* op) const { return t.k == Tk::Op && t.text == op; }
-  bool IsWord(const Tok& t, const char* w) const { return t.k == Tk::Word && t.low == w; }
-  bool PeekOp(const char* op) { return IsOp(src_.Peek(), op); }
-  bool PeekWord(const char* w) { return IsWord(src_.Peek(), w); }
-  void Expect(const char* op) {
+  static bool IsOp(const Tok& t, std::string_view op) { return t.k == Tk::Op && t.text == op; }
+  static bool IsWord(const Tok& t, std::string_view w) { return t.k == Tk::Word && t.low == w; }
+  bool PeekOp(std::string_view op) { return IsOp(src_.Peek(), op); }
+  bool PeekWord(std::string_view w) { return IsWord(src_.Peek(), w); }
+  void Expect(std::string_view op) {
     const Tok t = src_.Next();
-    if (!IsOp(t, op)) FailHere(std::string("'") + op + "' is expected.");
+    if (!IsOp(t, op)) FailHere("'" + std::string(op) + "' is expected.");
   }
   Tok ExpectName() {
     Tok t = src_.Next();
@@ -202,6 +223,13 @@ class Parser final : public DirectiveHooks {
     add("#pb_module", kDefModule);
     add("#pb_enumeration", kDefEnumeration);
     add("#pb_all", 1);
+    add("#pb_sort_ascending", 0);
+    add("#pb_sort_descending", 1);
+    add("#pb_sort_nocase", 2);
+    static const char* const kSortTypes[] = {"#pb_byte", "#pb_ascii", "#pb_word", "#pb_unicode",
+                                             "#pb_character", "#pb_long", "#pb_integer", "#pb_quad",
+                                             "#pb_float", "#pb_double", "#pb_string"};
+    for (int k = 0; k < 11; ++k) add(kSortTypes[k], k + 1);
     addS("#crlf$", "\r\n");
     addS("#lf$", "\n");
     addS("#cr$", "\r");
@@ -213,6 +241,29 @@ class Parser final : public DirectiveHooks {
     add("#cr", 13);
     add("#tab", 9);
     add("#dquote", 34);
+  }
+
+  // The structures every program has, one field each: Long\l and so on.
+  void BasicStructures() {
+    static const std::tuple<const char*, const char*, Bt> kBasic[] = {
+        {"Byte", "b", Bt::B},     {"Ascii", "a", Bt::A},   {"Character", "c", Bt::C},
+        {"Word", "w", Bt::W},     {"Unicode", "u", Bt::U}, {"Long", "l", Bt::L},
+        {"Integer", "i", Bt::I},  {"Quad", "q", Bt::Q},    {"Float", "f", Bt::F},
+        {"Double", "d", Bt::D},   {"String", "s", Bt::S}};
+    for (const auto& [name, field, bt] : kBasic) {
+      StructDef s;
+      s.name = name;
+      Field f;
+      f.name = field;
+      f.type.bt = bt;
+      s.fields.push_back(f);
+      s.size = BasicSize(bt);
+      s.dynamic = bt == Bt::S;
+      std::string low = name;
+      for (char& c : low) c = char(std::tolower(static_cast<unsigned char>(c)));
+      structs_[std::string(low)] = int(prog_.structs.size());
+      prog_.structs.push_back(std::move(s));
+    }
   }
 
   Expr* ConstExpr(const ConstValue& c) {
@@ -240,7 +291,7 @@ class Parser final : public DirectiveHooks {
   // A type written after "." in a declaration.
   Type TypeNamed(const Tok& name, bool pointer) {
     Type t;
-    const std::string& n = name.low;
+    const std::string_view n = name.low;
     static const std::pair<const char*, Bt> kBasic[] = {
         {"b", Bt::B}, {"a", Bt::A}, {"c", Bt::C}, {"w", Bt::W}, {"u", Bt::U}, {"l", Bt::L},
         {"i", Bt::I}, {"q", Bt::Q}, {"f", Bt::F}, {"d", Bt::D}, {"s", Bt::S}};
@@ -267,7 +318,7 @@ class Parser final : public DirectiveHooks {
   }
 
   // The optional ".type" after a name; `fallback` when there is none.
-  Type TypeSuffix(const std::string& low, const Type& fallback, bool* given = nullptr) {
+  Type TypeSuffix(std::string_view low, const Type& fallback, bool* given = nullptr) {
     const bool pointer = !low.empty() && low[0] == '*';
     if (given) *given = false;
     if (PeekOp(".")) {
@@ -300,9 +351,9 @@ class Parser final : public DirectiveHooks {
 
   // ---- variables
 
-  using Scope = std::unordered_map<std::string, VarInfo*>;
+  using Scope = NameMap<VarInfo*>;
 
-  VarInfo* Lookup(const std::string& low) {
+  VarInfo* Lookup(std::string_view low) {
     if (proc_) {
       if (auto f = locals_.find(low); f != locals_.end()) return f->second;
     } else {
@@ -314,7 +365,7 @@ class Parser final : public DirectiveHooks {
 
   enum class Where { Here, Global, Static };
 
-  VarInfo* Declare(const std::string& low, const Type& type, Kind kind, Where where) {
+  VarInfo* Declare(std::string_view low, const Type& type, Kind kind, Where where) {
     auto v = std::make_unique<VarInfo>();
     v->name = low;
     v->type = type;
@@ -333,9 +384,9 @@ class Parser final : public DirectiveHooks {
     }
     VarInfo* raw = v.get();
     prog_.vars.push_back(std::move(v));
-    if (where == Where::Global) globals_[low] = raw;
-    else if (proc_) locals_[low] = raw;
-    else mainVars_[low] = raw;
+    if (where == Where::Global) globals_[std::string(low)] = raw;
+    else if (proc_) locals_[std::string(low)] = raw;
+    else mainVars_[std::string(low)] = raw;
     if (!frame && kind == Kind::Scalar && type.bt == Bt::Struct && !type.ptr &&
         prog_.structs[size_t(type.sid)].dynamic)
       prog_.globalsToInit.push_back(raw);
@@ -357,18 +408,32 @@ class Parser final : public DirectiveHooks {
 
   // ---- expressions
 
+  // Counts the parser's own nesting while it lives: garbage such as a
+  // thousand "(" or "If" is refused before the stack runs out.
+  class Nesting {
+   public:
+    explicit Nesting(Parser& p) : p_(p) {
+      if (++p_.depth_ > 300) p_.FailHere("The code is nested too deeply.");
+    }
+    ~Nesting() { --p_.depth_; }
+    Nesting(const Nesting&) = delete;
+    Nesting& operator=(const Nesting&) = delete;
+
+   private:
+    Parser& p_;
+  };
+
   Expr* ParseExpr() {
-    if (++depth_ > 400) FailHere("The expression is nested too deeply.");
+    Nesting nesting(*this);
     Expr* e = ParseNot();
     while (src_.Peek().k == Tk::Word &&
            (PeekWord("and") || PeekWord("or") || PeekWord("xor"))) {
-      const std::string op = src_.Next().low;
+      const std::string op(src_.Next().low);
       Expr* r = ParseNot();
       Numeric(e);
       Numeric(r);
-      e = Make<Logic>(op == "and" ? '&' : op == "or" ? '|' : '^', e, r);
+      e = Make<Logic>(op == "and"sv ? '&' : op == "or"sv ? '|' : '^', e, r);
     }
-    --depth_;
     return e;
   }
 
@@ -381,6 +446,7 @@ class Parser final : public DirectiveHooks {
   }
 
   Expr* ParseNot() {
+    Nesting nesting(*this);
     if (PeekWord("not")) {
       src_.Next();
       Expr* e = ParseNot();
@@ -395,16 +461,16 @@ class Parser final : public DirectiveHooks {
     for (;;) {
       const Tok& t = src_.Peek();
       if (t.k != Tk::Op) return e;
-      std::string op = t.text;
-      if (op != "=" && op != "<>" && op != "<" && op != ">" && op != "<=" && op != ">=" &&
-          op != "=<" && op != "=>")
+      std::string op(t.text);
+      if (op != "="sv && op != "<>"sv && op != "<"sv && op != ">"sv && op != "<="sv && op != ">="sv &&
+          op != "=<"sv && op != "=>"sv)
         return e;
       src_.Next();
-      if (op == "<" && PeekOp(">")) { src_.Next(); op = "<>"; }
-      if (op == "<" && PeekOp("=")) { src_.Next(); op = "<="; }
-      if (op == ">" && PeekOp("=")) { src_.Next(); op = ">="; }
-      if (op == "=" && PeekOp("<")) { src_.Next(); op = "<="; }
-      if (op == "=" && PeekOp(">")) { src_.Next(); op = ">="; }
+      if (op == "<"sv && PeekOp(">")) { src_.Next(); op = "<>"; }
+      if (op == "<"sv && PeekOp("=")) { src_.Next(); op = "<="; }
+      if (op == ">"sv && PeekOp("=")) { src_.Next(); op = ">="; }
+      if (op == "="sv && PeekOp("<")) { src_.Next(); op = "<="; }
+      if (op == "="sv && PeekOp(">")) { src_.Next(); op = ">="; }
       Expr* r = ParseSum();
       Et mode;
       if (e->et == Et::Str || r->et == Et::Str) {
@@ -420,55 +486,42 @@ class Parser final : public DirectiveHooks {
   }
 
   Expr* Arithmetic(const std::string& op, Expr* a, Expr* b) {
-    if (op == "+" && a->et == Et::Str) {
+    if (op == "+"sv && a->et == Et::Str) {
       if (b->et == Et::None) FailHere("This expression gives no value.");
       return Make<Concat>(a, b);
     }
     Numeric(a);
     Numeric(b);
     const bool flt = (a->et == Et::Float || b->et == Et::Float) &&
-                     (op == "+" || op == "-" || op == "*" || op == "/");
+                     (op == "+"sv || op == "-"sv || op == "*"sv || op == "/"sv);
     return Make<Arith>(op, a, b, flt ? Et::Float : Et::Int);
   }
 
-  Expr* ParseSum() {
-    Expr* e = ParseProduct();
-    while (PeekOp("+") || PeekOp("-")) {
-      const std::string op = src_.Next().text;
-      e = Arithmetic(op, e, ParseProduct());
+  // One level of binary operators, its operands from the next level.
+  Expr* ParseLevel(std::string_view op1, std::string_view op2, Expr* (Parser::*next)()) {
+    Expr* e = (this->*next)();
+    while (PeekOp(op1) || PeekOp(op2)) {
+      const std::string op(src_.Next().text);
+      e = Arithmetic(op, e, (this->*next)());
     }
     return e;
   }
-
-  Expr* ParseProduct() {
-    Expr* e = ParseBits();
-    while (PeekOp("*") || PeekOp("/")) {
-      const std::string op = src_.Next().text;
-      e = Arithmetic(op, e, ParseBits());
-    }
-    return e;
-  }
-
-  Expr* ParseBits() {
-    Expr* e = ParseShift();
-    while (PeekOp("|") || PeekOp("&")) {
-      const std::string op = src_.Next().text;
-      e = Arithmetic(op, e, ParseShift());
-    }
-    return e;
-  }
+  Expr* ParseSum() { return ParseLevel("+", "-", &Parser::ParseProduct); }
+  Expr* ParseProduct() { return ParseLevel("*", "/", &Parser::ParseBits); }
+  Expr* ParseBits() { return ParseLevel("|", "&", &Parser::ParseShift); }
 
   Expr* ParseShift() {
     Expr* e = ParseUnary();
     for (;;) {
       const Tok& t = src_.Peek();
       if (!(IsOp(t, "<<") || IsOp(t, ">>") || IsOp(t, "%") || IsOp(t, "!"))) return e;
-      const std::string op = src_.Next().text;
-      e = Arithmetic(op == "<<" ? "<" : op == ">>" ? ">" : op, e, ParseUnary());
+      const std::string op(src_.Next().text);
+      e = Arithmetic(op == "<<"sv ? "<" : op == ">>"sv ? ">" : op, e, ParseUnary());
     }
   }
 
   Expr* ParseUnary() {
+    Nesting nesting(*this);
     if (PeekOp("-")) {
       src_.Next();
       Expr* e = ParseUnary();
@@ -494,7 +547,7 @@ class Parser final : public DirectiveHooks {
   }
 
   Expr* Number(const Tok& t) {
-    const std::string& s = t.text;
+    const std::string s(t.text);
     if (s[0] == '\'') {
       if (s.size() < 3) Fail(t, "Bad character constant.");
       return Make<IntLit>(static_cast<unsigned char>(s[1]));
@@ -540,7 +593,7 @@ class Parser final : public DirectiveHooks {
     const Tok t = src_.Next();
     switch (t.k) {
       case Tk::Num: return Number(t);
-      case Tk::Str: return Make<StrLit>(t.escaped ? Unescape(t.text) : t.text);
+      case Tk::Str: return Make<StrLit>(t.escaped ? Unescape(std::string(t.text)) : std::string(t.text));
       case Tk::Eol:
       case Tk::Eof: FailHere("An expression is expected.");
       default: break;
@@ -575,17 +628,15 @@ class Parser final : public DirectiveHooks {
     return ParseVariablePath(t, false);
   }
 
-  static bool IsKeyword(const std::string& low) {
-    static const char* const kWords[] = {
+  static bool IsKeyword(std::string_view low) {
+    static const std::unordered_set<std::string_view> kWords = {
         "if", "else", "elseif", "endif", "while", "wend", "repeat", "until", "forever", "for",
         "next", "foreach", "select", "case", "default", "endselect", "procedure",
         "endprocedure", "procedurereturn", "structure", "endstructure", "global", "protected",
         "define", "shared", "static", "newlist", "newmap", "dim", "redim", "with", "endwith",
         "break", "continue", "declare", "prototype", "debug", "to", "step", "and", "or",
         "xor", "not", "end", "endmacro", "enumeration", "endenumeration"};
-    for (const char* w : kWords)
-      if (low == w) return true;
-    return false;
+    return kWords.count(low) != 0;
   }
 
   Expr* ParseAddress() {
@@ -686,7 +737,7 @@ class Parser final : public DirectiveHooks {
       if (e->sid < 0) FailHere("'\\' needs a structure or a structured pointer.");
       const Tok f = src_.Next();
       if (f.k != Tk::Word) FailHere("A structure field is expected after '\\'.");
-      std::string low = f.low;
+      std::string low(f.low);
       if (low[0] == '*') low.erase(0, 1);
       const StructDef& s = prog_.structs[size_t(e->sid)];
       const Field* field = nullptr;
@@ -772,11 +823,13 @@ class Parser final : public DirectiveHooks {
 
   Expr* ParseContainerArg(Kind kind) {
     const Tok t = src_.Next();
-    if (t.k != Tk::Word || t.low[0] == '#') FailHere(KindName(kind) + " is expected as parameter.");
+    const bool withField = IsOp(t, "\\") && !with_.empty();
+    if (!withField && (t.k != Tk::Word || t.low[0] == '#'))
+      FailHere(KindName(kind) + " is expected as parameter.");
     containerWanted_ = true;
     Expr* e = nullptr;
     try {
-      e = ParseVariablePath(t, true);
+      e = withField ? Postfix(with_.back(), true) : ParseVariablePath(t, true);
     } catch (...) {
       containerWanted_ = false;
       throw;
@@ -814,6 +867,7 @@ class Parser final : public DirectiveHooks {
     Expect("(");
     std::vector<Expr*> args;
     Type type;
+    int64_t offset = 0;
     const std::string kinds = spec.args;
     size_t k = 0;
     while (!PeekOp(")")) {
@@ -822,6 +876,18 @@ class Parser final : public DirectiveHooks {
       const char lc = char(std::tolower(c));
       if (lc == 't') {
         type = ParseTypeArg();
+      } else if (lc == 'o') {
+        type = ParseTypeArg();
+        if (type.bt != Bt::Struct) FailHere("A structure is expected.");
+        Expect("\\");
+        const Tok f = src_.Next();
+        std::string low(f.low);
+        if (!low.empty() && low[0] == '*') low.erase(0, 1);
+        const Field* field = nullptr;
+        for (const Field& candidate : prog_.structs[size_t(type.sid)].fields)
+          if (candidate.name == low) field = &candidate;
+        if (!field) Fail(f, "Structure field not found: " + f.text + ".");
+        offset = int64_t(field->offset);
       } else if (lc == 'l' || lc == 'm' || lc == 'a') {
         args.push_back(ParseContainerArg(lc == 'l' ? Kind::List : lc == 'm' ? Kind::Map : Kind::Array));
       } else {
@@ -859,8 +925,14 @@ class Parser final : public DirectiveHooks {
         call->n = int64_t(SizeOfType(type));
         call->sid = type.sid;
         break;
+      case kOffsetOf:
+        call->n = offset;
+        break;
+      case kCopyStructure:
+        if (type.bt != Bt::Struct) FailHere("A structure is expected.");
+        break;
       case kMinMax:
-        call->n = name.low == "max";
+        call->n = name.low == "max"sv;
         if (call->args[0]->et == Et::Float || call->args[1]->et == Et::Float) call->et = Et::Float;
         break;
       default:
@@ -872,6 +944,7 @@ class Parser final : public DirectiveHooks {
   // ---- statements
 
   void ParseBlock(Block& out, std::initializer_list<const char*> ends, const Tok* opener) {
+    Nesting nesting(*this);
     for (;;) {
       const Tok& t = src_.Peek();
       if (t.k == Tk::Eof) return;
@@ -880,11 +953,10 @@ class Parser final : public DirectiveHooks {
         continue;
       }
       if (t.k == Tk::Word) {
-        for (const char* e : ends)
-          if (t.low == e) return;
-        for (const Closer& c : kClosers) {
-          if (t.low == c.word)
-            Fail(t, "'" + t.text + "' without '" + c.opener + "'.");
+        if (const char* owner = CloserOpener(t.low)) {
+          for (const char* e : ends)
+            if (t.low == e) return;
+          Fail(t, "'" + t.text + "' without '" + owner + "'.");
         }
       }
       (void)opener;
@@ -910,7 +982,7 @@ class Parser final : public DirectiveHooks {
     line_ = t.line;
     lastDeclared_ = nullptr;
     if (t.k == Tk::Word) {
-      const std::string& w = t.low;
+      const std::string_view w = t.low;
       if (w[0] == '#') {
         ParseConstant();
         return;
@@ -921,54 +993,54 @@ class Parser final : public DirectiveHooks {
     EndOfStatement();
   }
 
-  bool Keyword(const std::string& w, Block& out) {
-    if (w == "if") return ParseIf(out), true;
-    if (w == "select") return ParseSelect(out), true;
-    if (w == "for") return ParseFor(out), true;
-    if (w == "foreach") return ParseForEach(out), true;
-    if (w == "while") return ParseWhile(out), true;
-    if (w == "repeat") return ParseRepeat(out), true;
-    if (w == "break" || w == "continue") return ParseBreak(out), true;
-    if (w == "procedure" || w == "procedurec" || w == "proceduredll" || w == "procedurecdll")
+  bool Keyword(std::string_view w, Block& out) {
+    if (w == "if"sv) return ParseIf(out), true;
+    if (w == "select"sv) return ParseSelect(out), true;
+    if (w == "for"sv) return ParseFor(out), true;
+    if (w == "foreach"sv) return ParseForEach(out), true;
+    if (w == "while"sv) return ParseWhile(out), true;
+    if (w == "repeat"sv) return ParseRepeat(out), true;
+    if (w == "break"sv || w == "continue"sv) return ParseBreak(out), true;
+    if (w == "procedure"sv || w == "procedurec"sv || w == "proceduredll"sv || w == "procedurecdll"sv)
       return ParseProcedure(), true;
-    if (w == "procedurereturn") return ParseReturn(out), true;
-    if (w == "declare" || w == "declarec" || w == "declaredll" || w == "declarecdll")
+    if (w == "procedurereturn"sv) return ParseReturn(out), true;
+    if (w == "declare"sv || w == "declarec"sv || w == "declaredll"sv || w == "declarecdll"sv)
       return ParseSignatureStatement(false), true;
-    if (w == "prototype" || w == "prototypec") return ParseSignatureStatement(true), true;
-    if (w == "structure") return ParseStructure(), true;
-    if (w == "global" || w == "protected" || w == "define" || w == "static")
+    if (w == "prototype"sv || w == "prototypec"sv) return ParseSignatureStatement(true), true;
+    if (w == "structure"sv) return ParseStructure(), true;
+    if (w == "global"sv || w == "protected"sv || w == "define"sv || w == "static"sv)
       return ParseDeclaration(out), true;
-    if (w == "shared") return ParseShared(), true;
-    if (w == "newlist" || w == "newmap" || w == "dim" || w == "redim") {
+    if (w == "shared"sv) return ParseShared(), true;
+    if (w == "newlist"sv || w == "newmap"sv || w == "dim"sv || w == "redim"sv) {
       src_.Next();
       ParseContainerDeclaration(w, Where::Here, Type{}, out, false);
       EndOfStatement();
       return true;
     }
-    if (w == "enableexplicit" || w == "disableexplicit") {
+    if (w == "enableexplicit"sv || w == "disableexplicit"sv) {
       src_.Next();
-      explicit_ = w == "enableexplicit";
+      explicit_ = w == "enableexplicit"sv;
       EndOfStatement();
       return true;
     }
-    if (w == "enabledebugger" || w == "disabledebugger") {
+    if (w == "enabledebugger"sv || w == "disabledebugger"sv) {
       src_.Next();
-      debuggerOff_ = w == "disabledebugger";
+      debuggerOff_ = w == "disabledebugger"sv;
       EndOfStatement();
       return true;
     }
-    if (w == "debug") return ParseDebug(out), true;
-    if (w == "with") return ParseWith(out), true;
-    if (w == "end") {
+    if (w == "debug"sv) return ParseDebug(out), true;
+    if (w == "with"sv) return ParseWith(out), true;
+    if (w == "end"sv) {
       src_.Next();
       out.push_back(At(Make<EndStmt>()));
       if (!AtEnd()) ParseExpr();
       EndOfStatement();
       return true;
     }
-    if (w == "enumeration" || w == "enumerationbinary") return ParseEnumeration(w), true;
-    if (w == "compilerselect" || w == "declaremodule" || w == "module" || w == "interface" ||
-        w == "goto" || w == "gosub" || w == "datasection" || w == "import" || w == "threaded")
+    if (w == "enumeration"sv || w == "enumerationbinary"sv) return ParseEnumeration(w), true;
+    if (w == "declaremodule"sv || w == "module"sv || w == "interface"sv ||
+        w == "goto"sv || w == "gosub"sv || w == "datasection"sv || w == "import"sv || w == "threaded"sv)
       FailHere("Not supported by the test runtime: " + src_.Peek().text + ".");
     return false;
   }
@@ -983,13 +1055,13 @@ class Parser final : public DirectiveHooks {
       if (o.et != c.et || o.i != c.i || o.s != c.s || o.d != c.d)
         Fail(name, "Constant already declared: " + name.text + ".");
     }
-    consts_[name.low] = c;
+    consts_[std::string(name.low)] = c;
     EndOfStatement();
   }
 
-  void ParseEnumeration(const std::string& w) {
+  void ParseEnumeration(std::string_view w) {
     const Tok opener = src_.Next();
-    int64_t value = w == "enumerationbinary" ? 1 : 0, step = 1;
+    int64_t value = w == "enumerationbinary"sv ? 1 : 0, step = 1;
     if (!AtEnd()) {
       const ConstValue c = Evaluate(ParseExpr());
       value = c.i;
@@ -1019,8 +1091,8 @@ class Parser final : public DirectiveHooks {
       }
       ConstValue c;
       c.i = value;
-      consts_[name.low] = c;
-      value = w == "enumerationbinary" ? value * 2 : value + step;
+      consts_[std::string(name.low)] = c;
+      value = w == "enumerationbinary"sv ? value * 2 : value + step;
       EndOfStatement();
     }
   }
@@ -1042,10 +1114,10 @@ class Parser final : public DirectiveHooks {
       return;
     }
     const Tok& op = src_.Peek();
-    if (op.k == Tk::Op && (op.text == "+" || op.text == "-" || op.text == "*" || op.text == "/" ||
-                           op.text == "|" || op.text == "&" || op.text == "%")) {
+    if (op.k == Tk::Op && (op.text == "+"sv || op.text == "-"sv || op.text == "*"sv || op.text == "/"sv ||
+                           op.text == "|"sv || op.text == "&"sv || op.text == "%"sv)) {
       if (!e->IsPlace()) FailHere("Syntax error.");
-      const std::string o = src_.Next().text;
+      const std::string o(src_.Next().text);
       auto* p = static_cast<Place*>(e);
       Expr* v = Arithmetic(o, p, ParseExpr());
       if (p->et == Et::Str) Stringy(v);
@@ -1236,7 +1308,7 @@ class Parser final : public DirectiveHooks {
   void ParseBreak(Block& out) {
     const Tok t = src_.Next();
     auto* s = At(Make<BreakStmt>());
-    s->cont = t.low == "continue";
+    s->cont = t.low == "continue"sv;
     if (loops_ == 0) Fail(t, "'" + t.text + "' outside of a loop.");
     if (!s->cont && !AtEnd()) {
       const ConstValue c = Evaluate(ParseExpr());
@@ -1332,7 +1404,7 @@ class Parser final : public DirectiveHooks {
     p->name = name.text;
     p->declFile = name.file;
     p->declLine = name.line;
-    procs_[name.low] = int(prog_.procs.size());
+    procs_[std::string(name.low)] = int(prog_.procs.size());
     prog_.procs.push_back(std::move(p));
     return *prog_.procs.back();
   }
@@ -1353,8 +1425,8 @@ class Parser final : public DirectiveHooks {
     if (prototype) {
       if (protos_.count(name.low) || structs_.count(name.low))
         Fail(name, "Prototype already declared: " + name.text + ".");
-      protos_[name.low] = int(prog_.protos.size());
-      prog_.protos.push_back(ProtoDef{name.text, std::move(sig)});
+      protos_[std::string(name.low)] = int(prog_.protos.size());
+      prog_.protos.push_back(ProtoDef{std::string(name.text), std::move(sig)});
     } else {
       if (FindBuiltin(name.low)) Fail(name, name.text + "() is a built-in function.");
       const bool known = procs_.count(name.low) != 0;
@@ -1434,7 +1506,7 @@ class Parser final : public DirectiveHooks {
     EndOfStatement();
     // Known from here on, for pointers to structures of its own kind.
     const int sid = int(prog_.structs.size());
-    structs_[name.low] = sid;
+    structs_[std::string(name.low)] = sid;
     prog_.structs.emplace_back();
     prog_.structs.back().name = name.text;
     defining_ = sid;
@@ -1514,12 +1586,12 @@ class Parser final : public DirectiveHooks {
   void ParseDeclaration(Block& out) {
     const Tok word = src_.Next();
     Where where = Where::Here;
-    if (word.low == "global") where = Where::Global;
-    if (word.low == "static") {
+    if (word.low == "global"sv) where = Where::Global;
+    if (word.low == "static"sv) {
       if (!proc_) Fail(word, "'Static' outside of a procedure.");
       where = Where::Static;
     }
-    if (word.low == "protected" && !proc_) Fail(word, "'Protected' outside of a procedure.");
+    if (word.low == "protected"sv && !proc_) Fail(word, "'Protected' outside of a procedure.");
     Type fallback;
     if (PeekOp(".")) {
       src_.Next();
@@ -1528,8 +1600,8 @@ class Parser final : public DirectiveHooks {
     if (AtEnd()) FailHere("A name is expected.");
     for (;;) {
       const Tok& t = src_.Peek();
-      if (t.k == Tk::Word && (t.low == "newlist" || t.low == "newmap" || t.low == "dim")) {
-        const std::string w = src_.Next().low;
+      if (t.k == Tk::Word && (t.low == "newlist"sv || t.low == "newmap"sv || t.low == "dim"sv)) {
+        const std::string w(src_.Next().low);
         ParseContainerDeclaration(w, where, fallback, out, true);
       } else {
         const Tok name = ExpectName();
@@ -1538,7 +1610,7 @@ class Parser final : public DirectiveHooks {
         const VarInfo* old = Lookup(name.low);
         const bool sameScope = old && ((where == Where::Global && globals_.count(name.low)) ||
                                        (where != Where::Global && (proc_ ? locals_.count(name.low) : mainVars_.count(name.low))));
-        if (sameScope && word.low != "define" && where != Where::Global)
+        if (sameScope && word.low != "define"sv && where != Where::Global)
           Fail(name, "Variable already declared: " + name.text + ".");
         if (sameScope) {
           v = const_cast<VarInfo*>(old);
@@ -1590,7 +1662,7 @@ class Parser final : public DirectiveHooks {
         v = Declare(name.low, TypeSuffix(name.low, Type{}), Kind::Scalar, Where::Here);
         proc_ = p;
       }
-      locals_[name.low] = v;
+      locals_[std::string(name.low)] = v;
       if (!PeekOp(",")) break;
       src_.Next();
     }
@@ -1598,15 +1670,15 @@ class Parser final : public DirectiveHooks {
   }
 
   // NewList name.T(), NewMap name.T(), Dim name.T(sizes), ReDim name(sizes).
-  void ParseContainerDeclaration(const std::string& w, Where where, const Type& fallback, Block& out,
+  void ParseContainerDeclaration(std::string_view w, Where where, const Type& fallback, Block& out,
                                  bool inDeclaration) {
     (void)inDeclaration;
-    const Kind kind = w == "newlist" ? Kind::List : w == "newmap" ? Kind::Map : Kind::Array;
+    const Kind kind = w == "newlist"sv ? Kind::List : w == "newmap"sv ? Kind::Map : Kind::Array;
     const Tok& first = src_.Peek();
     Place* slot = nullptr;
     if (first.k == Tk::Word && first.low[0] != '#' && !Lookup(first.low) && !IsKeyword(first.low)) {
       const Tok name = src_.Next();
-      if (w == "redim") Fail(name, "ReDim of an array not declared: " + name.text + "().");
+      if (w == "redim"sv) Fail(name, "ReDim of an array not declared: " + name.text + "().");
       const Type type = TypeSuffix(name.low, fallback);
       VarInfo* v = Declare(name.low, type, kind, where);
       slot = Make<VarPlace>(v);
@@ -1646,7 +1718,7 @@ class Parser final : public DirectiveHooks {
         FailHere(KindName(kind) + " is expected.");
       slot = static_cast<Place*>(e);
       if (kind == Kind::Array) {
-        out.push_back(ParseDims(slot, w == "redim"));
+        out.push_back(ParseDims(slot, w == "redim"sv));
         return;
       }
     }
@@ -1678,8 +1750,8 @@ class Parser final : public DirectiveHooks {
   TokenSource src_;
   Program scratchProgram_;
   Machine scratch_{scratchProgram_, 0};
-  std::unordered_map<std::string, ConstValue> consts_;
-  std::unordered_map<std::string, int> structs_, protos_, procs_;
+  NameMap<ConstValue> consts_;
+  NameMap<int> structs_, protos_, procs_;
   Scope globals_, mainVars_, locals_;
   ProcDef* proc_ = nullptr;
   size_t globalSize_ = 0;

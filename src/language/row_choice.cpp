@@ -1,0 +1,40 @@
+// What the rows of the tree do when chosen: the text they paste and the
+// expand rule of the right click.
+#include "language/row_choice.h"
+
+namespace qblx {
+
+Str PasteText(StrView rowText) {
+  const StrView field = rowText.substr(0, rowText.find(kFieldSeparator));
+  Str out;
+  out.reserve(field.size());
+  for (size_t i = 0; i < field.size();) {
+    if (StartsWithNoCase(field.substr(i), u"Init(")) {
+      out += u'(';
+      i += 5;
+    } else {
+      out += field[i++];
+    }
+  }
+  return out;
+}
+
+Str HeaderClassName(StrView rowText) {
+  const size_t first = rowText.find(kFieldSeparator);
+  if (first == StrView::npos) return Str();
+  const StrView rest = rowText.substr(first + 1);
+  return Str(rest.substr(0, rest.find(kFieldSeparator)));
+}
+
+std::vector<bool> AccordionExpanded(const std::vector<TreeRow>& rows,
+                                    const std::vector<bool>& expanded, int selected) {
+  std::vector<bool> out = expanded;
+  out.resize(rows.size(), true);
+  if (selected < 0 || size_t(selected) >= rows.size()) return out;
+  const int level = rows[size_t(selected)].level;
+  for (size_t i = 0; i < rows.size(); ++i)
+    if (rows[i].level == level) out[i] = i == size_t(selected);
+  return out;
+}
+
+}  // namespace qblx

@@ -1,0 +1,21 @@
+// What choosing a row does: the text it pastes, and the rows a right click
+// leaves expanded.
+#pragma once
+
+#include <vector>
+
+#include "language/viewer_model.h"
+
+namespace qblx {
+
+// What choosing a member or procedure row pastes: the text before the first
+// U+00A0, with every "Init(" (any letter case) turned into "(".
+Str PasteText(StrView rowText);
+// The class name a class header row pastes: its second U+00A0 field.
+Str HeaderClassName(StrView rowText);
+// The expand state after a right click on row `selected`: that row expanded,
+// every other row of its level collapsed, rows of other levels unchanged.
+std::vector<bool> AccordionExpanded(const std::vector<TreeRow>& rows,
+                                    const std::vector<bool>& expanded, int selected);
+
+}  // namespace qblx
