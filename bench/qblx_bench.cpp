@@ -7,7 +7,7 @@
 // peak memory is its own.
 //
 //   qblx_bench [--lines N] [--runs R] [--quorbelix PATH] [--lumenscopia PATH]
-//              [--only NAME]
+//              [--only NAME] [--programs N]
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -37,6 +37,9 @@
 #include "platform/platform.h"
 #include "preprocessor/driver.h"
 #include "project_generator.h"
+#ifdef QBLX_SEMANTIC_BENCH
+#include "semantic/differential.h"
+#endif
 
 extern char** environ;
 
@@ -252,12 +255,14 @@ int main(int argc, char** argv) {
   std::string quorbelix;
   std::string lumenscopia;
   std::string only;
+  int programs = 10000;
   for (int i = 1; i + 1 < argc; i += 2) {
     if (!std::strcmp(argv[i], "--lines")) lines = std::atoll(argv[i + 1]);
     else if (!std::strcmp(argv[i], "--runs")) runs = std::atoi(argv[i + 1]);
     else if (!std::strcmp(argv[i], "--quorbelix")) quorbelix = argv[i + 1];
     else if (!std::strcmp(argv[i], "--lumenscopia")) lumenscopia = argv[i + 1];
     else if (!std::strcmp(argv[i], "--only")) only = argv[i + 1];
+    else if (!std::strcmp(argv[i], "--programs")) programs = std::atoi(argv[i + 1]);
   }
   const fs::path root = fs::temp_directory_path() / ("qblx_bench_" + std::to_string(getpid()));
   fs::create_directories(root);
@@ -604,6 +609,31 @@ int main(int argc, char** argv) {
                   c.file == single ? "20 ms" : "50 ms");
     }
   }
+#ifdef QBLX_SEMANTIC_BENCH
+  if (wanted("semantic")) {
+    // The semantic differential: generated class programs translated and run
+    // by the tests' runtime, each compared with what its classes mean; and
+    // for each one that runs so, a variant with a planted mistake on which
+    // the class checks must name the line the runtime stops at.
+    const fs::path folder = root / "Semantic";
+    fs::create_directories(folder);
+    const double start = CpuClock::now();
+    using semantic::Mistake;
+    const semantic::Tally tally = semantic::RunSeeds(1, uint32_t(programs), *platform, folder);
+    const double seconds = Since(start);
+    std::printf("| %-34s | %10d | %9.3f s | %6.0f prog/s | %11s | %d differences; %d planted "
+                "mistakes, %d stopped by the runtime, checks agree on %d (%.1f %%)\n",
+                "semantic differential", tally.programs, seconds, tally.programs / seconds, "",
+                tally.differences, tally.planted, tally.refused, tally.agreed,
+                tally.planted ? 100.0 * tally.agreed / tally.planted : 0.0);
+    std::printf("|   runtime stopped on the planted line: %d of %d;", tally.onPlantedLine, tally.planted);
+    for (Mistake kind : {Mistake::kMisspelt, Mistake::kHidden, Mistake::kArgumentCount})
+      std::printf(" %s: %d of %d agree;", semantic::MistakeName(kind), tally.agreedOf[int(kind)],
+                  tally.plantedOf[int(kind)]);
+    std::printf("\n");
+    for (const std::string& line : tally.summaries) std::printf("|   %s\n", line.c_str());
+  }
+#endif
   fs::remove_all(root);
   return 0;
 }
