@@ -30,13 +30,13 @@
 #include "foundation/line_store.h"
 #include "foundation/run_context.h"
 #include "foundation/source_passes.h"
+#include "language/class_tree.h"
+#include "language/cursor_analysis.h"
+#include "language/viewer_model.h"
 #include "lsp/server.h"
 #include "platform/platform.h"
 #include "preprocessor/driver.h"
 #include "project_generator.h"
-#include "viewer/autocomplete.h"
-#include "viewer/class_tree.h"
-#include "viewer/viewer_model.h"
 
 extern char** environ;
 

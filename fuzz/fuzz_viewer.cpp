@@ -10,12 +10,12 @@
 #include <fstream>
 
 #include "fuzz_support.h"
+#include "language/class_tree.h"
+#include "language/cursor_analysis.h"
+#include "language/row_choice.h"
+#include "language/viewer_model.h"
 #include "platform/platform.h"
 #include "support/fake_platform.h"
-#include "viewer/autocomplete.h"
-#include "viewer/class_tree.h"
-#include "viewer/row_choice.h"
-#include "viewer/viewer_model.h"
 
 using namespace qblx;
 

@@ -155,7 +155,7 @@ class UseFinder {
     MemberUse use;
     if (!NameAfter(lineIndex, at, use)) return;
     const ptrdiff_t previous = tokens_.FindNonBlank(ptrdiff_t(at), -1, kPbscTypeAny, 1);
-    if (previous >= 0 && SameText(tokens_[size_t(previous)].Text, u"Parent")) {
+    if (previous >= 0 && IsParentWord(tokens_, size_t(previous))) {
       const ClassEntry* entry =
           state_.currentClass.empty() ? nullptr : FindClass(ctx_, state_.currentClass);
       const ClassEntry* parent = entry && !entry->Parent.empty() ? FindClass(ctx_, entry->Parent)
@@ -255,6 +255,12 @@ void UpdateMemberWalkState(MemberWalkState& state, const TokenList& tokens, size
   }
 }
 
+bool IsParentWord(const TokenList& tokens, size_t at) {
+  if (!IsWord(tokens[at], u"Parent")) return false;
+  const ptrdiff_t before = tokens.FindNonBlank(ptrdiff_t(at), -1, kPbscTypeAny, 1);
+  return before < 0 || !IsOther(tokens[size_t(before)], u"\\");
+}
+
 bool IsThisWord(StrView text) { return SameText(text, u"*This") || SameText(text, u"This"); }
 
 StrView ExpressionPartName(StrView part) {
@@ -287,9 +293,12 @@ Str ObjectExpression(const TokenList& tokens, size_t at, const MemberWalkState& 
   const bool withMode = state.WithMode();
   for (size_t i = at; i-- > 0;) {
     const Token& t = tokens[i];
+    // Inside a With block an operator or an unclosed "(" at depth 0 ends
+    // the expression: in Str(\A()) the call stands alone inside the
+    // brackets of Str.
     if (withMode && (IsWord(t, u"Debug") ||
-                     (t.Type == kPbscTypeOther && depth == 0 && t.Text != u"(" &&
-                      t.Text != u")" && t.Text != u"\\")))
+                     (t.Type == kPbscTypeOther && depth == 0 && t.Text != u")" &&
+                      t.Text != u"\\")))
       break;
     expression.insert(0, TrimBlanks(t.Text));
     if (IsOther(t, u")")) ++depth;

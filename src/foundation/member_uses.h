@@ -48,6 +48,10 @@ struct MemberWalkState {
 void UpdateMemberWalkState(MemberWalkState& state, const TokenList& tokens, size_t index,
                            size_t lineIndex);
 
+// Whether token `at` is the word Parent that reaches the parent class's
+// members. Behind a backslash the word is a member's name: *node\parent\Path().
+bool IsParentWord(const TokenList& tokens, size_t at);
+
 // --- the resolution of an object expression ------------------------------------
 
 bool IsThisWord(StrView text);

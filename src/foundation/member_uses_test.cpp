@@ -65,5 +65,51 @@ TEST(MemberUses, EveryWayOfReachingAMember) {
                   }));
 }
 
+// Inside With, a call standing alone in a function's brackets belongs to the
+// With object: the walk back ends at the unclosed "(".
+TEST(MemberUses, WithCallsInsideBrackets) {
+  const std::vector<std::string> uses = Uses({
+      "Class Node",                                          // 1
+      "  Public *next.Node",                                 // 2
+      "  Public Method.i Run(a.i)",                          // 3
+      "  EndMethod",                                         // 4
+      "EndClass",                                            // 5
+      "*n.Node = NewObject.Node()",                          // 6
+      "With *n",                                             // 7
+      "  Debug \\next + Str(\\Run(1))",                      // 8
+      "  x = Str(Len(Str(\\next\\Run(2))))",                 // 9
+      "EndWith",                                             // 10
+  });
+  EXPECT_EQ(uses, (std::vector<std::string>{
+                      "6:21 Node newobject Node unknown call(0)",
+                      "8:10 next with Node found",
+                      "8:22 Run with Node found call(1)",
+                      "9:20 next with Node found",
+                      "9:25 Run chain Node found call(1)",
+                  }));
+}
+
+// An attribute named parent is reached like any other member; only the word
+// Parent that no backslash precedes reaches the parent class.
+TEST(MemberUses, AnAttributeNamedParent) {
+  const std::vector<std::string> uses = Uses({
+      "Class Base",                                  // 1
+      "  Public Method Run(a.i)",                    // 2
+      "  EndMethod",                                 // 3
+      "EndClass",                                    // 4
+      "Class Node Extends Base",                     // 5
+      "  Public *parent.Node",                       // 6
+      "  Public Method Walk()",                      // 7
+      "    This\\parent\\Walk() : Parent\\Run(1)",   // 8
+      "  EndMethod",                                 // 9
+      "EndClass",                                    // 10
+  });
+  EXPECT_EQ(uses, (std::vector<std::string>{
+                      "8:10 parent this Node found",
+                      "8:17 Walk chain Node found call(0)",
+                      "8:33 Run parent Base found call(1)",
+                  }));
+}
+
 }  // namespace
 }  // namespace qblx

@@ -8,7 +8,7 @@
 #include "foundation/prefs_file.h"
 #include "foundation/text_file.h"
 #include "installer/installer_files.h"
-#include "installer/toolset_tables.h"
+#include "language/keyword_tables.h"
 
 namespace qblx {
 namespace {

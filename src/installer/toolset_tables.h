@@ -1,25 +1,13 @@
-// What the toolset registers with an editor: its keywords, its block words
-// and its tools, each tool said once and laid out in each editor's keys.
+// What the toolset registers with an editor besides its words
+// (language/keyword_tables.h): its tools, each tool said once and laid out in
+// each editor's keys.
 #pragma once
 
-#include <array>
 #include <span>
 #include <string_view>
 #include <vector>
 
 namespace qblx {
-
-// The 21 custom keywords, in the order they are added.
-inline constexpr std::array<std::u16string_view, 21> kToolsetKeywords = {
-    u"Singleton",  u"Class",        u"EndClass",   u"Abstract",    u"Private",     u"BeginPrivate",
-    u"EndPrivate", u"Protect",      u"BeginProtect", u"EndProtect", u"Public",     u"BeginPublic",
-    u"EndPublic",  u"Method",       u"Parent",     u"MethodReturn", u"EndMethod",  u"This",
-    u"NewObject",  u"FreeObject",   u"_"};
-
-// The words that open and close a block, as pairs: opening word first.
-inline constexpr std::array<std::u16string_view, 10> kBlockKeywords = {
-    u"Class",       u"EndClass",   u"BeginPrivate", u"EndPrivate", u"BeginProtect",
-    u"EndProtect",  u"BeginPublic", u"EndPublic",   u"Method",     u"EndMethod"};
 
 // One key of a tool entry.
 struct ToolKey {
@@ -62,8 +50,5 @@ std::u16string_view WindowsCommand(ToolProgram program);
 // The tool's 13 keys in the order the editor writes them, with `command` as
 // the value of "Command".
 std::vector<ToolKey> ToolKeys(const ToolsetTool& tool, ToolEditor editor, std::u16string_view command);
-
-// True when the lower-cased word is one of the list's lower-cased words.
-bool IsToolsetWord(std::u16string_view word, std::span<const std::u16string_view> words);
 
 }  // namespace qblx

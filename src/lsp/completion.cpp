@@ -4,10 +4,10 @@
 
 #include "foundation/run_context.h"
 #include "foundation/scanner.h"
+#include "language/cursor_analysis.h"
+#include "language/member_rows.h"
 #include "lsp/protocol_kinds.h"
 #include "lsp/resolve.h"
-#include "viewer/autocomplete.h"
-#include "viewer/member_rows.h"
 
 namespace qblx::lsp {
 namespace {

@@ -13,7 +13,7 @@
 
 #include "foundation/class_model.h"
 #include "foundation/line_store.h"
-#include "viewer/viewer_model.h"
+#include "language/viewer_model.h"
 
 namespace qblx {
 class OverlayPlatform;

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "installer/toolset_tables.h"
+#include "language/keyword_tables.h"
 #include "lsp/keywords.h"
 #include "lsp/line_tokens.h"
 

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "foundation/scanner.h"
-#include "installer/toolset_tables.h"
+#include "language/keyword_tables.h"
 
 namespace qblx::lsp {
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "foundation/class_model.h"
-#include "viewer/member_rows.h"
+#include "language/member_rows.h"
 
 namespace qblx::lsp {
 namespace {

@@ -16,7 +16,7 @@
 #include "foundation/includes.h"
 #include "foundation/member_uses.h"
 #include "foundation/source_passes.h"
-#include "viewer/viewer_model.h"
+#include "language/viewer_model.h"
 
 namespace qblx {
 class OverlayPlatform;

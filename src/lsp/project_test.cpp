@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "foundation/run_context.h"
+#include "language/class_tree.h"
+#include "language/cursor_analysis.h"
 #include "lsp/resolve.h"
 #include "lsp/server.h"
 #include "platform/overlay_platform.h"
 #include "support/lsp_client.h"
 #include "support/test_util.h"
-#include "viewer/autocomplete.h"
-#include "viewer/class_tree.h"
 
 namespace qblx::lsp {
 namespace {

@@ -2,10 +2,10 @@
 
 #include "foundation/run_context.h"
 #include "foundation/scanner.h"
-#include "viewer/autocomplete.h"
-#include "viewer/class_tree.h"
-#include "viewer/member_rows.h"
-#include "viewer/row_choice.h"
+#include "language/class_tree.h"
+#include "language/cursor_analysis.h"
+#include "language/member_rows.h"
+#include "language/row_choice.h"
 
 namespace qblx::lsp {
 namespace {

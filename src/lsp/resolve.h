@@ -7,10 +7,10 @@
 #include <optional>
 #include <vector>
 
+#include "language/cursor_analysis.h"
+#include "language/viewer_model.h"
 #include "lsp/dispatch.h"
 #include "lsp/workspace.h"
-#include "viewer/autocomplete.h"
-#include "viewer/viewer_model.h"
 
 namespace qblx::lsp {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "foundation/run_context.h"
+#include "language/member_rows.h"
 #include "lsp/resolve.h"
-#include "viewer/member_rows.h"
 
 namespace qblx::lsp {
 namespace {

@@ -4,14 +4,13 @@
 // lists none, the server offers none.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "lsp/server.h"
 #include "support/lsp_client.h"
 #include "support/test_util.h"
-#include "viewer/print_mode.h"
+#include "support/viewer_print.h"
 
 namespace qblx {
 namespace {
@@ -52,9 +51,7 @@ const std::vector<std::string> kClasses = {
 std::vector<std::string> ViewerRows(Platform& platform, const Str& file, const std::string& cursor) {
   std::string out, err;
   // The print mode moves into the source's folder, which the test removes.
-  const std::filesystem::path before = std::filesystem::current_path();
-  RunPrintMode(platform, {u"--print", file, u"--cursor", FromUtf8(cursor)}, out, err);
-  std::filesystem::current_path(before);
+  RunPrintModeIn(platform, {u"--print", file, u"--cursor", FromUtf8(cursor)}, out, err);
   std::vector<std::string> rows;
   if (out.find("\tAutocomplete - Class: ") == std::string::npos) return rows;
   size_t start = 0;

@@ -6,6 +6,7 @@
 
 #include "foundation/contracts.h"
 #include "foundation/line_words.h"
+#include "foundation/member_uses.h"
 #include "foundation/run_context.h"
 #include "foundation/scanner.h"
 
@@ -75,6 +76,12 @@ class CurrentClass {
 StrView CutBefore(StrView text, char16_t c) {
   const size_t at = text.find(c);
   return at == StrView::npos ? text : text.substr(0, at);
+}
+
+// Whether the backslash at token i follows the word Parent of a parent call.
+bool AfterParentWord(const TokenList& tokens, size_t i) {
+  const ptrdiff_t j = tokens.FindNonBlank(ptrdiff_t(i), -1, kPbscTypeAny, 1);
+  return j >= 0 && IsParentWord(tokens, size_t(j));
 }
 
 bool Before(SourcePosition a, SourcePosition b) {
@@ -317,9 +324,12 @@ struct ObjectArgumentPass {
     size_t first = i;  // the expression's tokens: first to i - 1
     for (size_t j = i; j-- > 0;) {
       const Token& token = tokens.items[j];
+      // Inside a With block an operator or an unclosed "(" at depth 0 ends
+      // the expression: in Str(\A()) the call stands alone inside the
+      // brackets of Str.
       if (inWith && (IsWord(token, u"Debug"sv) ||
-                     (token.Type == kPbscTypeOther && depth == 0 && token.Text != u"("sv &&
-                      token.Text != u")"sv && token.Text != kBackslash)))
+                     (token.Type == kPbscTypeOther && depth == 0 && token.Text != u")"sv &&
+                      token.Text != kBackslash)))
         break;
       first = j;
       if (token.Text == u")"sv) ++depth;
@@ -435,8 +445,7 @@ struct ObjectArgumentPass {
         } else if (IsWord(token, u"EndWith"sv)) {
           withExpression.clear();
         } else if (token.Type == kPbscTypeOther && token.Text == kBackslash &&
-                   NeighbourText(tokens, i, +1, 2) == u"("sv &&
-                   !SameText(NeighbourText(tokens, i, -1, 1), u"Parent"sv)) {
+                   NeighbourText(tokens, i, +1, 2) == u"("sv && !AfterParentWord(tokens, i)) {
           if (HandleCall(tokens, line, i)) changed = true;
         }
       }
@@ -481,7 +490,7 @@ void TranslateParentCalls(RunContext& ctx) {
         inMethod = false;
         continue;
       }
-      if (!IsWord(tokens.items[i], u"Parent"sv) || !inMethod || currentClass.name().empty() ||
+      if (!IsParentWord(tokens, i) || !inMethod || currentClass.name().empty() ||
           NeighbourText(tokens, i, +1, 1) != kBackslash || NeighbourText(tokens, i, +1, 3) != u"("sv)
         continue;
       const Str method(NeighbourText(tokens, i, +1, 2));

@@ -2,12 +2,12 @@
 
 #include <optional>
 
+#include "language/class_tree.h"
+#include "language/cursor_analysis.h"
+#include "language/decimal.h"
+#include "language/viewer_model.h"
 #include "platform/box_line.h"
 #include "platform/forwarding_platform.h"
-#include "viewer/autocomplete.h"
-#include "viewer/class_tree.h"
-#include "viewer/decimal.h"
-#include "viewer/viewer_model.h"
 
 namespace qblx {
 namespace {

@@ -10,7 +10,7 @@
 
 #include <vector>
 
-#include "viewer/viewer_model.h"
+#include "language/viewer_model.h"
 #include "viewer/viewer_settings.h"
 
 namespace qblx {

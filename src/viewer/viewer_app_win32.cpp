@@ -2,13 +2,13 @@
 
 #include <windows.h>
 
+#include "language/class_tree.h"
+#include "language/cursor_analysis.h"
+#include "language/decimal.h"
+#include "language/viewer_model.h"
 #include "platform/platform.h"
-#include "viewer/autocomplete.h"
 #include "viewer/backslash_watcher_win32.h"
-#include "viewer/class_tree.h"
-#include "viewer/decimal.h"
 #include "viewer/ide_link_win32.h"
-#include "viewer/viewer_model.h"
 #include "viewer/viewer_settings.h"
 #include "viewer/viewer_window_win32.h"
 

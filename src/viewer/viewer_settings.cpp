@@ -5,8 +5,8 @@
 
 #include "foundation/lookups.h"
 #include "foundation/prefs_file.h"
+#include "language/decimal.h"
 #include "platform/platform.h"
-#include "viewer/decimal.h"
 
 namespace qblx {
 namespace {

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <optional>
 
+#include "language/class_tree.h"
+#include "language/viewer_model.h"
 #include "text/text.h"
-#include "viewer/class_tree.h"
-#include "viewer/viewer_model.h"
 
 namespace qblx {
 

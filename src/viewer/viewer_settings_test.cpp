@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
+#include "language/class_tree.h"
 #include "support/fake_platform.h"
 #include "support/test_util.h"
-#include "viewer/class_tree.h"
 
 namespace qblx {
 namespace {

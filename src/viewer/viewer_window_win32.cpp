@@ -5,9 +5,9 @@
 
 #include <algorithm>
 
+#include "language/class_tree.h"
+#include "language/row_choice.h"
 #include "platform/window_owner_win32.h"
-#include "viewer/class_tree.h"
-#include "viewer/row_choice.h"
 
 namespace qblx {
 namespace {

@@ -10,9 +10,9 @@
 #include <map>
 #include <optional>
 
-#include "viewer/class_tree.h"
+#include "language/class_tree.h"
+#include "language/viewer_model.h"
 #include "viewer/tree_view_win32.h"
-#include "viewer/viewer_model.h"
 #include "viewer/viewer_settings.h"
 
 namespace qblx {

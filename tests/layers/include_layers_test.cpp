@@ -20,8 +20,8 @@ namespace fs = std::filesystem;
 // Each folder's floor: a folder may include the folders of lower floors. The
 // subsystems on one floor do not include each other.
 const std::map<std::string, int> kFloors = {
-    {"text", 0},         {"platform", 1}, {"foundation", 2}, {"preprocessor", 3},
-    {"viewer", 3},       {"installer", 3}, {"debugger", 3},  {"lsp", 4},
+    {"text", 0},      {"platform", 1},  {"foundation", 2}, {"language", 3},
+    {"preprocessor", 4}, {"viewer", 4}, {"installer", 4}, {"debugger", 4}, {"lsp", 5},
 };
 
 struct Source {

@@ -15,6 +15,12 @@ std::string JoinLines(const std::vector<std::string>& lines) {
   return all;
 }
 
+int RunPrintModeIn(Platform& platform, const std::vector<Str>& args, std::string& out,
+                   std::string& err) {
+  KeepCurrentFolder keep;
+  return RunPrintMode(platform, args, out, err);
+}
+
 ViewerPrint RunViewerPrint(const std::vector<std::pair<std::string, std::string>>& files,
                            const std::vector<std::string>& args) {
   TempFolder folder;

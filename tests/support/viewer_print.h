@@ -7,7 +7,11 @@
 #include <utility>
 #include <vector>
 
+#include "text/text.h"
+
 namespace qblx {
+
+class Platform;
 
 // Puts the process's current folder back at the end of a scope.
 class KeepCurrentFolder {
@@ -32,6 +36,11 @@ struct ViewerPrint {
 // the same afterwards.
 ViewerPrint RunViewerPrint(const std::vector<std::pair<std::string, std::string>>& files,
                            const std::vector<std::string>& args = {});
+
+// Runs the print mode on the command line `args` with `platform`, for tests
+// beside other programs' units; the current folder is the same afterwards.
+int RunPrintModeIn(Platform& platform, const std::vector<Str>& args, std::string& out,
+                   std::string& err);
 
 // The lines joined, each ended by "\n".
 std::string JoinLines(const std::vector<std::string>& lines);

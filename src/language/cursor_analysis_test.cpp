@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "language/class_tree.h"
+#include "language/cursor_analysis.h"
+#include "language/viewer_model.h"
 #include "support/fake_platform.h"
 #include "support/test_util.h"
 #include "support/viewer_print.h"
-#include "viewer/autocomplete.h"
-#include "viewer/class_tree.h"
-#include "viewer/viewer_model.h"
 
 namespace qblx {
 namespace {
@@ -365,9 +365,10 @@ TEST(AnalyseCursor, PositionsOfEverydayCode) {
        {R"(Foo(*shape\child\Walk(), *shape\|)"}, "list Shape"},
       {"a pointer word inside the index does not stop the walk",
        {R"(Dim *arr.Shape(4))", R"(x = *arr(*n)\|)"}, "list Shape"},
-      {"With: a call's \"(\" is part of the expression",
-       {R"(With *shape)", R"(  x = Len(\child\|)", R"(EndWith)"},
-       R"(reported | tell Object "*shapex=Len(\child" not found! Maybe private or protected?)"},
+      {"With: the walk back stops at a call's unclosed \"(\"",
+       {R"(With *shape)", R"(  x = Len(\child\|)", R"(EndWith)"}, "list Node"},
+      {"With: the innermost unclosed \"(\" of nested calls",
+       {R"(With *shape)", R"(  x = Str(Len(Str(\|)", R"(EndWith)"}, "list Shape"},
       {"With: the walk back stops at Debug",
        {R"(With *shape)", R"(  Debug(\child\|)", R"(EndWith)"}, "list Node"},
       {"With: separators inside parentheses do not stop the walk",

@@ -1,6 +1,6 @@
 // What the rows of the tree do when chosen: the text they paste and the
 // expand rule of the right click.
-#include "viewer/row_choice.h"
+#include "language/row_choice.h"
 
 namespace qblx {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "foundation/class_model.h"
-#include "viewer/viewer_model.h"
+#include "language/viewer_model.h"
 
 namespace qblx {
 

@@ -1,4 +1,4 @@
-#include "viewer/decimal.h"
+#include "language/decimal.h"
 
 namespace qblx {
 

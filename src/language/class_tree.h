@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "viewer/viewer_model.h"
+#include "language/viewer_model.h"
 
 namespace qblx {
 

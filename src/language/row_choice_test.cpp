@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "language/row_choice.h"
+#include "language/viewer_model.h"
 #include "support/test_util.h"
-#include "viewer/row_choice.h"
-#include "viewer/viewer_model.h"
 
 namespace qblx {
 namespace {

@@ -1,4 +1,4 @@
-#include "viewer/member_rows.h"
+#include "language/member_rows.h"
 
 namespace qblx {
 namespace {

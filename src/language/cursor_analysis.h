@@ -2,7 +2,7 @@
 // leads to.
 #pragma once
 
-#include "viewer/viewer_model.h"
+#include "language/viewer_model.h"
 
 namespace qblx {
 

@@ -1,13 +1,13 @@
 // The viewer's model of a source with its include files, and the class tree
 // drawn from it.
-#include "viewer/class_tree.h"
+#include "language/class_tree.h"
 
 #include <vector>
 
 #include "foundation/class_model.h"
 #include "foundation/source_walk.h"
-#include "viewer/member_rows.h"
-#include "viewer/viewer_model.h"
+#include "language/member_rows.h"
+#include "language/viewer_model.h"
 
 namespace qblx {
 

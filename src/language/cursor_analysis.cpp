@@ -1,6 +1,6 @@
 // The analysis of the text before the editor's cursor and the member list it
 // leads to.
-#include "viewer/autocomplete.h"
+#include "language/cursor_analysis.h"
 
 #include <algorithm>
 #include <vector>
@@ -9,10 +9,10 @@
 #include "foundation/line_store.h"
 #include "foundation/line_words.h"
 #include "foundation/member_uses.h"
+#include "language/decimal.h"
+#include "language/member_rows.h"
+#include "language/viewer_model.h"
 #include "platform/platform.h"
-#include "viewer/decimal.h"
-#include "viewer/member_rows.h"
-#include "viewer/viewer_model.h"
 
 namespace qblx {
 namespace {
@@ -42,7 +42,9 @@ class Analysis {
     tokens_.current = ptrdiff_t(cursorToken_);
     const Token& token = tokens_[cursorToken_];
     if (IsOther(token, u"\\")) {
-      if (SameText(tokens_.PrevTokenView(kPbscTypeAny, 1), u"Parent")) ParentCase();
+      const ptrdiff_t previous =
+          tokens_.FindNonBlank(ptrdiff_t(cursorToken_), -1, kPbscTypeAny, 1);
+      if (previous >= 0 && IsParentWord(tokens_, size_t(previous))) ParentCase();
       else ObjectCase();
       return result_;
     }

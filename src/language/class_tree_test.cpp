@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "language/class_tree.h"
+#include "language/viewer_model.h"
 #include "support/fake_platform.h"
 #include "support/test_util.h"
 #include "support/viewer_print.h"
-#include "viewer/class_tree.h"
-#include "viewer/viewer_model.h"
 
 namespace qblx {
 namespace {

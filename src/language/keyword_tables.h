@@ -1,0 +1,27 @@
+// The toolset's own words as an editor is told of them: its keywords and the
+// words that open and close its blocks. The installer registers them with
+// the editors; the language server colours and folds by them.
+#pragma once
+
+#include <array>
+#include <span>
+#include <string_view>
+
+namespace qblx {
+
+// The 21 custom keywords, in the order they are added.
+inline constexpr std::array<std::u16string_view, 21> kToolsetKeywords = {
+    u"Singleton",  u"Class",        u"EndClass",   u"Abstract",    u"Private",     u"BeginPrivate",
+    u"EndPrivate", u"Protect",      u"BeginProtect", u"EndProtect", u"Public",     u"BeginPublic",
+    u"EndPublic",  u"Method",       u"Parent",     u"MethodReturn", u"EndMethod",  u"This",
+    u"NewObject",  u"FreeObject",   u"_"};
+
+// The words that open and close a block, as pairs: opening word first.
+inline constexpr std::array<std::u16string_view, 10> kBlockKeywords = {
+    u"Class",       u"EndClass",   u"BeginPrivate", u"EndPrivate", u"BeginProtect",
+    u"EndProtect",  u"BeginPublic", u"EndPublic",   u"Method",     u"EndMethod"};
+
+// True when the lower-cased word is one of the list's lower-cased words.
+bool IsToolsetWord(std::u16string_view word, std::span<const std::u16string_view> words);
+
+}  // namespace qblx
