@@ -146,21 +146,28 @@ std::vector<NamePlace> PlacesOf(Workspace& ws, StrView path, const SymbolTarget&
   Project& origin = ProjectContaining(ws, path);
   // The files that declare the target's classes: every top source that
   // includes one of them may name the target too.
-  std::vector<Str> declaring;
-  auto declare = [&](StrView className) {
-    if (auto found = FindClassDeclaration(ws, origin, className)) declaring.push_back(found->path);
-  };
-  if (target.kind == SymbolTarget::Kind::Class) declare(target.name);
-  for (const ClassEntry* entry : target.slot.classes) declare(entry->Name);
   std::vector<Project*> projects{&origin};
-  for (const Str& top : tops) {
-    Project& project = ws.projects().Get(ws.platform(), top);
-    if (&project == &origin) continue;
-    const bool reaches = std::any_of(project.files.begin(), project.files.end(), [&](const Str& file) {
-      return std::any_of(declaring.begin(), declaring.end(),
-                         [&](const Str& d) { return ws.SamePath(d, file); });
-    });
-    if (reaches) projects.push_back(&project);
+  if (!tops.empty()) {
+    std::vector<StrView> classes;
+    if (target.kind == SymbolTarget::Kind::Class) classes.push_back(target.name);
+    for (const ClassEntry* entry : target.slot.classes) classes.push_back(entry->Name);
+    std::vector<Str> declaring;
+    for (const Str& file : origin.files)
+      for (const IndexedClass& entry : ws.Index(file)->classes)
+        if (std::any_of(classes.begin(), classes.end(),
+                        [&](StrView name) { return SameText(entry.name, name); })) {
+          declaring.push_back(file);
+          break;
+        }
+    for (const Str& top : tops) {
+      Project& project = ws.projects().Get(ws.platform(), top);
+      if (&project == &origin) continue;
+      const bool reaches = std::any_of(project.files.begin(), project.files.end(), [&](const Str& file) {
+        return std::any_of(declaring.begin(), declaring.end(),
+                           [&](const Str& d) { return ws.SamePath(d, file); });
+      });
+      if (reaches) projects.push_back(&project);
+    }
   }
 
   LineTokenizer tokenizer(ws.platform());
