@@ -1,0 +1,714 @@
+#include "runtime/builtins.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <unordered_map>
+
+#include "runtime/nodes.h"
+
+namespace qblx::pbrun {
+
+namespace {
+
+enum Id : int {
+  kFirst = 100,
+  kAllocateMemory, kFreeMemory, kMemorySize, kFreeStructure, kCopyMemory, kFillMemory,
+  kPeekB, kPeekA, kPeekW, kPeekU, kPeekC, kPeekL, kPeekI, kPeekQ, kPeekF, kPeekD, kPeekS,
+  kPokeB, kPokeA, kPokeW, kPokeU, kPokeC, kPokeL, kPokeI, kPokeQ, kPokeF, kPokeD,
+  kStr, kStrF, kStrD, kStrU, kVal, kValF, kValD, kLen, kLeft, kRight, kMid, kUCase, kLCase,
+  kTrim, kLTrim, kRTrim, kFindString, kReplaceString, kSpace, kChr, kAsc, kStringField,
+  kCountString, kReverseString, kLSet, kRSet, kHex, kBin, kAbs, kSqr, kPow, kInt, kRound,
+  kMod, kSign, kRandom, kRandomSeed, kElapsed, kRemoveString, kInsertString,
+  kSortList, kSortArray, kChangeCurrentElement, kSwapElements,
+  kAddElement, kInsertElement, kListSize, kClearList, kFirstElement, kLastElement,
+  kNextElement, kPreviousElement, kDeleteElement, kResetList, kSelectElement, kListIndex,
+  kAddMapElement, kFindMapElement, kDeleteMapElement, kMapSize, kClearMap, kMapKey,
+  kResetMap, kNextMapElement, kArraySize, kFreeArray,
+};
+
+const BuiltinSpec kSpecs[] = {
+    {"sizeof", kSizeOf, Et::Int, "t"},
+    {"initializestructure", kInitializeStructure, Et::Int, "nt"},
+    {"clearstructure", kClearStructure, Et::Int, "nt"},
+    {"allocatestructure", kAllocateStructure, Et::Int, "t"},
+    {"bool", kBool, Et::Int, "n"},
+    {"offsetof", kOffsetOf, Et::Int, "o"},
+    {"copystructure", kCopyStructure, Et::Int, "nnt"},
+    {"sortlist", kSortList, Et::Int, "lnNN"},
+    {"sortstructuredlist", kSortStructuredList, Et::Int, "lnnnNN"},
+    {"sortarray", kSortArray, Et::Int, "anNN"},
+    {"sortstructuredarray", kSortStructuredArray, Et::Int, "annnNN"},
+    {"changecurrentelement", kChangeCurrentElement, Et::Int, "ln"},
+    {"swapelements", kSwapElements, Et::Int, "lnn"},
+    {"min", kMinMax, Et::Int, "nn"},
+    {"max", kMinMax, Et::Int, "nn"},
+    {"allocatememory", kAllocateMemory, Et::Int, "nN"},
+    {"freememory", kFreeMemory, Et::Int, "n"},
+    {"memorysize", kMemorySize, Et::Int, "n"},
+    {"freestructure", kFreeStructure, Et::Int, "n"},
+    {"copymemory", kCopyMemory, Et::Int, "nnn"},
+    {"fillmemory", kFillMemory, Et::Int, "nnNN"},
+    {"peekb", kPeekB, Et::Int, "n"}, {"peeka", kPeekA, Et::Int, "n"},
+    {"peekw", kPeekW, Et::Int, "n"}, {"peeku", kPeekU, Et::Int, "n"},
+    {"peekc", kPeekC, Et::Int, "n"}, {"peekl", kPeekL, Et::Int, "n"},
+    {"peeki", kPeekI, Et::Int, "n"}, {"peekq", kPeekQ, Et::Int, "n"},
+    {"peekf", kPeekF, Et::Float, "n"}, {"peekd", kPeekD, Et::Float, "n"},
+    {"peeks", kPeekS, Et::Str, "nNN"},
+    {"pokeb", kPokeB, Et::Int, "nn"}, {"pokea", kPokeA, Et::Int, "nn"},
+    {"pokew", kPokeW, Et::Int, "nn"}, {"pokeu", kPokeU, Et::Int, "nn"},
+    {"pokec", kPokeC, Et::Int, "nn"}, {"pokel", kPokeL, Et::Int, "nn"},
+    {"pokei", kPokeI, Et::Int, "nn"}, {"pokeq", kPokeQ, Et::Int, "nn"},
+    {"pokef", kPokeF, Et::Int, "nn"}, {"poked", kPokeD, Et::Int, "nn"},
+    {"str", kStr, Et::Str, "n"},
+    {"strf", kStrF, Et::Str, "nN"},
+    {"strd", kStrD, Et::Str, "nN"},
+    {"stru", kStrU, Et::Str, "nN"},
+    {"val", kVal, Et::Int, "s"},
+    {"valf", kValF, Et::Float, "s"},
+    {"vald", kValD, Et::Float, "s"},
+    {"len", kLen, Et::Int, "s"},
+    {"left", kLeft, Et::Str, "sn"},
+    {"right", kRight, Et::Str, "sn"},
+    {"mid", kMid, Et::Str, "snN"},
+    {"ucase", kUCase, Et::Str, "s"},
+    {"lcase", kLCase, Et::Str, "s"},
+    {"trim", kTrim, Et::Str, "sS"},
+    {"ltrim", kLTrim, Et::Str, "sS"},
+    {"rtrim", kRTrim, Et::Str, "sS"},
+    {"findstring", kFindString, Et::Int, "ssNN"},
+    {"replacestring", kReplaceString, Et::Str, "sssNNN"},
+    {"space", kSpace, Et::Str, "n"},
+    {"chr", kChr, Et::Str, "n"},
+    {"asc", kAsc, Et::Int, "s"},
+    {"stringfield", kStringField, Et::Str, "sns"},
+    {"countstring", kCountString, Et::Int, "ss"},
+    {"reversestring", kReverseString, Et::Str, "s"},
+    {"removestring", kRemoveString, Et::Str, "ssNNN"},
+    {"insertstring", kInsertString, Et::Str, "ssn"},
+    {"lset", kLSet, Et::Str, "snS"},
+    {"rset", kRSet, Et::Str, "snS"},
+    {"hex", kHex, Et::Str, "nN"},
+    {"bin", kBin, Et::Str, "nN"},
+    {"abs", kAbs, Et::Float, "n"},
+    {"sqr", kSqr, Et::Float, "n"},
+    {"pow", kPow, Et::Float, "nn"},
+    {"int", kInt, Et::Int, "n"},
+    {"round", kRound, Et::Float, "nn"},
+    {"mod", kMod, Et::Float, "nn"},
+    {"sign", kSign, Et::Float, "n"},
+    {"random", kRandom, Et::Int, "nN"},
+    {"randomseed", kRandomSeed, Et::Int, "n"},
+    {"elapsedmilliseconds", kElapsed, Et::Int, ""},
+    {"addelement", kAddElement, Et::Int, "l"},
+    {"insertelement", kInsertElement, Et::Int, "l"},
+    {"listsize", kListSize, Et::Int, "l"},
+    {"clearlist", kClearList, Et::Int, "l"},
+    {"firstelement", kFirstElement, Et::Int, "l"},
+    {"lastelement", kLastElement, Et::Int, "l"},
+    {"nextelement", kNextElement, Et::Int, "l"},
+    {"previouselement", kPreviousElement, Et::Int, "l"},
+    {"deleteelement", kDeleteElement, Et::Int, "lN"},
+    {"resetlist", kResetList, Et::Int, "l"},
+    {"selectelement", kSelectElement, Et::Int, "ln"},
+    {"listindex", kListIndex, Et::Int, "l"},
+    {"addmapelement", kAddMapElement, Et::Int, "msN"},
+    {"findmapelement", kFindMapElement, Et::Int, "ms"},
+    {"deletemapelement", kDeleteMapElement, Et::Int, "mS"},
+    {"mapsize", kMapSize, Et::Int, "m"},
+    {"clearmap", kClearMap, Et::Int, "m"},
+    {"mapkey", kMapKey, Et::Str, "m"},
+    {"resetmap", kResetMap, Et::Int, "m"},
+    {"nextmapelement", kNextMapElement, Et::Int, "m"},
+    {"arraysize", kArraySize, Et::Int, "aN"},
+    {"freearray", kFreeArray, Et::Int, "a"},
+};
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+std::string Upper(std::string s) {
+  for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// PureBasic's strings count characters from 1; these work on bytes, which
+// is the same for the ASCII text the tests use.
+std::string Mid(const std::string& s, int64_t start, int64_t length) {
+  if (start < 1) start = 1;
+  if (size_t(start) > s.size()) return std::string();
+  const size_t from = size_t(start - 1);
+  if (length < 0) return s.substr(from);
+  return s.substr(from, size_t(length));
+}
+
+std::string Fixed(double v, int64_t decimals) {
+  if (decimals < 0) decimals = 10;
+  if (decimals > 30) decimals = 30;
+  char buffer[400];
+  std::snprintf(buffer, sizeof buffer, "%.*f", int(decimals), v);
+  return buffer;
+}
+
+std::string Digits(uint64_t v, int base) {
+  if (v == 0) return "0";
+  std::string out;
+  while (v) {
+    out += "0123456789ABCDEF"[v % uint64_t(base)];
+    v /= uint64_t(base);
+  }
+  std::reverse(out.begin(), out.end());
+  return out;
+}
+
+int64_t ParseInt(const std::string& s) {
+  size_t i = 0;
+  while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+  if (i < s.size() && s[i] == '$') return int64_t(std::strtoull(s.c_str() + i + 1, nullptr, 16));
+  if (i < s.size() && s[i] == '%') return int64_t(std::strtoull(s.c_str() + i + 1, nullptr, 2));
+  return std::strtoll(s.c_str() + i, nullptr, 10);
+}
+
+std::string TrimChars(const std::string& s, const std::string& c, bool left, bool right) {
+  size_t b = 0, e = s.size();
+  if (c.empty()) return s;
+  if (left)
+    while (b + c.size() <= e && s.compare(b, c.size(), c) == 0) b += c.size();
+  if (right)
+    while (e >= b + c.size() && s.compare(e - c.size(), c.size(), c) == 0) e -= c.size();
+  return s.substr(b, e - b);
+}
+
+struct Args {
+  Machine& m;
+  std::vector<Expr*>& a;
+  int64_t I(size_t k, int64_t fallback = 0) { return k < a.size() ? a[k]->I(m) : fallback; }
+  double D(size_t k) { return k < a.size() ? a[k]->D(m) : 0; }
+  std::string S(size_t k, const std::string& fallback = "") {
+    return k < a.size() ? a[k]->S(m) : fallback;
+  }
+  uint64_t Slot(size_t k) { return uint64_t(m.LoadI(static_cast<Place*>(a[k])->Addr(m), Bt::I)); }
+  ListObj& List(size_t k) { return m.List(int64_t(Slot(k))); }
+  MapObj& Map(size_t k) { return m.Map(int64_t(Slot(k))); }
+};
+
+int64_t CurrentOrZero(const ListObj& l) {
+  return l.current >= 0 && size_t(l.current) < l.items.size() ? int64_t(l.items[size_t(l.current)]) : 0;
+}
+
+Bt PeekType(int id) {
+  switch (id) {
+    case kPeekB: case kPokeB: return Bt::B;
+    case kPeekA: case kPokeA: return Bt::A;
+    case kPeekW: case kPokeW: return Bt::W;
+    case kPeekU: case kPokeU: return Bt::U;
+    case kPeekC: case kPokeC: return Bt::C;
+    case kPeekL: case kPokeL: return Bt::L;
+    case kPeekF: case kPokeF: return Bt::F;
+    case kPeekD: case kPokeD: return Bt::D;
+    default: return Bt::Q;
+  }
+}
+
+// Sorts the values at `items` (each `offset` into it, of type `bt`):
+// options 1 descending, 2 letter case ignored; start and end by index.
+void SortValues(Machine& m, std::vector<uint64_t>& items, size_t offset, Bt bt, int64_t options,
+                int64_t first, int64_t last) {
+  if (items.empty()) return;
+  if (last < 0 || last >= int64_t(items.size())) last = int64_t(items.size()) - 1;
+  if (first < 0) first = 0;
+  if (first >= last) return;
+  const bool descending = options & 1, noCase = options & 2;
+  auto less = [&](uint64_t a, uint64_t b) {
+    if (bt == Bt::S) {
+      std::string x = m.LoadS(a + offset), y = m.LoadS(b + offset);
+      if (noCase) {
+        x = Lower(x);
+        y = Lower(y);
+      }
+      return descending ? y < x : x < y;
+    }
+    if (bt == Bt::F || bt == Bt::D) {
+      const double x = m.LoadD(a + offset, bt), y = m.LoadD(b + offset, bt);
+      return descending ? y < x : x < y;
+    }
+    const int64_t x = m.LoadI(a + offset, bt), y = m.LoadI(b + offset, bt);
+    return descending ? y < x : x < y;
+  };
+  std::stable_sort(items.begin() + first, items.begin() + last + 1, less);
+}
+
+}  // namespace
+
+Bt SortType(int64_t constant) {
+  switch (constant) {
+    case 1: return Bt::B;
+    case 2: return Bt::A;
+    case 3: return Bt::W;
+    case 4: return Bt::U;
+    case 5: return Bt::C;
+    case 6: return Bt::L;
+    case 7: return Bt::I;
+    case 8: return Bt::Q;
+    case 9: return Bt::F;
+    case 10: return Bt::D;
+    case 11: return Bt::S;
+    default: return Bt::None;
+  }
+}
+
+const BuiltinSpec* FindBuiltin(std::string_view low) {
+  static const std::unordered_map<std::string_view, const BuiltinSpec*> kIndex = [] {
+    std::unordered_map<std::string_view, const BuiltinSpec*> index;
+    for (const BuiltinSpec& s : kSpecs) index.emplace(s.name, &s);
+    return index;
+  }();
+  const auto found = kIndex.find(low);
+  return found == kIndex.end() ? nullptr : found->second;
+}
+
+bool BuiltinCall::IsConst() const { return id == kSizeOf || id == kOffsetOf; }
+
+int64_t BuiltinCall::I(Machine& m) {
+  if (et == Et::Float) return Expr::I(m);
+  if (et == Et::Str) {
+    S(m);
+    return 0;
+  }
+  Args a{m, args};
+  switch (id) {
+    case kSizeOf: return n;
+    case kInitializeStructure: {
+      const uint64_t p = uint64_t(a.I(0));
+      if (m.program.structs[size_t(type.sid)].dynamic) m.InitStruct(p, type.sid);
+      else m.At(p, m.program.structs[size_t(type.sid)].size);
+      return 0;
+    }
+    case kClearStructure: {
+      const uint64_t p = uint64_t(a.I(0));
+      if (m.program.structs[size_t(type.sid)].dynamic) m.ClearStruct(p, type.sid);
+      else m.At(p, m.program.structs[size_t(type.sid)].size);
+      return 0;
+    }
+    case kAllocateStructure: {
+      const uint64_t p = m.NewBlock(size_t(n));
+      m.InitValue(p, type);
+      return int64_t(p);
+    }
+    case kBool: return args[0]->et == Et::Float ? args[0]->D(m) != 0 : args[0]->I(m) != 0;
+    case kMinMax: {
+      const int64_t x = a.I(0), y = a.I(1);
+      return n ? std::max(x, y) : std::min(x, y);
+    }
+    case kOffsetOf: return n;
+    case kCopyStructure: {
+      const uint64_t from = uint64_t(a.I(0)), to = uint64_t(a.I(1));
+      m.CopyValue(from, to, type);
+      return 0;
+    }
+    case kSortList:
+    case kSortStructuredList: {
+      ListObj& l = a.List(0);
+      const bool structured = id == kSortStructuredList;
+      const Bt bt = structured ? SortType(a.I(3)) : l.elem.bt;
+      if (bt == Bt::None || bt == Bt::Struct) m.Fail("The list can't be sorted by this type.");
+      const uint64_t current = uint64_t(CurrentOrZero(l));
+      SortValues(m, l.items, structured ? size_t(a.I(2)) : 0, bt, a.I(1),
+                 a.I(structured ? 4 : 2, 0), a.I(structured ? 5 : 3, -1));
+      for (size_t k = 0; k < l.items.size(); ++k)
+        if (l.items[k] == current) l.current = int64_t(k);
+      return 0;
+    }
+    case kSortArray:
+    case kSortStructuredArray: {
+      ArrayObj& arr = m.Array(int64_t(a.Slot(0)));
+      const bool structured = id == kSortStructuredArray;
+      const Bt bt = structured ? SortType(a.I(3)) : arr.elem.bt;
+      if (bt == Bt::None || bt == Bt::Struct) m.Fail("The array can't be sorted by this type.");
+      if (arr.sizes.size() != 1) m.Fail("Only arrays of one dimension can be sorted.");
+      std::vector<uint64_t> items;
+      for (size_t k = 0; k < arr.count; ++k) items.push_back(arr.block + k * arr.elemSize);
+      SortValues(m, items, structured ? size_t(a.I(2)) : 0, bt, a.I(1), a.I(structured ? 4 : 2, 0),
+                 a.I(structured ? 5 : 3, -1));
+      std::vector<uint8_t> sorted;
+      for (uint64_t item : items) {
+        const uint8_t* p = m.At(item, arr.elemSize);
+        sorted.insert(sorted.end(), p, p + arr.elemSize);
+      }
+      if (!sorted.empty()) std::memcpy(m.At(arr.block, sorted.size()), sorted.data(), sorted.size());
+      return 0;
+    }
+    case kChangeCurrentElement: {
+      ListObj& l = a.List(0);
+      const uint64_t element = uint64_t(a.I(1));
+      for (size_t k = 0; k < l.items.size(); ++k)
+        if (l.items[k] == element) {
+          l.current = int64_t(k);
+          return 0;
+        }
+      m.Fail("The element is not in the list.");
+    }
+    case kSwapElements: {
+      ListObj& l = a.List(0);
+      const uint64_t x = uint64_t(a.I(1)), y = uint64_t(a.I(2));
+      size_t i = l.items.size(), j = l.items.size();
+      for (size_t k = 0; k < l.items.size(); ++k) {
+        if (l.items[k] == x) i = k;
+        if (l.items[k] == y) j = k;
+      }
+      if (i == l.items.size() || j == l.items.size()) m.Fail("The element is not in the list.");
+      std::swap(l.items[i], l.items[j]);
+      return 0;
+    }
+    case kAllocateMemory: {
+      const int64_t size = a.I(0);
+      if (size <= 0 || size > (int64_t(1) << 28)) return 0;
+      return int64_t(m.NewBlock(size_t(size)));
+    }
+    case kFreeMemory: m.FreeBlock(uint64_t(a.I(0))); return 0;
+    case kFreeStructure: m.FreeBlock(uint64_t(a.I(0))); return 0;
+    case kMemorySize: return int64_t(m.BlockSize(uint64_t(a.I(0))));
+    case kCopyMemory: {
+      const uint64_t src = uint64_t(a.I(0)), dst = uint64_t(a.I(1));
+      const int64_t size = a.I(2);
+      if (size <= 0) return 0;
+      std::memmove(m.At(dst, size_t(size)), m.At(src, size_t(size)), size_t(size));
+      return 0;
+    }
+    case kFillMemory: {
+      const uint64_t dst = uint64_t(a.I(0));
+      const int64_t size = a.I(1);
+      if (size <= 0) return 0;
+      std::memset(m.At(dst, size_t(size)), int(a.I(2)), size_t(size));
+      return 0;
+    }
+    case kPeekB: case kPeekA: case kPeekW: case kPeekU: case kPeekC: case kPeekL:
+    case kPeekI: case kPeekQ:
+      return m.LoadI(uint64_t(a.I(0)), PeekType(id));
+    case kPokeB: case kPokeA: case kPokeW: case kPokeU: case kPokeC: case kPokeL:
+    case kPokeI: case kPokeQ: case kPokeF: case kPokeD: {
+      const uint64_t p = uint64_t(a.I(0));
+      if (id == kPokeF || id == kPokeD) m.StoreD(p, PeekType(id), a.D(1));
+      else m.StoreI(p, PeekType(id), a.I(1));
+      return 0;
+    }
+    case kVal: return ParseInt(a.S(0));
+    case kLen: return int64_t(a.S(0).size());
+    case kFindString: {
+      const std::string s = a.S(0), f = a.S(1);
+      const int64_t start = a.I(2, 1);
+      if (f.empty() || start < 1 || size_t(start) > s.size()) return 0;
+      const size_t at = s.find(f, size_t(start - 1));
+      return at == std::string::npos ? 0 : int64_t(at + 1);
+    }
+    case kAsc: {
+      const std::string s = a.S(0);
+      return s.empty() ? 0 : static_cast<unsigned char>(s[0]);
+    }
+    case kCountString: {
+      const std::string s = a.S(0), f = a.S(1);
+      if (f.empty()) return 0;
+      int64_t count = 0;
+      for (size_t at = s.find(f); at != std::string::npos; at = s.find(f, at + f.size())) ++count;
+      return count;
+    }
+    case kInt: {
+      const double v = a.D(0);
+      return std::isfinite(v) ? int64_t(std::trunc(std::fmax(std::fmin(v, 9.2e18), -9.2e18))) : 0;
+    }
+    case kRandom: {
+      // A fixed sequence, so that runs repeat.
+      const int64_t hi = a.I(0), lo = a.I(1, 0);
+      uint64_t& seed = m.randomSeed;
+      seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+      const int64_t span = hi - lo + 1;
+      return span <= 0 ? lo : lo + int64_t((seed >> 33) % uint64_t(span));
+    }
+    case kRandomSeed: m.randomSeed = uint64_t(a.I(0)); return 0;
+    case kElapsed: return int64_t(m.steps);
+    case kAddElement:
+    case kInsertElement: {
+      ListObj& l = a.List(0);
+      const uint64_t e = m.NewElement(l.elem, l.elemSize);
+      size_t at;
+      if (id == kAddElement) at = l.current < 0 ? (l.items.empty() ? 0 : size_t(l.current + 1)) : size_t(l.current + 1);
+      else at = l.current < 0 ? 0 : size_t(l.current);
+      if (id == kAddElement && l.current < 0) at = 0;
+      if (at > l.items.size()) at = l.items.size();
+      l.items.insert(l.items.begin() + int64_t(at), e);
+      l.current = int64_t(at);
+      return int64_t(e);
+    }
+    case kListSize: return int64_t(a.List(0).items.size());
+    case kClearList: m.ClearList(a.List(0)); return 0;
+    case kFirstElement: {
+      ListObj& l = a.List(0);
+      l.current = l.items.empty() ? -1 : 0;
+      return CurrentOrZero(l);
+    }
+    case kLastElement: {
+      ListObj& l = a.List(0);
+      l.current = int64_t(l.items.size()) - 1;
+      return CurrentOrZero(l);
+    }
+    case kNextElement: {
+      ListObj& l = a.List(0);
+      if (l.current + 1 >= int64_t(l.items.size())) return 0;
+      ++l.current;
+      return CurrentOrZero(l);
+    }
+    case kPreviousElement: {
+      ListObj& l = a.List(0);
+      if (l.current <= 0) return 0;
+      --l.current;
+      return CurrentOrZero(l);
+    }
+    case kDeleteElement: {
+      ListObj& l = a.List(0);
+      if (l.current < 0 || size_t(l.current) >= l.items.size())
+        m.Fail("The list has no current element.");
+      m.FreeElement(l.items[size_t(l.current)], l.elem);
+      l.items.erase(l.items.begin() + l.current);
+      if (l.current > 0 || (l.current == 0 && a.I(1, 0) == 0)) --l.current;
+      if (l.current >= int64_t(l.items.size())) l.current = int64_t(l.items.size()) - 1;
+      return CurrentOrZero(l);
+    }
+    case kResetList: a.List(0).current = -1; return 0;
+    case kSelectElement: {
+      ListObj& l = a.List(0);
+      const int64_t i = a.I(1);
+      if (i < 0 || i >= int64_t(l.items.size())) return 0;
+      l.current = i;
+      return CurrentOrZero(l);
+    }
+    case kListIndex: return a.List(0).current;
+    case kAddMapElement:
+    case kFindMapElement: {
+      MapObj& map = a.Map(0);
+      std::string key = a.S(1);
+      auto found = map.index.find(key);
+      if (found != map.index.end()) {
+        if (id == kAddMapElement) {
+          m.ClearValue(map.items[found->second].second, map.elem);
+          m.InitValue(map.items[found->second].second, map.elem);
+        }
+        map.current = int64_t(found->second);
+        return int64_t(map.items[found->second].second);
+      }
+      if (id == kFindMapElement) return 0;
+      const uint64_t e = m.NewElement(map.elem, map.elemSize);
+      map.index.emplace(key, map.items.size());
+      map.items.emplace_back(std::move(key), e);
+      map.current = int64_t(map.items.size()) - 1;
+      return int64_t(e);
+    }
+    case kDeleteMapElement: {
+      MapObj& map = a.Map(0);
+      size_t at;
+      if (args.size() > 1) {
+        auto found = map.index.find(a.S(1));
+        if (found == map.index.end()) return 0;
+        at = found->second;
+      } else {
+        if (map.current < 0 || size_t(map.current) >= map.items.size()) return 0;
+        at = size_t(map.current);
+      }
+      m.FreeElement(map.items[at].second, map.elem);
+      map.items.erase(map.items.begin() + int64_t(at));
+      map.index.clear();
+      for (size_t k = 0; k < map.items.size(); ++k) map.index.emplace(map.items[k].first, k);
+      map.current = int64_t(at) - 1;
+      return 1;
+    }
+    case kMapSize: return int64_t(a.Map(0).items.size());
+    case kClearMap: m.ClearMap(a.Map(0)); return 0;
+    case kResetMap: a.Map(0).current = -1; return 0;
+    case kNextMapElement: {
+      MapObj& map = a.Map(0);
+      if (map.current + 1 >= int64_t(map.items.size())) return 0;
+      ++map.current;
+      return int64_t(map.items[size_t(map.current)].second);
+    }
+    case kArraySize: {
+      ArrayObj& arr = m.Array(int64_t(a.Slot(0)));
+      const int64_t dim = a.I(1, 1);
+      if (dim < 1 || size_t(dim) > arr.sizes.size()) m.Fail("ArraySize: no such dimension.");
+      return arr.sizes[size_t(dim - 1)] - 1;
+    }
+    case kFreeArray: {
+      ArrayObj& arr = m.Array(int64_t(a.Slot(0)));
+      m.ResizeArray(arr, std::vector<int64_t>(arr.sizes.size(), 0), false);
+      return 0;
+    }
+  }
+  return Expr::I(m);
+}
+
+double BuiltinCall::D(Machine& m) {
+  if (et != Et::Float) return Expr::D(m);
+  Args a{m, args};
+  switch (id) {
+    case kPeekF: case kPeekD: return m.LoadD(uint64_t(a.I(0)), PeekType(id));
+    case kValF: return std::strtod(a.S(0).c_str(), nullptr);
+    case kValD: return std::strtod(a.S(0).c_str(), nullptr);
+    case kAbs: return std::fabs(a.D(0));
+    case kSqr: return std::sqrt(a.D(0));
+    case kPow: return std::pow(a.D(0), a.D(1));
+    case kRound: {
+      const double v = a.D(0);
+      const int64_t mode = a.I(1);
+      return mode == 0 ? std::floor(v) : mode == 1 ? std::ceil(v) : std::round(v);
+    }
+    case kMod: return std::fmod(a.D(0), a.D(1));
+    case kSign: {
+      const double v = a.D(0);
+      return v > 0 ? 1 : v < 0 ? -1 : 0;
+    }
+    case kMinMax: {
+      const double x = a.D(0), y = a.D(1);
+      return n ? std::max(x, y) : std::min(x, y);
+    }
+  }
+  return Expr::D(m);
+}
+
+std::string BuiltinCall::S(Machine& m) {
+  if (et != Et::Str) return Expr::S(m);
+  Args a{m, args};
+  switch (id) {
+    case kStr: return args[0]->et == Et::Float ? FloatText(a.D(0)) : std::to_string(a.I(0));
+    case kStrF: return args.size() > 1 ? Fixed(double(float(a.D(0))), a.I(1)) : FloatText(double(float(a.D(0))));
+    case kStrD: return args.size() > 1 ? Fixed(a.D(0), a.I(1)) : FloatText(a.D(0));
+    case kStrU: return std::to_string(uint64_t(a.I(0)));
+    case kLeft: {
+      const std::string s = a.S(0);
+      const int64_t k = a.I(1);
+      return k <= 0 ? std::string() : s.substr(0, size_t(k));
+    }
+    case kRight: {
+      const std::string s = a.S(0);
+      const int64_t k = a.I(1);
+      if (k <= 0) return std::string();
+      return size_t(k) >= s.size() ? s : s.substr(s.size() - size_t(k));
+    }
+    case kMid: {
+      const std::string s = a.S(0);
+      return Mid(s, a.I(1), args.size() > 2 ? std::max<int64_t>(a.I(2), 0) : -1);
+    }
+    case kUCase: return Upper(a.S(0));
+    case kLCase: return Lower(a.S(0));
+    case kTrim: return TrimChars(a.S(0), a.S(1, " "), true, true);
+    case kLTrim: return TrimChars(a.S(0), a.S(1, " "), true, false);
+    case kRTrim: return TrimChars(a.S(0), a.S(1, " "), false, true);
+    case kReplaceString: {
+      std::string s = a.S(0);
+      const std::string f = a.S(1), r = a.S(2);
+      if (f.empty()) return s;
+      std::string out;
+      size_t from = 0;
+      for (size_t at = s.find(f); at != std::string::npos; at = s.find(f, from)) {
+        out.append(s, from, at - from);
+        out += r;
+        from = at + f.size();
+      }
+      out.append(s, from, std::string::npos);
+      return out;
+    }
+    case kSpace: {
+      const int64_t k = a.I(0);
+      if (k > (int64_t(1) << 24)) m.Fail("String too long.");
+      return std::string(size_t(std::max<int64_t>(k, 0)), ' ');
+    }
+    case kChr: {
+      const int64_t c = a.I(0);
+      std::string out;
+      if (c <= 0) return out;
+      if (c < 0x80) {
+        out += char(c);
+      } else if (c < 0x800) {
+        out += char(0xC0 | (c >> 6));
+        out += char(0x80 | (c & 0x3F));
+      } else {
+        out += char(0xE0 | ((c >> 12) & 0x0F));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+      }
+      return out;
+    }
+    case kStringField: {
+      const std::string s = a.S(0), sep = a.S(2);
+      int64_t index = a.I(1);
+      if (index < 1) return std::string();
+      if (sep.empty()) return index == 1 ? s : std::string();
+      size_t from = 0;
+      while (--index > 0) {
+        const size_t at = s.find(sep, from);
+        if (at == std::string::npos) return std::string();
+        from = at + sep.size();
+      }
+      const size_t end = s.find(sep, from);
+      return s.substr(from, end == std::string::npos ? std::string::npos : end - from);
+    }
+    case kRemoveString: {
+      const std::string s = a.S(0), f = a.S(1);
+      if (f.empty()) return s;
+      std::string out;
+      size_t from = 0;
+      for (size_t at = s.find(f); at != std::string::npos; at = s.find(f, from)) {
+        out.append(s, from, at - from);
+        from = at + f.size();
+      }
+      out.append(s, from, std::string::npos);
+      return out;
+    }
+    case kInsertString: {
+      std::string s = a.S(0);
+      const std::string ins = a.S(1);
+      int64_t at = a.I(2);
+      if (at < 1) at = 1;
+      if (size_t(at) > s.size() + 1) at = int64_t(s.size()) + 1;
+      s.insert(size_t(at - 1), ins);
+      return s;
+    }
+    case kReverseString: {
+      std::string s = a.S(0);
+      std::reverse(s.begin(), s.end());
+      return s;
+    }
+    case kLSet:
+    case kRSet: {
+      std::string s = a.S(0);
+      const int64_t width = std::max<int64_t>(a.I(1), 0);
+      if (width > (int64_t(1) << 24)) m.Fail("String too long.");
+      const std::string fill = a.S(2, " ");
+      const char c = fill.empty() ? ' ' : fill[0];
+      if (s.size() >= size_t(width)) return id == kLSet ? s.substr(0, size_t(width)) : s.substr(s.size() - size_t(width));
+      return id == kLSet ? s + std::string(size_t(width) - s.size(), c)
+                         : std::string(size_t(width) - s.size(), c) + s;
+    }
+    case kHex: return Digits(uint64_t(a.I(0)), 16);
+    case kBin: return Digits(uint64_t(a.I(0)), 2);
+    case kPeekS: {
+      uint64_t p = uint64_t(a.I(0));
+      const int64_t limit = a.I(1, -1);
+      std::string out;
+      for (int64_t k = 0; limit < 0 || k < limit; ++k) {
+        const uint8_t c = *m.At(p + uint64_t(k), 1);
+        if (c == 0) break;
+        out += char(c);
+      }
+      return out;
+    }
+    case kMapKey: {
+      MapObj& map = a.Map(0);
+      if (map.current < 0 || size_t(map.current) >= map.items.size())
+        m.Fail("The map has no current element.");
+      return map.items[size_t(map.current)].first;
+    }
+  }
+  return Expr::S(m);
+}
+
+}  // namespace qblx::pbrun

@@ -1,0 +1,380 @@
+#include "runtime/pbrun.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+namespace qblx::pbrun {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A folder of source files for one case, removed afterwards.
+class Sources {
+ public:
+  Sources() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = fs::temp_directory_path() /
+           ("qblx_pbrun_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  ~Sources() { fs::remove_all(dir_); }
+  std::string Write(const std::string& name, const std::string& text) {
+    const fs::path path = dir_ / name;
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+    return path.string();
+  }
+  std::string Dir() const { return dir_.string(); }
+
+ private:
+  fs::path dir_;
+};
+
+struct RunCase {
+  const char* name;
+  const char* source;
+  const char* out;
+};
+
+// Programs of each construct, with the Debug lines their author meant.
+const RunCase kRuns[] = {
+    {"structures_and_memory",
+     "Structure Mix\n  b.b : w.w : l.l : i.i : q.q : f.f : d.d : s.s\nEndStructure\n"
+     "Structure Pair\n  a.l\n  b.l[3]\n  *next.Pair\n  z$[0]\nEndStructure\n"
+     "Debug SizeOf(Mix)\nDebug SizeOf(Pair)\n"
+     "*p.Pair = AllocateMemory(SizeOf(Pair))\n*p\\b[2] = 5 : *p\\next = *p\n"
+     "Debug *p\\next\\next\\b[2]\n"
+     "*l.Long = *p + 4 * 3\nDebug *l\\l\n"
+     "m.Mix\nm\\s = \"text\" : m\\b = 127 : m\\b + 1 : m\\f = 2.5\nDebug m\\s + \" \" + Str(m\\b)\n"
+     "Debug StrF(m\\f * 2, 1)\n",
+     "43\n24\n5\n5\ntext -128\n5.0\n"},
+    {"procedures_defaults_declare_recursion",
+     "Declare.i Fact(n)\nDebug Fact(5)\n"
+     "Procedure.i Fact(n)\n  If n <= 1 : ProcedureReturn 1 : EndIf\n  ProcedureReturn n * Fact(n - 1)\nEndProcedure\n"
+     "Procedure.s Greet(name.s, greeting.s = \"Hello\", times = 1)\n"
+     "  Protected out.s, i\n  For i = 1 To times : out + greeting + \" \" + name + \"! \" : Next\n"
+     "  ProcedureReturn RTrim(out)\nEndProcedure\n"
+     "Debug Greet(\"Ann\")\nDebug Greet(\"Bob\", \"Hi\", 2)\n"
+     "Procedure.d Half(x.d)\n  ProcedureReturn x / 2\nEndProcedure\nDebug StrD(Half(5), 2)\n"
+     "Procedure NoValue()\nEndProcedure\nDebug NoValue()\n",
+     "120\nHello Ann!\nHi Bob! Hi Bob!\n2.50\n0\n"},
+    {"scopes",
+     "Global g = 1\nx = 5\n"
+     "Procedure Show()\n  Shared x\n  Static calls\n  calls + 1\n  g + 10\n  ProcedureReturn calls * 100 + x\nEndProcedure\n"
+     "Procedure Hidden()\n  ProcedureReturn y\nEndProcedure\ny = 7\n"
+     "Debug Show()\nDebug Show()\nDebug g\nDebug Hidden()\n"
+     "Define.l a = 3, b = 4\nDebug a * b\n",
+     "105\n205\n21\n0\n12\n"},
+    {"control_flow",
+     "For i = 10 To 1 Step -3 : r$ + Str(i) + \",\" : Next\nDebug r$\n"
+     "n = 0\nWhile n < 100\n  n + 1\n  If n % 2 = 0 : Continue : EndIf\n  If n > 7 : Break : EndIf\n"
+     "  s$ + Str(n)\nWend\nDebug s$\n"
+     "Repeat : k + 2 : Until k >= 9\nDebug k\n"
+     "For a = 1 To 3\n  For b = 1 To 3\n    If a * b = 4 : Break 2 : EndIf\n  Next\nNext\nDebug Str(a) + Str(b)\n"
+     "For v = 0 To 12 Step 4\n  Select v\n    Case 0 : Debug \"zero\"\n    Case 1 To 5, 9 : Debug \"low\"\n"
+     "    Default : Debug \"other\"\n  EndSelect\nNext\n"
+     "If 1 > 2 : Debug \"no\" : ElseIf 2 > 1 And Not 0 : Debug \"elseif\" : Else : Debug \"else\" : EndIf\n"
+     "Select \"b\" : Case \"a\" : Debug 1 : Case \"b\" : Debug 2 : EndSelect\n",
+     "10,7,4,1,\n1357\n10\n22\nzero\nlow\nother\nother\nelseif\n2\n"},
+    {"lists_arrays_maps",
+     "Structure Item\n  name.s\n  qty.i\nEndStructure\n"
+     "NewList items.Item()\n"
+     "For i = 1 To 4 : AddElement(items()) : items()\\name = \"n\" + Str(i) : items()\\qty = i * i : Next\n"
+     "ForEach items()\n  If items()\\qty = 4 : DeleteElement(items()) : EndIf\nNext\n"
+     "ForEach items() : t$ + items()\\name + \"=\" + Str(items()\\qty) + \" \" : Next\nDebug t$\n"
+     "Debug ListSize(items())\nFirstElement(items())\nDebug items()\\name\n"
+     "Dim grid.i(2, 3)\ngrid(2, 3) = 8\nDebug grid(2, 3) + ArraySize(grid()) + ArraySize(grid(), 2)\n"
+     "ReDim grid(2, 5)\nDebug grid(2, 3) + ArraySize(grid(), 2)\n"
+     "NewMap ages.i()\nages(\"ann\") = 31\nages(\"bob\") = 42\nDebug MapSize(ages())\nDebug ages(\"bob\")\n"
+     "If FindMapElement(ages(), \"ann\") : Debug MapKey(ages()) + \"!\" : EndIf\n"
+     "Procedure Total(List l.Item())\n  ForEach l() : sum + l()\\qty : Next\n  ProcedureReturn sum\nEndProcedure\n"
+     "Debug Total(items())\n",
+     "n1=1 n3=9 n4=16 \n3\nn1\n13\n13\n2\n42\nann!\n26\n"},
+    {"strings_and_math",
+     "Debug Len(\"hello\") + FindString(\"hello\", \"l\") + FindString(\"hello\", \"l\", 4)\n"
+     "Debug Left(\"hello\", 2) + Right(\"hello\", 2) + Mid(\"hello\", 2, 3) + Mid(\"hello\", 4)\n"
+     "Debug UCase(\"aB\") + LCase(\"aB\") + \"[\" + Trim(\"  x  \") + \"|\" + LTrim(\" y \") + \"|\" + RTrim(\" z \") + \"]\"\n"
+     "Debug ReplaceString(\"a-b-c\", \"-\", \"+\") + Space(2) + Chr(65) + Str(Asc(\"a\"))\n"
+     "Debug StringField(\"a,b,c\", 2, \",\") + Str(CountString(\"abcabc\", \"bc\"))\n"
+     "Debug Val(\"42abc\") + Val(\"$10\")\nDebug StrF(ValF(\"2.25\"), 3) + \" \" + StrD(ValD(\"1.5\") * 3)\n"
+     "Debug Hex(255) + \" \" + Bin(5) + \" \" + Str(-7 / 2) + \" \" + Str(7 % 3) + \" \" + Str(1 << 4 | 1)\n"
+     "Debug StrD(Sqr(16), 1) + \" \" + StrD(Pow(2, 10), 0) + \" \" + Str(Int(-2.7)) + \" \" + StrD(Abs(-1.25), 2)\n"
+     "Debug StrD(Round(2.5, #PB_Round_Down), 0) + StrD(Round(2.2, #PB_Round_Up), 0) + StrD(Mod(7.5, 2), 1)\n"
+     "x.i = 2.6\nDebug x\nDebug ~5 & $F ! 3\nDebug \"a\" < \"b\"\n"
+     "Debug RemoveString(\"a-b-c\", \"-\") + InsertString(\"ac\", \"b\", 2)\n",
+     "12\nheloelllo\nABab[x|y | z]\na+b+c  A97\nb2\n58\n2.250 4.5\nFF 101 -3 1 17\n4.0 1024 -2 1.25\n231.5\n3\n8\n1\nabcabc\n"},
+    {"macros_and_compiler_conditions",
+     "Macro Twice(x)\n  (x) * 2\nEndMacro\nMacro Hello : Debug \"hello\" : EndMacro\n"
+     "Debug Twice(3 + 1)\nHello\n"
+     "CompilerIf Defined(ClearStructure, #PB_Function) = #False : Macro ClearStructure(a, b) : EndMacro : CompilerEndIf\n"
+     "#Size = 3\nCompilerIf #Size > 2 And Defined(Missing, #PB_Procedure) = #False\n  Debug \"big\"\n"
+     "CompilerElseIf #Size > 1\n  Debug \"mid\"\nCompilerElse\n  Debug \"small\" : Nothing(\n"
+     "CompilerEndIf\nStructure S : v.i : EndStructure\n"
+     "CompilerIf Defined(S, #PB_Structure) : Debug \"S\" : CompilerEndIf\n"
+     "CompilerSelect #Size\n  CompilerCase 1, 2 : Debug \"few\"\n  CompilerCase 3\n"
+     "    CompilerSelect 0 : CompilerCase 0 : Debug \"nested\" : CompilerEndSelect\n"
+     "  CompilerDefault : Debug \"many\" : Broken(\nCompilerEndSelect\n",
+     "8\nhello\nbig\nS\nnested\n"},
+    {"with_and_continuation",
+     "Structure Box\n  w.i\n  h.i\nEndStructure\n*b.Box = AllocateMemory(SizeOf(Box))\n"
+     "With *b\n  \\w = 3\n  \\h = \\w + 1\n  Debug \\w * \\h\nEndWith\n"
+     "Procedure Sum3(a, b,\n             c)\n  ProcedureReturn a + b + c\nEndProcedure\n"
+     "Debug Sum3(1,\n          2, 3) +\n      4\n"
+     "If 1 = 1 And\n   2 = 2\n  Debug \"both\"\nEndIf\n"
+     "Structure Bag\n  List things.s()\nEndStructure\n*g.Bag = AllocateMemory(SizeOf(Bag))\n"
+     "InitializeStructure(*g, Bag)\nWith *g\n  AddElement(\\things()) : \\things() = \"key\"\n"
+     "  ForEach \\things() : Debug \\things() + Str(ListSize(\\things())) : Next\nEndWith\n",
+     "12\n10\nboth\nkey1\n"},
+    {"debug_in_disabled_debugger_sections",
+     "DisableDebugger\nProcedure Quiet()\n  Debug \"unseen\"\n  ProcedureReturn 1\nEndProcedure\nEnableDebugger\n"
+     "Debug Quiet()\n",
+     "1\n"},
+    {"sorting_and_structure_copies",
+     "Structure Rec\n"
+     "  name.s\n"
+     "  age.i\n"
+     "  List tags.s()\n"
+     "EndStructure\n"
+     "NewList people.Rec()\n"
+     "AddElement(people()) : people()\\name = \"bob\" : people()\\age = 30\n"
+     "AddElement(people()) : people()\\name = \"Al\" : people()\\age = 25\n"
+     "AddElement(people()) : people()\\name = \"cy\" : people()\\age = 41\n"
+     "SortStructuredList(people(), #PB_Sort_Ascending, OffsetOf(Rec\\age), #PB_Integer)\n"
+     "ForEach people() : r$ + people()\\name + \" \" : Next\n"
+     "Debug r$\n"
+     "SortStructuredList(people(), #PB_Sort_Descending | #PB_Sort_NoCase, OffsetOf(Rec\\name), #PB_String)\n"
+     "r$ = \"\" : ForEach people() : r$ + people()\\name + \" \" : Next\n"
+     "Debug r$\n"
+     "NewList n.i()\n"
+     "For i = 1 To 5 : AddElement(n()) : n() = (i * 7) % 5 : Next\n"
+     "SortList(n(), #PB_Sort_Ascending)\n"
+     "r$ = \"\" : ForEach n() : r$ + Str(n()) : Next\n"
+     "Debug r$\n"
+     "Dim a.s(3) : a(0) = \"d\" : a(1) = \"b\" : a(2) = \"c\" : a(3) = \"a\"\n"
+     "SortArray(a(), #PB_Sort_Ascending)\n"
+     "Debug a(0) + a(1) + a(2) + a(3)\n"
+     "x.Rec : x\\name = \"orig\" : AddElement(x\\tags()) : x\\tags() = \"t1\"\n"
+     "y.Rec\n"
+     "CopyStructure(@x, @y, Rec)\n"
+     "x\\name = \"changed\" : x\\tags() = \"t2\"\n"
+     "Debug y\\name + \" \" + y\\tags() + \" \" + Str(ListSize(y\\tags()))\n"
+     "Debug OffsetOf(Rec\\age)\n",
+     "Al bob cy \ncy bob Al \n01234\nabcd\norig t1 1\n8\n"},
+    {"class_program_as_translated",
+     "CompilerIf Defined(ClearStructure, #PB_Function) = #False : Macro ClearStructure(a, b) : EndMacro : "
+     "CompilerEndIf : CompilerIf Defined(InitializeStructure, #PB_Function) = #False : Macro "
+     "InitializeStructure(a, b) : EndMacro : CompilerEndIf : Prototype Stack_Push(*This, v.s) : Declare "
+     "Stack_Push(*This, v.s) : Prototype.s Stack_Pop(*This) : Declare.s Stack_Pop(*This) : Prototype "
+     "Stack_QBLX_FreeObject(*This) : Declare Stack_QBLX_FreeObject(*This) : Structure Stack\n"
+     "  List Privat_Stack_items.s() : Push.Stack_Push : Pop.Stack_Pop : Privat_Stack_x64_Bug_QBLX_Workaround$[0] : "
+     "QBLX_FreeObject.Stack_QBLX_FreeObject : EndStructure : DisableDebugger : Procedure Stack_QBLX_NewObject() : "
+     "Protected *NewObject.Stack = AllocateMemory(SizeOf(Stack)) : InitializeStructure(*NewObject, Stack) : "
+     "*NewObject\\Push=@Stack_Push() : *NewObject\\Pop=@Stack_Pop() : "
+     "*NewObject\\QBLX_FreeObject=@Stack_QBLX_FreeObject() : ProcedureReturn *NewObject : EndProcedure : "
+     "EnableDebugger : Procedure Stack_Push(*This.Stack, v.s)\n"
+     "    LastElement(*This\\Privat_Stack_items()) : AddElement(*This\\Privat_Stack_items()) : "
+     "*This\\Privat_Stack_items() = v\n  EndProcedure\n"
+     "  Procedure.s Stack_Pop(*This.Stack)\n    Protected v.s\n"
+     "    If LastElement(*This\\Privat_Stack_items())\n      v = *This\\Privat_Stack_items()\n"
+     "      DeleteElement(*This\\Privat_Stack_items())\n    EndIf\n    ProcedureReturn v\n  EndProcedure\n"
+     "  DisableDebugger : Procedure Stack_QBLX_FreeObject(*This.Stack) : ClearStructure(*This, Stack) : "
+     "FreeMemory(*This) : ProcedureReturn 0 : EndProcedure : EnableDebugger : \n"
+     "*s.Stack = Stack_QBLX_NewObject()\n*s\\Push(*s, \"a\")\n*s\\Push(*s, \"b\")\n"
+     "Debug *s\\Pop(*s) + *s\\Pop(*s) + \"[\" + *s\\Pop(*s) + \"]\"\n*s = *s\\QBLX_FreeObject(*s)\nDebug *s\n",
+     "ba[]\n0\n"},
+};
+
+class Runs : public ::testing::TestWithParam<RunCase> {};
+
+TEST_P(Runs, PrintTheDebugLinesMeant) {
+  Sources files;
+  const std::string path = files.Write("main.pb", GetParam().source);
+  const RunResult r = RunFile(path);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.out, GetParam().out);
+}
+
+INSTANTIATE_TEST_SUITE_P(Constructs, Runs, ::testing::ValuesIn(kRuns),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+struct ErrorCase {
+  const char* name;
+  const char* source;
+  int line;
+  const char* text;  // the start of the message
+};
+
+// What the compiler refuses: one line, the first error, checked before
+// anything runs (so no Debug line comes out).
+const ErrorCase kRefusals[] = {
+    {"unknown_field", "Structure P : x.i : EndStructure\nDebug 1\n*p.P = 0\n*p\\y = 1\n", 4,
+     "Structure field not found: y."},
+    {"unknown_field_in_code_never_run",
+     "Structure P : x.i : EndStructure\nDebug 1\nProcedure Never(*p.P)\n  ProcedureReturn *p\\nope\nEndProcedure\n",
+     4, "Structure field not found: nope."},
+    {"procedure_argument_count", "Procedure F(a, b = 2)\nEndProcedure\nF(1)\nF(1, 2, 3)\n", 4,
+     "Incorrect number of parameters."},
+    {"prototype_field_argument_count",
+     "Prototype Fn(*This, v)\nStructure O : Run.Fn : EndStructure\n*o.O = 0\n*o\\Run(*o)\n", 4,
+     "Incorrect number of parameters."},
+    {"procedure_called_before_its_definition", "Debug Later()\nProcedure Later()\nEndProcedure\n", 1,
+     "Later() is not a function"},
+    {"declared_but_never_defined", "Declare Missing()\nDebug 1\nMissing()\n", 3,
+     "The procedure Missing() is declared but not defined."},
+    {"unknown_structure", "Debug 1\n*p.Nowhere = 0\n", 2, "Structure not found: Nowhere."},
+    {"string_assigned_to_number", "x.i = 1\nx = \"one\"\n", 2, "A string can't be used here"},
+    {"number_assigned_to_string", "s.s = \"\"\ns = 5\n", 2, "A number can't be used here"},
+    {"string_argument_for_number", "Procedure F(n)\nEndProcedure\nF(\"x\")\n", 3,
+     "A string can't be used here"},
+    {"number_then_string", "Debug 1 + \"a\"\n", 1, "A string can't be used here"},
+    {"unclosed_if", "x = 1\nIf x\n  Debug x\n", 2, "'If' without 'EndIf'."},
+    {"unclosed_procedure", "Procedure P()\n  Debug 1\n", 1, "'Procedure' without 'EndProcedure'."},
+    {"unmatched_endif", "Debug 1\nEndIf\n", 2, "'EndIf' without 'If'."},
+    {"next_closing_while", "While 1\nNext\n", 2, "'Next' without 'For'."},
+    {"explicit_unknown_variable", "EnableExplicit\nDefine a\na = 1\nb = 2\n", 4,
+     "Variable not declared: b."},
+    {"continued_statement_reports_its_first_line", "Procedure F(a)\nEndProcedure\nF(1,\n  2)\n", 3,
+     "Incorrect number of parameters."},
+    {"unknown_constant", "Debug #Nothing\n", 1, "Constant not found: #Nothing."},
+    {"break_outside_loop", "Break\n", 1, "'Break' outside of a loop."},
+    {"unclosed_string", "Debug \"abc\n", 1, "The string is not closed."},
+    {"garbage", "Debug 1 2\n", 1, "Garbage at the end of the line."},
+    {"missing_compilerendif", "CompilerIf 1\nDebug 1\n", 1, "Missing 'CompilerEndIf'."},
+};
+
+class Refusals : public ::testing::TestWithParam<ErrorCase> {};
+
+TEST_P(Refusals, NameTheFileAndLine) {
+  Sources files;
+  const std::string path = files.Write("main.pb", GetParam().source);
+  const RunResult r = RunFile(path);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.out, "");
+  const std::string prefix = path + ":" + std::to_string(GetParam().line) + ": error: ";
+  EXPECT_EQ(r.err.rfind(prefix + GetParam().text, 0), 0u) << r.err;
+  EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Compiler, Refusals, ::testing::ValuesIn(kRefusals),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// What the debugger stops on: the output so far, then the place.
+const ErrorCase kStops[] = {
+    {"null_pointer", "Structure P : x.i : EndStructure\nDebug 1\n*p.P = 0\nDebug *p\\x\n", 4,
+     "Invalid memory access"},
+    {"freed_memory",
+     "Structure P : x.i : EndStructure\nDebug 1\n*p.P = AllocateMemory(8)\nFreeMemory(*p)\n*p\\x = 2\n", 5,
+     "Invalid memory access"},
+    {"freed_twice", "Debug 1\n*m = AllocateMemory(4)\nFreeMemory(*m)\nFreeMemory(*m)\n", 4,
+     "The memory freed is no block of AllocateMemory."},
+    {"division_by_zero", "Debug 1\nz = 0\nDebug 5 / z\n", 3, "Division by zero."},
+    {"array_index", "Debug 1\nDim a(3)\na(4) = 1\n", 3, "Array index out of bounds."},
+    {"call_through_empty_field",
+     "Prototype Fn(*This)\nStructure O : Run.Fn : EndStructure\nDebug 1\n*o.O = AllocateMemory(SizeOf(O))\n*o\\Run(*o)\n",
+     5, "Invalid memory access"},
+    {"endless_loop", "Debug 1\nRepeat\n  x + 1\nForEver\n", 3, "The program ran longer"},
+    {"endless_recursion", "Declare F(n)\nDebug 1\nProcedure F(n)\n  ProcedureReturn F(n + 1)\nEndProcedure\nF(0)\n",
+     4, "Stack overflow"},
+};
+
+class Stops : public ::testing::TestWithParam<ErrorCase> {};
+
+TEST_P(Stops, KeepTheOutputAndNameThePlace) {
+  Sources files;
+  const std::string path = files.Write("main.pb", GetParam().source);
+  RunOptions options;
+  options.maxSteps = 100'000;
+  const RunResult r = RunFile(path, options);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.out, "1\n");
+  const std::string prefix = path + ":" + std::to_string(GetParam().line) + ": error: ";
+  EXPECT_EQ(r.err.rfind(prefix + GetParam().text, 0), 0u) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Debugger, Stops, ::testing::ValuesIn(kStops),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+TEST(PbRunIncludes, FollowRelativePathsOnceForXInclude) {
+  Sources files;
+  files.Write("lib/util.pbi", "XIncludeFile \"more.pbi\"\nDebug \"util\"\n");
+  files.Write("lib/more.pbi", "Debug \"more\"\n");
+  const std::string path = files.Write(
+      "main.pb", "IncludeFile \"lib\\util.pbi\"\nXIncludeFile \"lib/more.pbi\"\nIncludeFile \"lib/util.pbi\"\nDebug \"main\"\n");
+  const RunResult r = RunFile(path);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, "more\nutil\nutil\nmain\n");
+}
+
+TEST(PbRunIncludes, PathsMayStartAtTheMainFilesFolder) {
+  // lib/b.pbi names lib/c.pbi from where the program starts.
+  Sources files;
+  files.Write("lib/b.pbi", "XIncludeFile \"lib/c.pbi\"\nDebug \"b\"\n");
+  files.Write("lib/c.pbi", "Debug \"c\"\n");
+  const RunResult r = RunFile(files.Write("main.pb", "XIncludeFile \"lib/b.pbi\"\n"));
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, "c\nb\n");
+}
+
+TEST(PbRunIncludes, ErrorsNameTheIncludedFile) {
+  Sources files;
+  const std::string lib = files.Write("lib.pbi", "Debug 1\n\nDebug Undeclared()\n");
+  const std::string path = files.Write("main.pb", "Debug 0\nIncludeFile \"lib.pbi\"\n");
+  const RunResult r = RunFile(path);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.err.rfind(lib + ":3: error: ", 0), 0u) << r.err;
+  const RunResult missing = RunFile(files.Write("other.pb", "IncludeFile \"none.pbi\"\n"));
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_NE(missing.err.find(":1: error: File not found: none.pbi"), std::string::npos);
+}
+
+TEST(PbRunTranslations, GoldenWorkedExampleRunsAsMeant) {
+  // The translation of a class with an inherited method: the area of the
+  // circle, then the grown circle's inherited Describe.
+  const RunResult r = RunFile(std::string(QBLX_GOLDEN_DIR) + "/worked_example.expected.pb");
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, "7.065\n1\n");
+}
+
+TEST(PbRunRobustness, GarbageIsRefusedWithoutACrash) {
+  Sources files;
+  const char* const kGarbage[] = {
+      "(((((((((((", "Structure", "Procedure", "*p\\", "x = = 1", "Macro M(a\nEndMacro\nM(",
+      "@", "Dim a(", "\"", "CompilerIf", "With\nEndWith", ")))", "#X = #X + 1\n#X = 2",
+      "Macro A : A : EndMacro\nA", "IncludeFile \"main.pb\"", "For i = 1 To : Next",
+      "Select : EndSelect", "NewList l() : ForEach l : Next", "a(1) = 2",
+      "Structure T : *p.T : x.T : EndStructure"};
+  for (const char* text : kGarbage) {
+    const std::string path = files.Write("main.pb", text);
+    RunOptions options;
+    options.maxSteps = 10'000;
+    const RunResult r = RunFile(path, options);
+    EXPECT_EQ(r.exitCode, 1) << text;
+    EXPECT_NE(r.err.find(": error: "), std::string::npos) << text;
+  }
+  // Nesting that would run the stack out: refused or stopped instead.
+  auto repeat = [](const std::string& text, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += text;
+    return out;
+  };
+  const std::string kDeep[] = {
+      "Debug " + repeat("(", 3000), "Debug " + repeat("-", 3000) + "1",
+      "Debug " + repeat("Not ", 3000) + "1", repeat("If 1\n", 3000),
+      "CompilerIf " + repeat("(", 3000),
+      "Declare F(n)\nProcedure F(n)\n" + repeat("If n >= 0\n", 250) + "F(n + 1)\n" +
+          repeat("EndIf\n", 250) + "EndProcedure\nF(0)\n"};
+  for (const std::string& text : kDeep) {
+    const RunResult r = RunFile(files.Write("main.pb", text));
+    EXPECT_EQ(r.exitCode, 1) << text.substr(0, 40);
+    EXPECT_NE(r.err.find("deep"), std::string::npos) << r.err;
+  }
+}
+
+}  // namespace
+}  // namespace qblx::pbrun
