@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "preprocessor/file_names.h"
+
 namespace qblx::lsp {
 namespace fs = std::filesystem;
 namespace {
@@ -61,7 +63,11 @@ SourceListing ListSources(const std::vector<Str>& roots) {
           listing.folders.push_back(Stamped{FromNative(entry.path()), *time});
         continue;
       }
-      if (!IsSourceName(name) || !entry.is_regular_file(kindError)) continue;
+      // The translation's own files (File_QBLX.pb, the _QBLX_INCLUDE
+      // copies) are no sources: a rename must not edit them.
+      if (!IsSourceName(name) || IsMarkerCopy(name) || EndsWithNoCase(FileBaseName(name), u"_QBLX") ||
+          !entry.is_regular_file(kindError))
+        continue;
       if (const auto time = TimeOf(entry.path()))
         listing.files.push_back(Stamped{FromNative(entry.path()), *time});
     }

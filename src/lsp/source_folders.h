@@ -1,4 +1,5 @@
-// The sources under the workspace's folders: every ".pb" and ".pbi" file,
+// The sources under the workspace's folders: every ".pb" and ".pbi" file
+// but the translation's own (File_QBLX.pb, the _QBLX_INCLUDE copies),
 // found without following links to folders (no loop can trap the listing)
 // and without entering folders whose name starts with ".", each with its
 // modification time, and the folders walked with theirs (a file created or

@@ -96,13 +96,13 @@ class WorkspaceTest : public ::testing::Test {
   LspClient client{platform};
 };
 
-TEST(SourceFolders, ListsSourcesWithoutHiddenFoldersOrLinkedLoops) {
+TEST(SourceFolders, ListsSourcesWithoutHiddenFoldersLinkedLoopsOrTranslations) {
   TempFolder folder;
   namespace fs = std::filesystem;
   fs::create_directories(folder.path() / "lib" / "deep");
   fs::create_directories(folder.path() / ".git");
   for (const char* name : {"Main.pb", "lib/A.PBI", "lib/deep/B.pbi", ".git/C.pb", "notes.txt",
-                           "lib/Main.pb.bak"})
+                           "lib/Main.pb.bak", "Main_QBLX.pb", "lib/A_QBLX_INCLUDE.PBI"})
     folder.Write(name, "\n");
   // A link back to the root would loop; a linked file is a file.
   fs::create_directory_symlink(folder.path(), folder.path() / "lib" / "loop");
