@@ -10,6 +10,7 @@ set(QBLX_PACKAGED_PROGRAMS
   "quorbelix|Quorbelix - Preprocessor|Quorbelix.exe"
   "quorbelix-lumenscopia|Quorbelix - Lumenscopia (class tree on the console)|quorbelix-lumenscopia"
   "quorbelix_lumenscopia|Quorbelix - Lumenscopia (class viewer)|Quorbelix Lumenscopia.exe"
+  "quorbelix-windows|Quorbelix - Windows (message boxes and the class viewer on Linux)|quorbelix-windows"
   "quorbelix_installer|Quorbelix Installer|Quorbelix Installer.exe"
   "quorbelix-installer|Quorbelix Installer (the IDE's settings on Linux)|quorbelix-installer"
   "pbdebugger|Quorbelix - Debugger (starts the IDE's debugger)|PBDebugger.exe"

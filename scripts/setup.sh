@@ -4,17 +4,22 @@
 # programs, Wine and a virtual X server to run them, and clang with its
 # runtime for the fuzz targets; nlohmann/json for the language server's
 # messages and Neovim for its end-to-end test; pandoc for the packages' HTML
-# documents; Node.js and npm for the VS Code extension (editors/vscode), taken
-# from Debian only when the machine has no `node` or `npm` yet, so a newer
-# Node already installed is left alone. Does nothing when everything is
+# documents; GTK 3 for the Linux windows (message boxes and the class
+# viewer) with the X test extension that drives them in the tests; Node.js
+# and npm for the VS Code extension (editors/vscode), taken from Debian only
+# when the machine has no `node` or `npm` yet, so a newer Node already
+# installed is left alone. Does nothing when everything is
 # present.
-#   setup.sh [--screenshots]   the latter adds ImageMagick for screenshots.sh
+#   setup.sh [--screenshots]   the latter adds ImageMagick for the screenshot
+#                              scripts and a window manager (Openbox) for the
+#                              title bars of the Linux windows
 set -euo pipefail
 
 packages=(
   cmake ninja-build g++ googletest libgtest-dev
   g++-mingw-w64-x86-64-posix
   wine64 xvfb xauth
+  pkg-config libgtk-3-dev libxtst-dev
   clang libclang-rt-14-dev
   nlohmann-json3-dev neovim
   pandoc
@@ -23,7 +28,7 @@ if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
   packages+=(nodejs npm)
 fi
 if [ "${1:-}" = --screenshots ]; then
-  packages+=(imagemagick)
+  packages+=(imagemagick openbox)
 fi
 
 missing=()

@@ -31,6 +31,7 @@ struct MemberEntry {
   Str Extra;     // encoded parameter list; "*" for a pointer; "List " ...
   Str Default;   // encoded initial value of an attribute
   int64_t LineRef = -1;  // viewer model only: the line the user is taken to
+  int64_t DeclarationLine = -1;  // the line of the file that declares it
 };
 
 // "Method", "Prototype", "Abstract" or "Attribute".
@@ -98,6 +99,20 @@ void MergeClassMembers(RunContext& ctx, StrView className, StrView parentName,
 // First entry named `name` (ignoring case), or nullptr.
 ClassEntry* FindClass(RunContext& ctx, StrView name);
 const ClassEntry* FindClass(const RunContext& ctx, StrView name);
+
+// The line of `entry`'s ancestors: the class itself, then its parent, the
+// parent's parent and so on, up to a class without a parent or with a parent
+// the model does not hold. A line that loops ends after as many classes as
+// the model holds, plus one.
+std::vector<const ClassEntry*> AncestorLine(const RunContext& ctx, const ClassEntry& entry);
+// Whether class `name` is `ancestor` or descends from it (`ancestor` may be
+// the parent named by the last known class of the line).
+bool IsOrDescendsFrom(const RunContext& ctx, StrView name, StrView ancestor);
+
+// The first abstract record among the class's members, inherited or its own;
+// nullptr when there is none. A class that has one cannot be made: the merge
+// puts an overriding method in the place of the abstract one.
+const MemberEntry* FirstAbstractMember(const ClassEntry& entry);
 
 // The record in the model's packed text form: fields joined by "^", closed
 // by "|". `fields` 6 writes Kind to Extra (a method-like record as the parser

@@ -248,5 +248,55 @@ TEST(ClassModelRobustness, OnlyAnOpenClassIsMerged) {
   EXPECT_TRUE(run.platform.boxes.empty());
 }
 
+// The ancestor walk on hand-made entries: a line to a root, a parent the
+// model does not hold, and a loop.
+TEST(ClassModelAncestors, LinesAndDescent) {
+  TestRun run;
+  for (const auto& [name, parent] : std::vector<std::pair<const char16_t*, const char16_t*>>{
+           {u"A", u""}, {u"B", u"A"}, {u"C", u"b"}, {u"D", u"Missing"}, {u"E", u"F"},
+           {u"F", u"E"}}) {
+    ClassEntry entry;
+    entry.Name = name;
+    entry.Parent = parent;
+    run.ctx.ClassEntries.push_back(entry);
+  }
+  const auto line = [&](const char16_t* name) {
+    std::string names;
+    for (const ClassEntry* entry : AncestorLine(run.ctx, *FindClass(run.ctx, name)))
+      names += ToUtf8(entry->Name);
+    return names;
+  };
+  EXPECT_EQ(line(u"C"), "CBA");
+  EXPECT_EQ(line(u"D"), "D");
+  EXPECT_EQ(line(u"E"), "EFEFEFE");  // a loop ends after the model's size plus one
+  struct Case {
+    const char16_t* name;
+    const char16_t* ancestor;
+    bool descends;
+  } cases[] = {
+      {u"C", u"a", true},      {u"c", u"B", true},  {u"A", u"C", false},
+      {u"D", u"missing", true}, {u"D", u"A", false}, {u"E", u"F", true},
+      {u"E", u"A", false},      {u"X", u"x", true},  {u"X", u"A", false},
+      {u"", u"", false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(IsOrDescendsFrom(run.ctx, c.name, c.ancestor), c.descends)
+        << ToUtf8(c.name) << " " << ToUtf8(c.ancestor);
+}
+
+TEST(ClassModelAbstract, FirstAbstractMemberIsInheritedUntilOverridden) {
+  TestRun run;
+  Parse(run, {"Class S", "Public Method Move()", "EndMethod", "Public Abstract Draw()",
+              "Public Abstract Size()", "EndClass", "Class T Extends S", "Public Method Draw()",
+              "EndMethod", "EndClass", "Class U Extends T", "Public Method Size()", "EndMethod",
+              "EndClass"});
+  const MemberEntry* ofS = FirstAbstractMember(Entry(run, "S"));
+  const MemberEntry* ofT = FirstAbstractMember(Entry(run, "T"));
+  ASSERT_TRUE(ofS && ofT);
+  EXPECT_EQ(ofS->Name, u"Draw");
+  EXPECT_EQ(ofT->Name, u"Size");
+  EXPECT_EQ(FirstAbstractMember(Entry(run, "U")), nullptr);
+}
+
 }  // namespace
 }  // namespace qblx

@@ -42,6 +42,9 @@ class WalkObserver {
   // ctx.SourceLines hold the file's lines, continued lines joined, after its
   // include files were walked; in a model walk the model passes have run.
   virtual void FileReady(RunContext& /*ctx*/, const WalkedFile& /*file*/) {}
+  // Translation walks, within FileReady: the file's classes and object
+  // variables are in the model and its lines are not rewritten yet.
+  virtual void FileModelled(RunContext& /*ctx*/, const WalkedFile& /*file*/) {}
   // The top file's include statements, before its include files are walked:
   // true when the observer has put the model as it stands after them in
   // place itself, so the walk leaves them out.

@@ -540,6 +540,9 @@ TEST(FillMemberList, UnknownClassIsTheHeaderAloneAndKeepsArrayOfOne) {
   const TreeRows list = FillMemberList(model, u"c", false);
   ASSERT_EQ(list.rows.size(), 3u);
   EXPECT_EQ(list.rows[2].text, u"one[]\u00A0([1])\u00A0(Public)");
+  const ClassEntry& inModel = model.ctx.ClassEntries[0];
+  EXPECT_EQ(list.rows[2].member, &inModel.AllMembers[0]);  // the record itself
+  EXPECT_EQ(list.rows[1].member, nullptr);  // the group row
   const TreeRows tree = FillClassTree(model, TreeOptions{});
   EXPECT_EQ(tree.rows.back().text, u"one\u00A0(Public)");  // the class tree drops "[1]"
   EXPECT_EQ(tree.selected, -1);

@@ -52,10 +52,10 @@ void AppendMemberGroups(std::vector<TreeRow>& rows, const std::vector<const Memb
       Str text = member->Name;
       if (EndsWith(q, u"))")) text += u"()";
       else if (EndsWith(q, u"])")) text += u"[]";
-      attributes.push_back({2, text + q + Visibility(*member), RowRole::Attribute, line});
+      attributes.push_back({2, text + q + Visibility(*member), RowRole::Attribute, line, member});
     } else {
       TreeRow row{2, member->Name + u"(" + ShownParameters(*member) + u")" + q + Visibility(*member),
-                  RowRole::Method, line};
+                  RowRole::Method, line, member};
       (member->Kind == MemberKind::Prototype ? prototypes : methods).push_back(std::move(row));
     }
   }

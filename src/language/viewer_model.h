@@ -26,11 +26,15 @@ enum class RowRole { Class, Attribute, Method, Group };
 inline constexpr int64_t kClassHeaderRow = -2;
 inline constexpr int64_t kGroupRow = -1;
 
+struct MemberEntry;
+
 struct TreeRow {
   int level = 0;
   Str text;
   RowRole role = RowRole::Group;
   int64_t RowNumber = kGroupRow;
+  // A member row: the record it shows, valid while the model's classes live.
+  const MemberEntry* member = nullptr;
 };
 
 struct TreeRows {

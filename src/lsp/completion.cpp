@@ -1,7 +1,5 @@
 #include "lsp/completion.h"
 
-#include <algorithm>
-
 #include "foundation/run_context.h"
 #include "foundation/scanner.h"
 #include "language/cursor_analysis.h"
@@ -78,18 +76,10 @@ json MemberItems(Project& project, int64_t line, size_t column, bool methodsOnly
   return json{{"isIncomplete", false}, {"items", items}};
 }
 
-// A class that cannot be made: an abstract method it inherits or declares
-// is left without a method (the merge puts an overriding method in the
-// place of the abstract one).
-bool IsAbstract(const ClassEntry& entry) {
-  return std::any_of(entry.AllMembers.begin(), entry.AllMembers.end(),
-                     [](const MemberEntry& member) { return member.Kind == MemberKind::Abstract; });
-}
-
 json ClassItems(Project& project) {
   json items = json::array();
   for (const ClassEntry& entry : project.model->ctx.ClassEntries) {
-    if (IsAbstract(entry)) continue;
+    if (FirstAbstractMember(entry)) continue;  // a class that cannot be made
     items.push_back(json{{"label", ToUtf8(entry.Name)},
                          {"kind", completion_kind::kClass},
                          {"detail", ToUtf8(ClassRowText(*project.model, entry.Name))}});

@@ -16,14 +16,10 @@ bool HasShared(const ClassEntry& entry, StrView name) {
                      [&](const MemberEntry& m) { return !IsPrivate(m) && SameText(m.Name, name); });
 }
 
-// Whether `entry` is `ancestor` or descends from it (a chain that loops
-// ends the search).
-bool DescendsFrom(const RunContext& model, const ClassEntry* entry, const ClassEntry* ancestor) {
-  for (size_t steps = 0; entry && steps <= model.ClassEntries.size(); ++steps) {
-    if (entry == ancestor) return true;
-    entry = entry->Parent.empty() ? nullptr : FindClass(model, entry->Parent);
-  }
-  return false;
+// Whether `entry` is `ancestor` or descends from it.
+bool DescendsFrom(const RunContext& model, const ClassEntry& entry, const ClassEntry* ancestor) {
+  const std::vector<const ClassEntry*> line = AncestorLine(model, entry);
+  return std::find(line.begin(), line.end(), ancestor) != line.end();
 }
 
 }  // namespace
@@ -43,14 +39,11 @@ MemberSlot SlotOf(const RunContext& model, const MemberEntry& record) {
     return slot;
   }
   // The first ancestor that has the member, then everything below it.
+  const std::vector<const ClassEntry*> line = AncestorLine(model, *owner);
   const ClassEntry* top = owner;
-  for (size_t steps = 0; steps <= model.ClassEntries.size() && !top->Parent.empty(); ++steps) {
-    const ClassEntry* parent = FindClass(model, top->Parent);
-    if (!parent || !HasShared(*parent, record.Name)) break;
-    top = parent;
-  }
+  for (size_t k = 1; k < line.size() && HasShared(*line[k], record.Name); ++k) top = line[k];
   for (const ClassEntry& entry : model.ClassEntries)
-    if (DescendsFrom(model, &entry, top) && HasShared(entry, record.Name))
+    if (DescendsFrom(model, entry, top) && HasShared(entry, record.Name))
       slot.classes.push_back(&entry);
   return slot;
 }

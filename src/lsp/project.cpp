@@ -15,8 +15,8 @@
 namespace qblx::lsp {
 namespace {
 
-FileRead ReadOf(StrView path, std::string_view bytes) {
-  return FileRead{Str(path), std::hash<std::string_view>{}(bytes), bytes.size()};
+ReadStamp ReadOf(StrView path, std::string_view bytes) {
+  return ReadStamp{Str(path), std::hash<std::string_view>{}(bytes), bytes.size()};
 }
 
 bool SameConstants(const std::vector<ConstantEntry>& a, const std::vector<ConstantEntry>& b) {
@@ -36,11 +36,11 @@ bool SamePending(const std::vector<PendingInclude>& a, const std::vector<Pending
 
 }  // namespace
 
-bool StillCurrent(OverlayPlatform& platform, const std::vector<FileRead>& reads) {
+bool StillCurrent(OverlayPlatform& platform, const std::vector<ReadStamp>& reads) {
   std::string bytes;
-  for (const FileRead& read : reads) {
+  for (const ReadStamp& read : reads) {
     if (!platform.Peek(read.path, bytes)) return false;
-    const FileRead now = ReadOf(read.path, bytes);
+    const ReadStamp now = ReadOf(read.path, bytes);
     if (now.size != read.size || now.hash != read.hash) return false;
   }
   return true;
@@ -54,9 +54,9 @@ class ProjectCache::Reuse final : public WalkObserver {
       : platform_(platform), project_(project), phase_(phase), reused_(reused) {}
 
   void FileRead(StrView path, std::string_view bytes) override {
-    std::vector<lsp::FileRead>& reads = walkingIncludes_ ? includeReads_ : project_.reads;
+    std::vector<ReadStamp>& reads = walkingIncludes_ ? includeReads_ : project_.reads;
     const bool known = std::any_of(reads.begin(), reads.end(),
-                                   [&](const lsp::FileRead& r) { return r.path == path; });
+                                   [&](const ReadStamp& r) { return r.path == path; });
     if (!known) reads.push_back(ReadOf(path, bytes));
   }
 
@@ -98,7 +98,7 @@ class ProjectCache::Reuse final : public WalkObserver {
   IncludePhase& phase_;
   int& reused_;
   bool walkingIncludes_ = false;
-  std::vector<lsp::FileRead> includeReads_;
+  std::vector<ReadStamp> includeReads_;
 };
 
 std::unique_ptr<Project> ProjectCache::Walk(OverlayPlatform& platform, StrView top) {

@@ -25,7 +25,7 @@ class OverlayPlatform;
 namespace qblx::lsp {
 
 // A file read by a walk: a hash and the size of its bytes.
-struct FileRead {
+struct ReadStamp {
   Str path;
   size_t hash = 0;
   size_t size = 0;
@@ -35,7 +35,7 @@ struct Project {
   std::unique_ptr<ViewerModel> model;
   bool complete = false;   // every file could be read
   std::vector<Str> files;  // the top source, then the include files met
-  std::vector<FileRead> reads;
+  std::vector<ReadStamp> reads;
   // The member uses of every file, found when first asked for
   // (project_uses.h); they go with the model they were found against.
   std::optional<std::vector<MemberUse>> uses;
@@ -57,7 +57,7 @@ class ProjectCache {
   struct IncludePhase {
     std::vector<ConstantEntry> constantsBefore;  // after the top's own constants
     std::vector<PendingInclude> pending;
-    std::vector<FileRead> reads;                 // the include files' bytes
+    std::vector<ReadStamp> reads;                // the include files' bytes
     std::vector<ClassEntry> classes;
     std::vector<ObjectVariable> objects;
     std::vector<ConstantEntry> constants;
@@ -75,6 +75,6 @@ class ProjectCache {
 };
 
 // Whether every file still reads as it did.
-bool StillCurrent(OverlayPlatform& platform, const std::vector<FileRead>& reads);
+bool StillCurrent(OverlayPlatform& platform, const std::vector<ReadStamp>& reads);
 
 }  // namespace qblx::lsp

@@ -1,5 +1,6 @@
 #include "preprocessor/console_command.h"
 
+#include "foundation/contracts.h"
 #include "foundation/run_context.h"
 #include "platform/platform.h"
 #include "preprocessor/ide_events.h"
@@ -36,8 +37,9 @@ std::string ConsoleUsage() {
          "  --version    show the version and exit\n";
 }
 
-int RunConsoleCommand(Platform& platform, const std::vector<Str>& args, std::ostream& out,
-                      std::ostream& err) {
+int RunConsoleCommand(Platform& system, const std::vector<Str>& args, std::ostream& out,
+                      std::ostream& err, const WindowLauncher& windows) {
+  WindowBoxPlatform platform(system, StartedByIdeOnDisplay(system) ? windows : WindowLauncher());
   std::vector<Str> parameters;
   bool optionsEnded = false;
   for (const Str& arg : args) {
@@ -72,7 +74,8 @@ int RunConsoleCommand(Platform& platform, const std::vector<Str>& args, std::ost
   int errors = 0;
   auto onError = [&](const PlacedError& error) {
     ++errors;
-    err << ErrorLine(error) << std::flush;
+    if (!platform.ShowWindow(kTranslationErrorTitle, ErrorBoxText(error), BoxIcon::Error))
+      err << ErrorLine(error) << std::flush;
   };
   if (HandleCommandLine(platform, parameters, onError) != RunEnd::Completed) return kExitFailed;
   return errors > 0 && !IsEvent(parameters[0]) ? kExitFailed : kExitOk;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <sstream>
 
 #include "support/test_util.h"
@@ -16,10 +18,11 @@ struct Outcome {
 };
 
 // A run moves into the source's folder; the test's own folder comes back.
-Outcome RunCommand(FakePlatform& platform, const std::vector<Str>& args) {
+Outcome RunCommand(FakePlatform& platform, const std::vector<Str>& args,
+                   const WindowLauncher& windows = {}) {
   const std::filesystem::path previous = std::filesystem::current_path();
   std::ostringstream out, err;
-  const int code = RunConsoleCommand(platform, args, out, err);
+  const int code = RunConsoleCommand(platform, args, out, err, windows);
   std::filesystem::current_path(previous);
   return {code, out.str(), err.str(), platform.BoxLog()};
 }
@@ -118,6 +121,69 @@ TEST(ConsoleCommand, TranslationErrorsAreLocatedLinesAndFailOnlyByHand) {
                          ":2:13: error: Class not found: Cirle\n");
     EXPECT_EQ(o.boxes, "");
   }
+}
+
+TEST(ConsoleCommand, StartedByTheIdeOnADisplayTheBoxesAreWindowsInOrder) {
+  TempFolder folder;
+  folder.Write("lib/Shapes.pbi",
+               "Class Shape\nEndClass\nClass Circle Extends Shape\n  Public Method Draw()\n"
+               "    Parent\\Redraw()\n  EndMethod\nEndClass\n");
+  const std::string source = "XIncludeFile \"lib/Shapes.pbi\"\n*c.Circle = NewObject.Cirle()\n";
+  const Str compile = folder.File("Compile.pb");
+  FakePlatform system;
+  const std::vector<std::vector<std::string>> windows = {
+      {"--box", "error", "Quorbelix - Preprocessor - Error",
+       "Parent method \"Redraw()\" does Not exist in class \"Circle\"!\n\nFile: " +
+           ToUtf8(system.FullPathName(folder.File("lib/Shapes.pbi"))) + ", line 5"},
+      {"--box", "error", "Quorbelix - Preprocessor - Error",
+       "Class not found: Cirle\n\nLine 2 of the source being compiled"}};
+  const std::string lines =
+      ToUtf8(system.FullPathName(folder.File("lib/Shapes.pbi"))) +
+      ":5:5: error: Parent method \"Redraw()\" does Not exist in class \"Circle\"!\n" +
+      ToUtf8(compile) + ":2:13: error: Class not found: Cirle\n";
+  struct Case {
+    const char* what;
+    std::map<Str, Str> environment;
+    std::optional<int> windowExit;  // nothing: the window program cannot be run
+    bool asWindows;
+  } cases[] = {
+      {"IDE and display", {{u"PB_TOOL_IDE", u"/usr/bin/purebasic"}, {u"DISPLAY", u":0"}}, 0, true},
+      {"Wayland", {{u"PB_TOOL_Preferences", u"/p"}, {u"WAYLAND_DISPLAY", u"wayland-0"}}, 0, true},
+      {"no display", {{u"PB_TOOL_IDE", u"/usr/bin/purebasic"}, {u"DISPLAY", u""}}, 0, false},
+      {"by hand", {{u"DISPLAY", u":0"}}, 0, false},
+      {"window program missing", {{u"PB_TOOL_IDE", u"x"}, {u"DISPLAY", u":0"}}, std::nullopt, false},
+      {"window program failed", {{u"PB_TOOL_IDE", u"x"}, {u"DISPLAY", u":0"}}, 3, false},
+  };
+  for (const Case& c : cases) {
+    folder.Write("Compile.pb", source);  // each run translates it in place
+    FakePlatform platform;
+    platform.environment = c.environment;
+    std::vector<std::vector<std::string>> started;
+    const Outcome o = RunCommand(platform, {u"debugstart", compile, compile, folder.File(""), u"Format"},
+                                 [&](const std::vector<std::string>& args) {
+                                   started.push_back(args);
+                                   return c.windowExit;
+                                 });
+    EXPECT_EQ(o.code, 0) << c.what;
+    EXPECT_EQ(o.err, c.asWindows ? "" : lines) << c.what;
+    EXPECT_EQ(o.boxes, "") << c.what;
+    const bool tried = c.asWindows || c.windowExit != 0;
+    EXPECT_EQ(started, tried ? windows : std::vector<std::vector<std::string>>()) << c.what;
+  }
+  // The toolset's own boxes too.
+  FakePlatform platform;
+  platform.environment = {{u"PB_TOOL_IDE", u"x"}, {u"DISPLAY", u":0"}};
+  std::vector<std::vector<std::string>> started;
+  const Str missing = folder.File("missing.pb");
+  const Outcome o = RunCommand(platform, {u"compilestart", missing, missing, folder.File(""), u""},
+                               [&](const std::vector<std::string>& args) {
+                                 started.push_back(args);
+                                 return 0;
+                               });
+  EXPECT_EQ(o.boxes, "");
+  EXPECT_EQ(started, (std::vector<std::vector<std::string>>{
+                         {"--box", "error", "Quorbelix - Preprocessor",
+                          "Couldn't read source file! (" + ToUtf8(missing) + ")"}}));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "preprocessor/driver.h"
 
+#include <functional>
 #include <vector>
 
 #include "foundation/class_model.h"
@@ -27,13 +28,15 @@ bool MayHoldInclude(const SourceLine& line) {
 }
 
 // The passes after the join of continued lines and the marking of the plain
-// lines, in their fixed order.
-void RunTranslationPasses(RunContext& ctx, int64_t level) {
+// lines, in their fixed order; `modelled`, when given, runs once the file's
+// classes and object variables are in the model.
+void RunTranslationPasses(RunContext& ctx, int64_t level,
+                          const std::function<void()>& modelled = {}) {
   RewriteIncludeStatements(ctx);
   InjectReleaseMethods(ctx);
   ParseClasses(ctx);
   CollectObjectVariables(ctx, level);
-  if (ctx.onFileModelled) ctx.onFileModelled(level);
+  if (modelled) modelled();
   WriteThisAsPointer(ctx);
   TranslateFreeObject(ctx);
   RenameHiddenMembers(ctx);
@@ -55,7 +58,9 @@ class Translation final : public WalkObserver {
     if (also_) also_->FileRead(path, bytes);
   }
   void FileReady(RunContext& ctx, const WalkedFile& file) override {
-    RunTranslationPasses(ctx, file.level);
+    RunTranslationPasses(ctx, file.level, [&] {
+      if (also_) also_->FileModelled(ctx, file);
+    });
     SaveSourceLines(ctx, file.level == topLevel_ ? destination_ : MarkerCopyName(file.path),
                     file.format);
   }
@@ -82,9 +87,12 @@ void TranslateLines(RunContext& ctx, int64_t level) {
   RunTranslationPasses(ctx, level);
 }
 
-void TranslateMarkedLines(RunContext& ctx, int64_t level) {
+void TranslateMarkedLines(RunContext& ctx, int64_t level, WalkObserver* observer) {
   JoinContinuationLinesOfMarkedLines(ctx);
-  RunTranslationPasses(ctx, level);
+  const WalkedFile file{.path = ctx.sourceFile, .level = int(level)};
+  RunTranslationPasses(ctx, level, [&] {
+    if (observer) observer->FileModelled(ctx, file);
+  });
 }
 
 void RewriteIncludeStatements(RunContext& ctx) {

@@ -14,14 +14,16 @@ class WalkObserver;
 
 // Translates `source` (level 0 for the top file) and writes `destination`,
 // after every file it includes into a marker copy beside that file.
-// `observer`, when given, is told of every file read.
+// `observer`, when given, is told of every file read and of every file
+// modelled.
 void TranslateFile(RunContext& ctx, StrView source, StrView destination, int64_t level,
                    StrView includePath, WalkObserver* observer = nullptr);
 // Runs the translation passes, in their fixed order, over the file in
 // ctx.SourceLines, which is translated at `level` (1 for the top file).
 void TranslateLines(RunContext& ctx, int64_t level);
-// TranslateLines for lines that MarkPlainLines has marked as they were read.
-void TranslateMarkedLines(RunContext& ctx, int64_t level);
+// TranslateLines for lines that MarkPlainLines has marked as they were read;
+// `observer`, when given, is told when the file is modelled.
+void TranslateMarkedLines(RunContext& ctx, int64_t level, WalkObserver* observer = nullptr);
 // Makes the include statements of ctx.SourceLines name the marker copies.
 void RewriteIncludeStatements(RunContext& ctx);
 void RestoreIncludeSources(RunContext& ctx, StrView file, StrView includePath);

@@ -4,13 +4,16 @@
 
 #include <cctype>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <sstream>
+#include <utility>
 
 #include "foundation/class_checks.h"
 #include "foundation/class_model.h"
 #include "foundation/member_uses.h"
 #include "foundation/source_passes.h"
+#include "foundation/source_walk.h"
 
 #include "preprocessor/file_names.h"
 #include "support/test_util.h"
@@ -281,12 +284,21 @@ std::string Outcome(const TestRun& run) {
 
 // Reads the constants of a file and translates it, as the driver does with
 // a file that includes none.
-void Translate(TestRun& run, const std::vector<std::string>& lines, int64_t level) {
+void Translate(TestRun& run, const std::vector<std::string>& lines, int64_t level,
+               WalkObserver* observer = nullptr) {
   run.SetLines(lines);
   MarkPlainLines(run.ctx);
   CollectConstants(run.ctx);
-  TranslateMarkedLines(run.ctx, level);
+  TranslateMarkedLines(run.ctx, level, observer);
 }
+
+// Runs `modelled` with the file's level once its classes and object
+// variables are in the model.
+struct ModelledHook final : WalkObserver {
+  explicit ModelledHook(std::function<void(int64_t)> hook) : modelled(std::move(hook)) {}
+  void FileModelled(RunContext& /*ctx*/, const WalkedFile& file) override { modelled(file.level); }
+  std::function<void(int64_t)> modelled;
+};
 
 // The passes leave out lines by a quick look at their text and use a line's
 // tokens again while its text stays the same; translating an included file
@@ -360,7 +372,7 @@ TEST(Driver, ClassChecksAgreeWithTheGeneratedStructures) {
     const std::vector<std::string> lines = grammar.Source(16);
     TestRun run;
     std::vector<MemberUse> flagged;
-    run.ctx.onFileModelled = [&](int64_t level) {
+    ModelledHook checks([&](int64_t level) {
       // As in the check mode: no checks where the class declarations drew a message.
       if (!run.platform.boxes.empty()) return;
       const std::vector<MemberUse> uses = FindMemberUses(run.ctx, u"Main.pb", level);
@@ -369,8 +381,8 @@ TEST(Driver, ClassChecksAgreeWithTheGeneratedStructures) {
         for (const MemberUse& use : uses)
           if (use.line == message.line && use.column + 1 == message.column) flagged.push_back(use);
       }
-    };
-    Translate(run, lines, 1);
+    });
+    Translate(run, lines, 1, &checks);
     for (const MemberUse& use : flagged) {
       const std::vector<Str> fields = StructureFields(run.ctx.SourceLines, use.className);
       if (fields.empty()) continue;

@@ -10,6 +10,8 @@
 #include "platform/console_output_win32.h"
 #else
 #include <iostream>
+
+#include "platform/child_program_posix.h"
 #endif
 
 #include <string>
@@ -58,6 +60,13 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) args.push_back(qblx::FromUtf8(argv[i]));
   auto platform = qblx::CreateSystemPlatform();
   if (IsCheck(args)) return RunCheckCommand(*platform, args, std::cout);
-  return qblx::RunConsoleCommand(*platform, args, std::cout, std::cerr);
+  // Boxes and errors become windows of the program beside this one when the
+  // IDE started the translation on a display.
+  const qblx::WindowLauncher windows = [](const std::vector<std::string>& windowArgs) {
+    const std::string folder = qblx::OwnProgramFolder();
+    if (folder.empty()) return std::optional<int>();
+    return qblx::RunAndWait(folder + qblx::kWindowProgram, windowArgs);
+  };
+  return qblx::RunConsoleCommand(*platform, args, std::cout, std::cerr, windows);
 }
 #endif

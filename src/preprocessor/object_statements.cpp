@@ -62,14 +62,7 @@ bool TranslateNewObjectsOnLine(RunContext& ctx, size_t line) {
       ReportTranslationError(ctx, u"Class not found: " + className, line, ptrdiff_t(i));
       continue;
     }
-    const MemberEntry* abstract = nullptr;
-    for (const MemberEntry& member : entry->AllMembers) {
-      if (member.Kind == MemberKind::Abstract) {
-        abstract = &member;
-        break;
-      }
-    }
-    if (abstract) {
+    if (const MemberEntry* abstract = FirstAbstractMember(*entry)) {
       tokens[i].Text = u"@" + abstract->Owner + u"_" + abstract->Name + u"()";
       ReportTranslationError(ctx,
                              u"You can't instantiate the class \"" + className +

@@ -16,17 +16,7 @@ constexpr char16_t kShowInheritance[] = u"CheckBoxGadget_Polymorphed";
 constexpr char16_t kOnlyPublic[] = u"CheckBoxGadget_OnlyPublic";
 constexpr char16_t kTreeState[] = u"TreeGadget_State";
 
-// "<application data>Purebasic"; empty when the system names no such folder
-// (a relative name would put the files wherever the program was started).
-Str PureBasicSettingsFolder(Platform& platform) {
-  const Str appData = AppDataFolder(platform);
-  return appData.empty() ? Str() : appData + u"Purebasic";
-}
-
-Str SettingsFile(Platform& platform, StrView name) {
-  const Str folder = PureBasicSettingsFolder(platform);
-  return folder.empty() ? Str() : folder + platform.Separator() + Str(name);
-}
+constexpr char16_t kSettingsFile[] = u"Quorbelix Lumenscopia.ini";
 
 std::optional<int64_t> OptionalNumber(const PrefsFile& file, StrView key) {
   const Str value = file.ReadKey(key, u"\x01");
@@ -36,11 +26,37 @@ std::optional<int64_t> OptionalNumber(const PrefsFile& file, StrView key) {
 
 }  // namespace
 
+SettingsPlace SystemSettingsPlace(Platform& platform) {
+  // Empty when the system names no such folder (a relative name would put
+  // the files wherever the program was started).
+  const Str appData = AppDataFolder(platform);
+  if (appData.empty()) return {};
+  const Str folder = appData + u"Purebasic";
+  return {folder, folder + platform.Separator() + u"PureBasic.prefs"};
+}
+
+SettingsPlace LinuxSettingsPlace(Platform& platform) {
+  Str folder;
+  const Str given = platform.GetEnv(u"PB_TOOL_Preferences");
+  if (!given.empty()) folder = platform.FileSize(given) == -2 ? given : FolderPart(given);
+  if (folder.empty()) {
+    const Str home = platform.GetEnv(u"HOME");
+    if (home.empty()) return {};
+    folder = home + (home.back() == u'/' ? u"" : u"/") + u".purebasic";
+  }
+  while (folder.size() > 1 && folder.back() == u'/') folder.pop_back();
+  return {folder, folder + u"/purebasic.prefs"};
+}
+
 ViewerSettings LoadViewerSettings(Platform& platform) {
+  return LoadViewerSettings(platform, SystemSettingsPlace(platform));
+}
+
+ViewerSettings LoadViewerSettings(Platform& platform, const SettingsPlace& place) {
   ViewerSettings settings;
-  const Str path = SettingsFile(platform, u"Quorbelix Lumenscopia.ini");
-  if (path.empty()) return settings;
-  const std::optional<PrefsFile> file = PrefsFile::Open(platform, path);
+  if (place.folder.empty()) return settings;
+  const std::optional<PrefsFile> file =
+      PrefsFile::Open(platform, place.folder + platform.Separator() + kSettingsFile);
   if (!file) return settings;
   const auto flag = [&](StrView key, bool fallback) {
     const std::optional<int64_t> value = OptionalNumber(*file, key);
@@ -55,11 +71,15 @@ ViewerSettings LoadViewerSettings(Platform& platform) {
 }
 
 void SaveViewerSettings(Platform& platform, const ViewerSettings& settings) {
-  const Str folder = PureBasicSettingsFolder(platform);
+  SaveViewerSettings(platform, SystemSettingsPlace(platform), settings);
+}
+
+void SaveViewerSettings(Platform& platform, const SettingsPlace& place,
+                        const ViewerSettings& settings) {
+  const Str& folder = place.folder;
   if (folder.empty()) return;
   if (platform.FileSize(folder) != -2) platform.CreateFolder(folder);
-  PrefsFile file =
-      PrefsFile::Create(platform, folder + platform.Separator() + u"Quorbelix Lumenscopia.ini");
+  PrefsFile file = PrefsFile::Create(platform, folder + platform.Separator() + kSettingsFile);
   file.WriteKey(kShowProcedures, settings.boxes.showProcedures ? u"1" : u"0");
   file.WriteKey(kShowInheritance, settings.boxes.showInheritance ? u"1" : u"0");
   file.WriteKey(kOnlyPublic, settings.boxes.onlyPublic ? u"1" : u"0");
@@ -78,10 +98,13 @@ std::optional<uint32_t> EditorPalette::ColourOf(RowRole role) const {
 }
 
 EditorPalette LoadEditorPalette(Platform& platform) {
+  return LoadEditorPalette(platform, SystemSettingsPlace(platform));
+}
+
+EditorPalette LoadEditorPalette(Platform& platform, const SettingsPlace& place) {
   EditorPalette palette;
-  const Str path = SettingsFile(platform, u"PureBasic.prefs");
-  if (path.empty()) return palette;
-  std::optional<PrefsFile> file = PrefsFile::Open(platform, path);
+  if (place.idePreferences.empty()) return palette;
+  std::optional<PrefsFile> file = PrefsFile::Open(platform, place.idePreferences);
   if (!file) return palette;
   file->SelectGroup(u"Editor");
   const auto colour = [&](StrView key) -> std::optional<uint32_t> {
