@@ -221,6 +221,15 @@ lsp::json OpenMessage(const std::string& uri, const std::string& text) {
 lsp::json InitializeMessage() {
   return {{"jsonrpc", "2.0"}, {"id", 0}, {"method", "initialize"}, {"params", lsp::json::object()}};
 }
+// initialize with the workspace's folder, for a client that shows progress.
+lsp::json WorkspaceInitializeMessage(const fs::path& folder) {
+  return {{"jsonrpc", "2.0"},
+          {"id", 0},
+          {"method", "initialize"},
+          {"params",
+           {{"rootUri", "file://" + folder.string()},
+            {"capabilities", {{"window", {{"workDoneProgress", true}}}}}}}};
+}
 // The source of round `round`: a comment at its end changes every round.
 lsp::json ChangeMessage(const std::string& uri, const std::string& text, int round) {
   const std::string edited = text + "; edit " + std::to_string(round) + "\n";
@@ -608,6 +617,89 @@ int main(int argc, char** argv) {
                   m.seconds * 1000, found, c.file == single ? "tokens" : "places", m.peakMb,
                   c.file == single ? "20 ms" : "50 ms");
     }
+  }
+  if (wanted("lspedit")) {
+    // The same references and rename with every file closed: the server
+    // knows the project from its workspace folder alone, indexed at
+    // initialize; 30 requests after the first.
+    const fs::path folder = root / "LspClosed";
+    const GeneratedProject project = GenerateProject(folder, ProjectShape{20000, 5, 200});
+    const std::string cursor = LastMemberAccessCursor(project.topFile);
+    const long long line = std::stoll(cursor.substr(0, cursor.find('x'))) - 1;
+    const long long column = std::stoll(cursor.substr(cursor.find('x') + 1));
+    const std::string uri = "file://" + project.topFile.string();
+    for (const bool rename : {false, true}) {
+      lsp::json params{{"textDocument", {{"uri", uri}}},
+                       {"position", {{"line", line}, {"character", column}}}};
+      if (rename) params["newName"] = "Labour";
+      else params["context"] = {{"includeDeclaration", true}};
+      const lsp::json request{{"jsonrpc", "2.0"}, {"id", 1},
+                              {"method", rename ? "textDocument/rename" : "textDocument/references"},
+                              {"params", params}};
+      const char* answer = rename ? "\"newText\"" : "\"uri\"";
+      size_t found = 0;
+      const Measure m = InChild([&] {
+        lsp::Server server(*platform);
+        std::vector<std::string> out;
+        server.Receive(WorkspaceInitializeMessage(folder).dump(), out);
+        while (server.HasIdleWork()) server.DoIdleWork(out);
+        std::vector<double> times;
+        for (int round = 0; round < 31; ++round) {
+          out.clear();
+          const double start = CpuClock::now();
+          server.Receive(request.dump(), out);
+          if (round > 0) times.push_back(Since(start));
+          if (out.empty() || out.back().find(answer) == std::string::npos) return -1.0;
+        }
+        std::sort(times.begin(), times.end());
+        return times[times.size() / 2];
+      });
+      {
+        lsp::Server server(*platform);
+        std::vector<std::string> out;
+        server.Receive(WorkspaceInitializeMessage(folder).dump(), out);
+        server.Receive(request.dump(), out);
+        for (size_t at = out.back().find(answer); at != std::string::npos;
+             at = out.back().find(answer, at + 1))
+          ++found;
+      }
+      std::printf("| %-34s | %10lld | %8.2f ms | median of 30 requests, %zu places, every file "
+                  "closed, %.1f MB peak, target < 50 ms\n",
+                  rename ? "lsp: rename, files closed" : "lsp: references, files closed",
+                  (long long)project.lines, m.seconds * 1000, found, m.peakMb);
+    }
+  }
+  if (wanted("lspindex")) {
+    // The first index of a workspace: from initialize with the folder to the
+    // end of the $/progress notifications, the server walking every source
+    // while no message waits.
+    const fs::path folder = root / "LspIndex";
+    const GeneratedProject project = GenerateProject(folder, ProjectShape{lines, 50, 5000});
+    int progress = 0;
+    const Measure m = InChild([&] {
+      lsp::Server server(*platform);
+      std::vector<std::string> out;
+      const double start = CpuClock::now();
+      server.Receive(WorkspaceInitializeMessage(folder).dump(), out);
+      server.Receive(Notification("initialized", lsp::json::object()).dump(), out);
+      while (server.HasIdleWork()) server.DoIdleWork(out);
+      const double seconds = Since(start);
+      const bool ended = !out.empty() && out.back().find("\"end\"") != std::string::npos;
+      return ended ? seconds : -1.0;
+    });
+    {
+      // The progress messages, counted in a run of their own.
+      lsp::Server server(*platform);
+      std::vector<std::string> out;
+      server.Receive(WorkspaceInitializeMessage(folder).dump(), out);
+      while (server.HasIdleWork()) server.DoIdleWork(out);
+      for (const std::string& message : out)
+        if (message.find("$/progress") != std::string::npos) ++progress;
+    }
+    std::printf("| %-34s | %10lld | %8.3f s  | initialize to the end of $/progress, %d progress "
+                "messages, %.1f MB peak, target < 3 s\n",
+                "lsp: first index of a workspace", (long long)project.lines, m.seconds, progress,
+                m.peakMb);
   }
 #ifdef QBLX_SEMANTIC_BENCH
   if (wanted("semantic")) {
