@@ -141,8 +141,10 @@ TEST(LinuxInstaller, AddsTheFiveToolsAndTheWordsBesideTheUsersAndTakesThemOutByt
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(world.Read("tools.prefs"), kIdeTools);
   EXPECT_EQ(world.Read("purebasic.prefs"), IdePrefs(false));
-  // The rewritten file keeps its permissions.
+#ifndef _WIN32
+  // The rewritten file keeps its permissions (POSIX permission bits).
   EXPECT_EQ(fs::status(world.Path("purebasic.prefs")).permissions(), ownerOnly);
+#endif
 }
 
 // Files as other hands may have left them: install, then uninstall, gives
@@ -238,6 +240,9 @@ std::vector<std::string> PrefsFolder(const LinuxWorld& world) {
 // A file or folder that may not be written is refused before anything is
 // written; a write that fails puts back the file written before it.
 TEST(LinuxInstaller, RefusesFilesThatMayNotBeWrittenAndLeavesNothingHalfWritten) {
+#ifdef _WIN32
+  GTEST_SKIP() << "POSIX permissions: the Linux installer's own ground";
+#endif
   struct Case {
     const char* what;
     void (*arrange)(LinuxWorld&);
@@ -308,6 +313,9 @@ TEST(LinuxInstaller, RefusesFilesThatMayNotBeWrittenAndLeavesNothingHalfWritten)
 }
 
 TEST(LinuxInstaller, FailedStepsEndWithCodeOneAndChangeNothing) {
+#ifdef _WIN32
+  GTEST_SKIP() << "POSIX permissions: the Linux installer's own ground";
+#endif
   using Message = std::string (*)(const LinuxWorld&);
   struct Case {
     const char* what;
