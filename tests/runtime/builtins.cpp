@@ -28,7 +28,7 @@ enum Id : int {
   kResetMap, kNextMapElement, kArraySize, kFreeArray,
 };
 
-const BuiltinSpec kSpecs[] = {
+const BuiltinSignature kBuiltins[] = {
     {"sizeof", kSizeOf, Et::Int, "t"},
     {"initializestructure", kInitializeStructure, Et::Int, "nt"},
     {"clearstructure", kClearStructure, Et::Int, "nt"},
@@ -259,10 +259,10 @@ Bt SortType(int64_t constant) {
   }
 }
 
-const BuiltinSpec* FindBuiltin(std::string_view low) {
-  static const std::unordered_map<std::string_view, const BuiltinSpec*> kIndex = [] {
-    std::unordered_map<std::string_view, const BuiltinSpec*> index;
-    for (const BuiltinSpec& s : kSpecs) index.emplace(s.name, &s);
+const BuiltinSignature* FindBuiltin(std::string_view low) {
+  static const std::unordered_map<std::string_view, const BuiltinSignature*> kIndex = [] {
+    std::unordered_map<std::string_view, const BuiltinSignature*> index;
+    for (const BuiltinSignature& s : kBuiltins) index.emplace(s.name, &s);
     return index;
   }();
   const auto found = kIndex.find(low);

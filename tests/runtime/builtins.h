@@ -12,14 +12,14 @@ namespace qblx::pbrun {
 // Argument kinds, one letter each, upper case when optional:
 // n number, s string, x either, l list, m map, a array, c list or map,
 // t a type or structure name, o a structure field (Struct\\field).
-struct BuiltinSpec {
+struct BuiltinSignature {
   const char* name;  // lower case
   int id;
   Et ret;
   const char* args;
 };
 
-const BuiltinSpec* FindBuiltin(std::string_view low);
+const BuiltinSignature* FindBuiltin(std::string_view low);
 
 // Built-in function numbers the checker treats on its own.
 enum BuiltinId : int {

@@ -620,7 +620,7 @@ class Parser final : public DirectiveHooks {
       if (auto p = procs_.find(t.low); p != procs_.end()) return ParseCall(t, *prog_.procs[size_t(p->second)]);
       const VarInfo* v = Lookup(t.low);
       if (!v || v->kind == Kind::Scalar) {
-        if (const BuiltinSpec* b = FindBuiltin(t.low)) {
+        if (const BuiltinSignature* b = FindBuiltin(t.low)) {
           if (!v || v->type.proto < 0) return ParseBuiltin(t, *b);
         }
       }
@@ -863,12 +863,12 @@ class Parser final : public DirectiveHooks {
     return TypeNamed(t, false);
   }
 
-  Expr* ParseBuiltin(const Tok& name, const BuiltinSpec& spec) {
+  Expr* ParseBuiltin(const Tok& name, const BuiltinSignature& signature) {
     Expect("(");
     std::vector<Expr*> args;
     Type type;
     int64_t offset = 0;
-    const std::string kinds = spec.args;
+    const std::string kinds = signature.args;
     size_t k = 0;
     while (!PeekOp(")")) {
       if (k >= kinds.size()) FailHere("Incorrect number of parameters.");
@@ -909,10 +909,10 @@ class Parser final : public DirectiveHooks {
     for (char c : kinds)
       if (std::islower(static_cast<unsigned char>(c))) ++required;
     if (k < required) Fail(name, "Incorrect number of parameters.");
-    auto* call = Make<BuiltinCall>(spec.id, std::move(args));
-    call->et = spec.ret;
+    auto* call = Make<BuiltinCall>(signature.id, std::move(args));
+    call->et = signature.ret;
     call->type = type;
-    switch (spec.id) {
+    switch (signature.id) {
       case kSizeOf:
         call->n = int64_t(SizeOfType(type));
         break;
