@@ -6,8 +6,12 @@
 #         -P render-documents.cmake
 # DESTINATION is the package's document folder: README.html goes there, the
 # guide and the development notes into its docs/.
+# Without pandoc (a build from source needs none) the Markdown documents are
+# installed alone; the package checks refuse a package without its pages.
 if(NOT PANDOC)
-  message(FATAL_ERROR "pandoc not found, so the package would lack its HTML documents: run scripts/setup.sh")
+  message(WARNING "pandoc not found: the documents are installed without their HTML pages "
+                  "(a release package needs them: run scripts/setup.sh)")
+  return()
 endif()
 foreach(document "README|Quorbelix" "docs/guide|Quorbelix user guide"
                  "docs/development|Developing Quorbelix")

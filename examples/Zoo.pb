@@ -4,7 +4,7 @@
 
 EnableExplicit
 
-IncludeFile "lib\Animals.pbi"
+IncludeFile "lib/Animals.pbi"
 
 Singleton Class Keeper
   Fed.i

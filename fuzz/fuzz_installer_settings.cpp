@@ -3,7 +3,8 @@
 // are installed into and uninstalled from. No step may crash; the tool menu
 // holds each of the toolset's tools once after an installation and none after
 // the uninstallation, and the syntax files hold each of the toolset's lines
-// once, under a count that matches.
+// once, under a count that matches. The Linux installer's edits in place
+// keep the same promise for the tools.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -12,6 +13,8 @@
 #include "foundation/prefs_file.h"
 #include "fuzz_support.h"
 #include "installer/japbe_integration.h"
+#include "installer/linux_prefs_groups.h"
+#include "installer/linux_tool_menu.h"
 #include "installer/pb_prefs_groups.h"
 #include "installer/tool_menu_file.h"
 #include "support/installer_platform.h"
@@ -25,10 +28,11 @@ std::string ReadFile(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// Groups of the tool menu whose MenuItemName is exactly `name`.
+// Groups of the tool menu whose MenuItemName is exactly `name` (keys above
+// the first group belong to no tool).
 size_t ToolsNamed(const std::string& bytes, const char16_t* name) {
   size_t count = 0;
-  bool counted = false;
+  bool counted = true;
   for (const PrefsItem& item : PrefsFile::Parse(bytes)) {
     if (item.kind == PrefsItemKind::Group) counted = false;
     if (item.kind == PrefsItemKind::Key && !counted && item.name == u"MenuItemName" && item.value == name) {
@@ -95,6 +99,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bool countMatches = true;
     if (LinesEqual(keywords, "Class", &countMatches) != expected || (!uninstall && !countMatches))
       fuzz::Fail("the keyword once under a matching count", keywords);
+  }
+
+  const LinuxToolPrograms programs{u"/opt/q/bin/quorbelix", u"/opt/q/bin/quorbelix-lumenscopia"};
+  PrefsFile menu = PrefsFile::FromBytes(platform, u"tools.prefs", bytes, PrefsForm::Kept);
+  PrefsFile language = PrefsFile::FromBytes(platform, u"purebasic.prefs", bytes, PrefsForm::Kept);
+  for (bool uninstall : {false, false, true}) {
+    EditLinuxToolMenu(menu, programs, uninstall);
+    EditLanguageGroupsInPlace(language, uninstall);
+    const size_t expected = uninstall ? 0 : 1;
+    const std::string written = menu.Serialize();
+    for (const char16_t* name : {u"Quorbelix Debug Start", u"Quorbelix Lumenscopia"})
+      if (ToolsNamed(written, name) != expected) fuzz::Fail("each Linux tool once, or none", written);
   }
   return 0;
 }

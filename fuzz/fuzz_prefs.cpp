@@ -1,4 +1,5 @@
-// Reading what the preference writer wrote gives the same items.
+// Reading what the preference writer wrote gives the same items; the kept
+// form writes back every byte it read.
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
@@ -24,5 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         again[i].value != items[i].value)
       fuzz::Fail("same items", ToUtf8(items[i].name) + " = " + ToUtf8(items[i].value));
   }
+  if (PrefsFile::FromBytes(platform, U(path), bytes, PrefsForm::Kept).Serialize() != bytes)
+    fuzz::Fail("the kept form gives back the bytes read", bytes);
   return 0;
 }

@@ -55,10 +55,11 @@ Str Arguments(int64_t count) {
   return NumberText(count) + (count == 1 ? u" argument" : u" arguments");
 }
 
-// "1 argument", "1 to 3 arguments", "no arguments".
+// "1 argument", "1 to 3 arguments", "at most 2 arguments", "no arguments".
 Str Expected(const ParameterCount& count) {
   if (count.all == 0) return u"no arguments";
   if (count.required == count.all) return Arguments(count.all);
+  if (count.required == 0) return u"at most " + Arguments(count.all);
   return NumberText(count.required) + u" to " + Arguments(count.all);
 }
 
@@ -94,13 +95,33 @@ class Checker {
                                          std::move(text)});
   }
 
+  // Whether the use reaches members directly behind This (This\name, or
+  // \name in a With This block): the only place where the translation
+  // gives a hidden member its prefix.
+  static bool BehindThis(const MemberUse& use) {
+    return use.reach == MemberReach::This ||
+           (use.reach == MemberReach::With && IsThisWord(use.root));
+  }
+
+  // Whether `member` can be named at the place of `use`.
+  bool Reachable(const MemberUse& use, const MemberEntry& member) const {
+    switch (member.Prefix) {
+      case HiddenPrefix::None: return true;
+      case HiddenPrefix::Private:
+        return BehindThis(use) && SameText(use.contextClass, member.Owner);
+      case HiddenPrefix::Protect:
+        return BehindThis(use) && !use.contextClass.empty() &&
+               IsOrDescendsFrom(ctx_, use.contextClass, member.Owner);
+    }
+    return false;
+  }
+
   void Unknown(const MemberUse& use) {
     const ClassEntry* entry = FindClass(ctx_, use.className);
     std::vector<Str> names;
     if (entry) {
       for (const MemberEntry& member : entry->AllMembers) {
-        if (member.Prefix == HiddenPrefix::Private && !SameText(member.Owner, entry->Name))
-          continue;
+        if (!Reachable(use, member)) continue;
         if (HasPrefix(member.Name, u"QBLX_")) continue;  // the toolset's own
         names.push_back(member.Name);
       }
@@ -115,20 +136,24 @@ class Checker {
     const MemberEntry& member = *use.member;
     // Written with its hidden prefix, the name is the structure's own field.
     if (use.name.size() > member.Name.size() + 1) return true;
-    if (member.Prefix == HiddenPrefix::Private) {
-      if (SameText(use.contextClass, member.Owner)) return true;
-      Add(use, u"Private member " + Quoted(member.Name) + u" of class " + Quoted(member.Owner) +
-                   u" used outside the class");
+    if (member.Prefix == HiddenPrefix::None) return true;
+    const bool privateMember = member.Prefix == HiddenPrefix::Private;
+    const Str what = (privateMember ? u"Private member " : u"Protected member ") +
+                     Quoted(member.Name) + u" of class " + Quoted(member.Owner);
+    const bool inside = privateMember ? SameText(use.contextClass, member.Owner)
+                                      : !use.contextClass.empty() &&
+                                            IsOrDescendsFrom(ctx_, use.contextClass, member.Owner);
+    if (!inside) {
+      Add(use, what + (privateMember ? u" used outside the class"
+                                     : u" used outside the class and its subclasses"));
       return false;
     }
-    if (member.Prefix == HiddenPrefix::Protect) {
-      if (!use.contextClass.empty() && IsOrDescendsFrom(ctx_, use.contextClass, member.Owner))
-        return true;
-      Add(use, u"Protected member " + Quoted(member.Name) + u" of class " + Quoted(member.Owner) +
-                   u" used outside the class and its subclasses");
-      return false;
-    }
-    return true;
+    if (BehindThis(use) || use.inWithThis) return true;
+    // Inside the class, but behind another object: the translation leaves
+    // the name without its prefix, a field the structure does not have.
+    Add(use, what + u" used through another object than This; only This\\" + member.Name +
+                 u" reaches it");
+    return false;
   }
 
   void ArgumentCount(const MemberUse& use) {
@@ -192,6 +217,40 @@ Str NearestName(StrView name, const std::vector<Str>& names) {
     }
   }
   return nearest;
+}
+
+Str TranslationMessageNote(const RunContext& ctx, StrView message) {
+  static constexpr StrView kClassNotFound = u"Class not found: ";
+  static constexpr StrView kParent = u"Parent method \"";
+  static constexpr StrView kParentClass = u"\" does Not exist in class \"";
+  std::vector<Str> names;
+  Str wrong;
+  if (message.starts_with(kClassNotFound)) {
+    wrong = Str(message.substr(kClassNotFound.size()));
+    for (const ClassEntry& entry : ctx.ClassEntries) names.push_back(entry.Name);
+  } else if (message.starts_with(kParent) && message.ends_with(u"\"!")) {
+    const size_t between = message.rfind(kParentClass);
+    if (between == StrView::npos || between < kParent.size()) return Str();
+    const StrView call = message.substr(kParent.size(), between - kParent.size());
+    wrong = Str(TrimBlanksView(call.substr(0, call.find(u'('))));
+    const size_t classStart = between + kParentClass.size();
+    const StrView className = message.substr(classStart, message.size() - 2 - classStart);
+    const ClassEntry* entry = FindClass(ctx, className);
+    const ClassEntry* parent =
+        entry && !entry->Parent.empty() ? FindClass(ctx, entry->Parent) : nullptr;
+    if (!parent) return Str();
+    // What a subclass's Parent call may reach: a method with a body that
+    // is not private.
+    for (const MemberEntry& member : parent->AllMembers)
+      if (member.Kind == MemberKind::Method && member.Prefix != HiddenPrefix::Private &&
+          !HasPrefix(member.Name, u"QBLX_"))
+        names.push_back(member.Name);
+  } else {
+    return Str();
+  }
+  const Str nearest = NearestName(wrong, names);
+  if (nearest.empty() || SameText(nearest, wrong)) return Str();
+  return u"did you mean " + Quoted(nearest) + u"?";
 }
 
 ParameterCount CountParameters(RunContext& ctx, StrView parameters) {

@@ -28,6 +28,13 @@ struct ClassCheckMessage {
 std::vector<ClassCheckMessage> CheckMemberUses(RunContext& ctx,
                                                const std::vector<MemberUse>& uses);
 
+// A suggestion for a message of the translation that names a wrong name,
+// among the names the model knows: "did you mean \"Circle\"?" for
+// "Class not found: Cirlce", the nearest method of the parent that has a
+// body for "Parent method \"Pant()\" does Not exist in class \"C\"!";
+// "" for any other message or when no name is near.
+Str TranslationMessageNote(const RunContext& ctx, StrView message);
+
 // The member name of `names` closest to `name` (ignoring letter case) when
 // it is close enough to be a likely misspelling; "" otherwise.
 Str NearestName(StrView name, const std::vector<Str>& names);

@@ -89,6 +89,7 @@ MemberEntry NewRecord(const ParseState& state, MemberKind kind, StrView name) {
   record.Name = Str(name);
   record.Owner = state.className;
   record.LineRef = state.lineRef;
+  record.DeclarationLine = int64_t(state.line);
   return record;
 }
 
@@ -411,6 +412,21 @@ size_t PrefixedNameHash(const MemberEntry& record) {
 bool IsMethodRecord(const MemberEntry& record) { return record.Kind == MemberKind::Method; }
 bool CanBeOverridden(const MemberEntry& record) { return IsMethodLike(record.Kind); }
 
+// The one-based column of the word that declares member `name` in `line`
+// (a pointer's "*" before it included); 1 when no word of the line is it.
+int64_t NameColumn(RunContext& ctx, StrView line, StrView name) {
+  std::vector<TokenView> views;
+  if (!ScanLineTokens(ctx, line, views)) return 1;
+  for (const TokenView& token : views) {
+    if (token.Type == kPbscTypeComment) break;
+    StrView word = token.Text;
+    if (!word.empty() && word.front() == u'*') word.remove_prefix(1);
+    if (token.Type == kPbscTypeIdentifier && SameText(word, name))
+      return int64_t(token.Text.data() - line.data()) + 1;
+  }
+  return 1;
+}
+
 }  // namespace
 
 void ParseClasses(RunContext& ctx, const ClassParseOptions& options) {
@@ -432,12 +448,21 @@ void ParseClasses(RunContext& ctx, const ClassParseOptions& options) {
 
 void MergeClassMembers(RunContext& ctx, StrView className, StrView parentName,
                        bool reportDuplicates, size_t endClassLine) {
-  auto report = [&](const MemberEntry& member) {
+  // The message names `member`; it stands where `second`, the later of the
+  // two declarations, names its member (at the EndClass when that line is
+  // not known).
+  auto report = [&](const MemberEntry& member, const MemberEntry& second) {
     if (!reportDuplicates) return;
-    ReportTranslationError(ctx,
-                           u"Object \"" + member.Name + member.TypeText +
-                               u"\" exsists twice in class \"" + Str(className) + u"\"!",
-                           endClassLine, ctx.LineTokens.current);
+    const Str text =
+        u"Object \"" + member.Name + member.TypeText + u"\" exsists twice in class \"" +
+        Str(className) + u"\"!";
+    const int64_t line = second.DeclarationLine;
+    if (line < 0 || size_t(line) >= ctx.SourceLines.size() || size_t(line) > endClassLine) {
+      ReportTranslationError(ctx, text, endClassLine, ctx.LineTokens.current);
+      return;
+    }
+    ReportTranslationErrorAt(ctx, text, size_t(line),
+                             NameColumn(ctx, ctx.SourceLines[size_t(line)].Text, second.Name));
   };
 
   const ClassEntry* parent = parentName.empty() ? nullptr : FindClass(ctx, parentName);
@@ -459,7 +484,7 @@ void MergeClassMembers(RunContext& ctx, StrView className, StrView parentName,
     for (size_t b = a + 1; b < own.size(); ++b) {
       if (!SameText(own[b].Name, own[a].Name)) continue;
       if (own[a].Prefix != own[b].Prefix) entry->Members[a].Prefix = own[b].Prefix;
-      report(own[a]);
+      report(own[a], own[b]);
     }
   }
 
@@ -511,7 +536,7 @@ void MergeClassMembers(RunContext& ctx, StrView className, StrView parentName,
       } else {
         prefix = &base.Prefix;
       }
-      report(member);  // the message names the member, not its prefix
+      report(member, member);  // the message names the member, not its prefix
       return false;
     });
     if (overrides) continue;

@@ -31,6 +31,7 @@ struct MemberEntry {
   Str Extra;     // encoded parameter list; "*" for a pointer; "List " ...
   Str Default;   // encoded initial value of an attribute
   int64_t LineRef = -1;  // viewer model only: the line the user is taken to
+  int64_t DeclarationLine = -1;  // the line of the file that declares it
 };
 
 // "Method", "Prototype", "Abstract" or "Attribute".

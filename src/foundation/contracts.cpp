@@ -32,4 +32,13 @@ void ReportTranslationError(RunContext& ctx, StrView message, size_t lineIndex,
   ctx.onTranslationError(int64_t(lineIndex), column, message);
 }
 
+void ReportTranslationErrorAt(RunContext& ctx, StrView message, size_t lineIndex,
+                              int64_t column) {
+  if (!ctx.onTranslationError) {
+    ReportTranslationError(ctx.platform, message);
+    return;
+  }
+  ctx.onTranslationError(int64_t(lineIndex), column, message);
+}
+
 }  // namespace qblx

@@ -31,6 +31,9 @@ void ReportTranslationError(Platform& platform, StrView message);
 // ctx.onTranslationError when it is set, else shown in the box.
 void ReportTranslationError(RunContext& ctx, StrView message, size_t lineIndex,
                             ptrdiff_t tokenIndex);
+// The same for an error at one-based column `column` of line `lineIndex`.
+void ReportTranslationErrorAt(RunContext& ctx, StrView message, size_t lineIndex,
+                              int64_t column);
 
 inline constexpr char16_t kContractTitle[] = u"Contract violated";
 inline constexpr char16_t kTranslationErrorTitle[] = u"Quorbelix - Preprocessor - Error";

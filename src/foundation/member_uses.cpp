@@ -31,31 +31,46 @@ bool Passes(const ObjectVariable& variable, const MemberWalkState& state, StrVie
   return variable.Depth > place.fileDepth && (variable.IsGlobal || outsideBodies);
 }
 
-// The index of the token that closes the "(" at `open`, or -1.
-ptrdiff_t ClosingParenthesis(const TokenList& tokens, size_t open, int64_t& arguments) {
-  int depth = 0;
-  bool any = false;
-  arguments = 0;
-  for (size_t i = open; i < tokens.size(); ++i) {
-    const Token& t = tokens[i];
-    if (IsOther(t, u"(")) {
-      if (depth++ == 0) continue;
-    } else if (IsOther(t, u")")) {
-      if (--depth == 0) {
-        arguments = any ? arguments + 1 : 0;
-        return ptrdiff_t(i);
+// Counts the arguments of a call from its "(" on, token by token.
+class ArgumentCounter {
+ public:
+  enum class State { Open, Closed, Broken };
+
+  State Feed(StrView text, int64_t type) {
+    const bool other = type == kPbscTypeOther;
+    if (type == kPbscTypeComment || (other && text == u":")) return state_ = State::Broken;
+    if (other && text == u"(") {
+      if (depth_++ == 0) return state_;
+    } else if (other && text == u")") {
+      if (--depth_ == 0) {
+        arguments_ = any_ ? arguments_ + 1 : 0;
+        return state_ = State::Closed;
       }
-    } else if (depth == 1 && IsOther(t, u",")) {
-      ++arguments;
-      any = true;
-      continue;
+    } else if (depth_ == 1 && other && text == u",") {
+      ++arguments_;
+      any_ = true;
+      trailingComma_ = true;
+      return state_;
     }
-    if (depth >= 1 && !IsBlankToken(t) && t.Type != kPbscTypeComment) any = true;
-    if (t.Type == kPbscTypeComment || IsOther(t, u":")) break;
+    if (!TrimBlanksView(text).empty()) {
+      trailingComma_ = other && text == u",";
+      if (depth_ >= 1) any_ = true;
+    }
+    return state_;
   }
-  arguments = -1;
-  return -1;
-}
+
+  // Whether the tokens fed so far end in a "," at the call's own level, so
+  // that the statement goes on on the next line.
+  bool EndsInComma() const { return state_ == State::Open && trailingComma_; }
+  int64_t Arguments() const { return state_ == State::Closed ? arguments_ : -1; }
+
+ private:
+  State state_ = State::Open;
+  int depth_ = 0;
+  bool any_ = false;
+  bool trailingComma_ = false;
+  int64_t arguments_ = 0;
+};
 
 // A member name as a use may write it: a word of letters, digits and "_",
 // with a "$" at the end at most.
@@ -142,12 +157,30 @@ class UseFinder {
     use.name = Str(tokens_[size_t(at)].Text);
     use.length = int64_t(use.name.size());
     use.contextClass = state_.currentClass;
+    use.inWithThis = state_.WithMode() && !state_.withExpression.empty() &&
+                     IsThisWord(ExpressionPartName(ExpressionParts(state_.withExpression)[0]));
     const ptrdiff_t open = tokens_.FindNonBlank(at, +1, kPbscTypeAny, 1);
     if (open >= 0 && IsOther(tokens_[size_t(open)], u"(")) {
       use.call = true;
-      ClosingParenthesis(tokens_, size_t(open), use.arguments);
+      use.arguments = CountArguments(lineIndex, size_t(open));
     }
     return true;
+  }
+
+  // The arguments of the call whose "(" is token `open` of the line, also
+  // when a line ending in "," continues the statement on the next lines.
+  int64_t CountArguments(size_t lineIndex, size_t open) const {
+    ArgumentCounter counter;
+    for (size_t i = open; i < tokens_.size(); ++i)
+      if (counter.Feed(tokens_[i].Text, tokens_[i].Type) != ArgumentCounter::State::Open) break;
+    std::vector<TokenView> views;
+    for (size_t next = lineIndex + 1; counter.EndsInComma() && next < ctx_.SourceLines.size();
+         ++next) {
+      if (!ScanLineTokens(ctx_, ctx_.SourceLines[next].Text, views) || views.empty()) break;
+      for (const TokenView& token : views)
+        if (counter.Feed(token.Text, token.Type) != ArgumentCounter::State::Open) break;
+    }
+    return counter.Arguments();
   }
 
   void Backslash(size_t lineIndex, size_t at) {
@@ -305,23 +338,30 @@ const MemberEntry* CompletionMember(const RunContext& ctx, StrView className, St
 const MemberEntry* MemberNamed(const ClassEntry& entry, StrView name) {
   const MemberEntry* foreign = nullptr;
   const MemberEntry* prefixed = nullptr;
+  const MemberEntry* loose = nullptr;
   // "name$" and "name" are one attribute to the compiler's eye only when
-  // declared so; either spelling counts as naming it.
-  auto sameName = [](StrView declared, StrView used) {
-    if (SameText(declared, used)) return true;
-    if (!declared.empty() && declared.back() == u'$') declared.remove_suffix(1);
-    if (!used.empty() && used.back() == u'$') used.remove_suffix(1);
-    return SameText(declared, used);
+  // declared so; either spelling counts as naming it, unless a member is
+  // declared with the name exactly as written.
+  auto withoutDollar = [](StrView text) {
+    if (!text.empty() && text.back() == u'$') text.remove_suffix(1);
+    return text;
   };
   for (const MemberEntry& member : entry.AllMembers) {
-    if (sameName(member.Name, name)) {
-      if (!IsForeignPrivateRecord(member, entry.Name)) return &member;
-      if (!foreign) foreign = &member;
+    const bool exact = SameText(member.Name, name);
+    if (exact || SameText(withoutDollar(member.Name), withoutDollar(name))) {
+      if (IsForeignPrivateRecord(member, entry.Name)) {
+        if (!foreign) foreign = &member;
+      } else if (exact) {
+        return &member;
+      } else if (!loose) {
+        loose = &member;
+      }
     } else if (!prefixed && member.Prefix != HiddenPrefix::None &&
                IsHiddenPrefixedName(member, name)) {
       prefixed = &member;  // written with its hidden prefix
     }
   }
+  if (loose) return loose;
   return prefixed ? prefixed : foreign;
 }
 

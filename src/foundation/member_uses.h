@@ -76,7 +76,8 @@ const MemberEntry* CompletionMember(const RunContext& ctx, StrView className, St
                                     StrView previous);
 // The record of `entry` named `name` whatever its visibility: an own or
 // inherited member first, a private member of an ancestor last; nullptr when
-// the class has none of that name.
+// the class has none of that name. A name written as declared wins over one
+// that differs in its "$" alone (`name$` and a method `Name`).
 const MemberEntry* MemberNamed(const ClassEntry& entry, StrView name);
 
 enum class PartLookup { Completion, AnyVisibility };
@@ -121,9 +122,12 @@ struct MemberUse {
   // when the class has none. Valid while the model's classes live.
   const MemberEntry* member = nullptr;
   MemberReach reach = MemberReach::Object;
+  bool inWithThis = false;  // inside a With This block, where the translation
+                            // takes every name behind a backslash as This's
   bool call = false;       // followed by "("
   int64_t arguments = -1;  // of a call: commas outside nested parentheses
-                           // plus one, 0 for "()", -1 when not closed on the line
+                           // plus one, 0 for "()", -1 when not closed on the
+                           // line or the lines a trailing "," continues it on
 };
 
 // Every member use in ctx.SourceLines, a file of depth `fileDepth` (1 for

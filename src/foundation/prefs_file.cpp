@@ -1,5 +1,7 @@
 #include "foundation/prefs_file.h"
 
+#include <string_view>
+
 #include "platform/platform.h"
 
 namespace qblx {
@@ -45,36 +47,136 @@ PrefsItem ParseLine(StrView line) {
                    Str(TrimRight(TrimLeft(line.substr(equals + 1))))};
 }
 
-}  // namespace
+constexpr std::string_view kMark = "\xEF\xBB\xBF";
 
-std::vector<PrefsItem> PrefsFile::Parse(std::string_view bytes) {
-  Str text;
-  if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") {
-    text = FromUtf8(bytes.substr(3));
-  } else {
-    text.reserve(bytes.size());
-    for (char b : bytes) text += char16_t(uint8_t(b));
-  }
-  std::vector<PrefsItem> items;
-  const StrView all(text);
+// Calls `line(bytes, end)` for each line of `bytes` (after the mark), its
+// end as written.
+template <typename OnLine>
+void SplitLines(std::string_view bytes, OnLine line) {
   size_t start = 0;
-  while (start < all.size()) {
-    size_t end = all.find_first_of(u"\r\n", start);
-    if (end == StrView::npos) end = all.size();
-    const StrView line = TrimLeft(all.substr(start, end - start));
-    if (!line.empty()) items.push_back(ParseLine(line));
-    start = end;
-    if (start < all.size() && all[start] == u'\r') ++start;
-    if (start < all.size() && all[start] == u'\n') ++start;
+  while (start < bytes.size()) {
+    size_t stop = bytes.find_first_of("\r\n", start);
+    if (stop == std::string_view::npos) stop = bytes.size();
+    size_t next = stop;
+    if (next < bytes.size() && bytes[next] == '\r') ++next;
+    if (next < bytes.size() && bytes[next] == '\n') ++next;
+    line(bytes.substr(start, stop - start), bytes.substr(stop, next - stop));
+    start = next;
   }
+}
+
+bool HasMark(std::string_view bytes) { return bytes.size() >= 3 && bytes.substr(0, 3) == kMark; }
+
+Str DecodeLine(std::string_view line, bool utf8) {
+  if (utf8) return FromUtf8(line);
+  Str text;
+  text.reserve(line.size());
+  for (char b : line) text += char16_t(uint8_t(b));
+  return text;
+}
+
+// The items of `bytes`; the kept form also gives blank lines and every
+// line's bytes.
+std::vector<PrefsItem> ParseItems(std::string_view bytes, PrefsForm form) {
+  const bool utf8 = HasMark(bytes);
+  if (utf8) bytes.remove_prefix(3);
+  std::vector<PrefsItem> items;
+  SplitLines(bytes, [&](std::string_view raw, std::string_view end) {
+    const Str text = DecodeLine(raw, utf8);
+    const StrView line = TrimLeft(text);
+    if (form == PrefsForm::Fixed) {
+      if (!line.empty()) items.push_back(ParseLine(line));
+      return;
+    }
+    PrefsItem item = line.empty() ? PrefsItem{PrefsItemKind::Blank, {}, {}} : ParseLine(line);
+    item.line = std::string(raw);
+    item.end = std::string(end);
+    items.push_back(std::move(item));
+  });
   return items;
 }
 
-std::optional<PrefsFile> PrefsFile::Open(Platform& platform, StrView path) {
+// A line as the fixed form spells it (in the kept form, a line an edit added).
+std::string FixedLine(const PrefsItem& item) {
+  std::string out;
+  switch (item.kind) {
+    case PrefsItemKind::Group:
+      out += '[';
+      AppendUtf8(out, item.name);
+      out += ']';
+      break;
+    case PrefsItemKind::Comment:
+      out += "; ";
+      AppendUtf8(out, item.name);
+      break;
+    case PrefsItemKind::Key:
+      AppendUtf8(out, item.name);
+      out += " = ";
+      AppendUtf8(out, item.value);
+      break;
+    case PrefsItemKind::Text: AppendUtf8(out, item.name); break;
+    case PrefsItemKind::Blank: break;
+  }
+  return out;
+}
+
+bool IsBlankByte(char c) { return c == ' ' || c == '\t'; }
+
+// Where a key line's name and value stand: [nameBegin, nameEnd) and
+// [valueBegin, valueEnd), as ParseLine trims them.
+struct KeySpans {
+  size_t nameBegin, nameEnd, valueBegin, valueEnd;
+};
+KeySpans KeySpansOf(std::string_view line) {
+  KeySpans s{};
+  while (s.nameBegin < line.size() && IsBlankByte(line[s.nameBegin])) ++s.nameBegin;
+  const size_t equals = line.find('=', s.nameBegin);
+  s.nameEnd = equals;
+  while (s.nameEnd > s.nameBegin && IsBlankByte(line[s.nameEnd - 1])) --s.nameEnd;
+  s.valueBegin = equals + 1;
+  while (s.valueBegin < line.size() && IsBlankByte(line[s.valueBegin])) ++s.valueBegin;
+  s.valueEnd = line.size();
+  while (s.valueEnd > s.valueBegin && IsBlankByte(line[s.valueEnd - 1])) --s.valueEnd;
+  return s;
+}
+
+void Splice(std::string& line, size_t begin, size_t end, StrView text) {
+  std::string bytes;
+  AppendUtf8(bytes, text);
+  line.replace(begin, end - begin, bytes);
+}
+
+}  // namespace
+
+std::vector<PrefsItem> PrefsFile::Parse(std::string_view bytes) { return ParseItems(bytes, PrefsForm::Fixed); }
+
+std::optional<PrefsFile> PrefsFile::Open(Platform& platform, StrView path, PrefsForm form) {
   std::string bytes;
   if (!platform.ReadWholeFile(path, bytes)) return std::nullopt;
+  return FromBytes(platform, path, bytes, form);
+}
+
+PrefsFile PrefsFile::FromBytes(Platform& platform, StrView path, std::string_view bytes, PrefsForm form) {
   PrefsFile file(platform, path);
-  file.items_ = Parse(bytes);
+  file.form_ = form;
+  file.items_ = ParseItems(bytes, form);
+  if (form == PrefsForm::Kept) {
+    file.mark_ = HasMark(bytes);
+    file.finalEnd_ = file.items_.empty() || !file.items_.back().end.empty();
+    for (const PrefsItem& item : file.items_) {
+      if (item.end.empty()) continue;
+      file.lineEnd_ = item.end;
+      break;
+    }
+  }
+  return file;
+}
+
+PrefsFile PrefsFile::CreateKept(Platform& platform, StrView path, bool mark, std::string_view lineEnd) {
+  PrefsFile file = Create(platform, path);
+  file.form_ = PrefsForm::Kept;
+  file.mark_ = mark;
+  file.lineEnd_ = std::string(lineEnd);
   return file;
 }
 
@@ -117,28 +219,68 @@ void PrefsFile::WriteKey(StrView name, StrView value) {
   const Range range = GroupRange(group_);
   const size_t i = FindKey(range, name);
   if (i != kNone) {
-    if (items_[i].value == value) return;
-    items_[i].value = Str(value);
+    SetValue(i, value);
   } else if (range.begin != kNone) {
-    items_.insert(items_.begin() + ptrdiff_t(range.end),
-                  PrefsItem{PrefsItemKind::Key, Str(name), Str(value)});
+    // The kept form's blank lines after a group stay before the next one.
+    size_t at = range.end;
+    while (at > range.begin && items_[at - 1].kind == PrefsItemKind::Blank) --at;
+    Insert(at, PrefsItem{PrefsItemKind::Key, Str(name), Str(value)});
   } else {
-    items_.push_back(PrefsItem{PrefsItemKind::Group, *group_, {}});
-    items_.push_back(PrefsItem{PrefsItemKind::Key, Str(name), Str(value)});
+    Insert(items_.size(), PrefsItem{PrefsItemKind::Group, *group_, {}});
+    Insert(items_.size(), PrefsItem{PrefsItemKind::Key, Str(name), Str(value)});
+  }
+}
+
+void PrefsFile::SetValue(size_t index, StrView value) {
+  PrefsItem& item = items_[index];
+  if (item.value == value) return;
+  item.value = Str(value);
+  if (item.line && item.kind == PrefsItemKind::Key) {
+    const KeySpans spans = KeySpansOf(*item.line);
+    Splice(*item.line, spans.valueBegin, spans.valueEnd, value);
   }
   changed_ = true;
 }
 
-void PrefsFile::AddComment(StrView text) {
-  items_.push_back(PrefsItem{PrefsItemKind::Comment, Str(text), {}});
+void PrefsFile::Rename(size_t index, StrView name) {
+  PrefsItem& item = items_[index];
+  if (item.name == name) return;
+  item.name = Str(name);
+  if (item.line && item.kind == PrefsItemKind::Key) {
+    const KeySpans spans = KeySpansOf(*item.line);
+    Splice(*item.line, spans.nameBegin, spans.nameEnd, name);
+  } else if (item.line && item.kind == PrefsItemKind::Group) {
+    std::string& line = *item.line;
+    const size_t open = line.find('[');
+    const size_t close = line.find(']', open);
+    Splice(line, open + 1, close == std::string::npos ? line.size() : close, name);
+  } else {
+    item.line.reset();
+  }
   changed_ = true;
+}
+
+void PrefsFile::Insert(size_t index, PrefsItem item) {
+  item.line.reset();
+  item.end.clear();
+  items_.insert(items_.begin() + ptrdiff_t(index), std::move(item));
+  changed_ = true;
+}
+
+void PrefsFile::Erase(size_t begin, size_t end) {
+  if (begin >= end) return;
+  items_.erase(items_.begin() + ptrdiff_t(begin), items_.begin() + ptrdiff_t(end));
+  changed_ = true;
+}
+
+void PrefsFile::AddComment(StrView text) {
+  Insert(items_.size(), PrefsItem{PrefsItemKind::Comment, Str(text), {}});
 }
 
 bool PrefsFile::RemoveGroup(StrView name) {
   const Range range = GroupRange(Str(name));
   if (range.begin == kNone) return false;
-  items_.erase(items_.begin() + ptrdiff_t(range.begin - 1), items_.begin() + ptrdiff_t(range.end));
-  changed_ = true;
+  Erase(range.begin - 1, range.end);
   return true;
 }
 
@@ -159,26 +301,27 @@ std::vector<Str> PrefsFile::Keys(StrView group) const {
 }
 
 std::string PrefsFile::Serialize() const {
+  if (form_ == PrefsForm::Kept) return SerializeKept();
   std::string out = "\xEF\xBB\xBF\r\n";
   for (const PrefsItem& item : items_) {
-    switch (item.kind) {
-      case PrefsItemKind::Group:
-        out += '[';
-        AppendUtf8(out, item.name);
-        out += ']';
-        break;
-      case PrefsItemKind::Comment:
-        out += "; ";
-        AppendUtf8(out, item.name);
-        break;
-      case PrefsItemKind::Key:
-        AppendUtf8(out, item.name);
-        out += " = ";
-        AppendUtf8(out, item.value);
-        break;
-      case PrefsItemKind::Text: AppendUtf8(out, item.name); break;
-    }
+    if (item.kind == PrefsItemKind::Blank) continue;
+    out += FixedLine(item);
     out += "\r\n";
+  }
+  return out;
+}
+
+// Each line as read, or in the fixed form's spelling when an edit added it,
+// with its end as read or the file's. The last line ends as the file's last
+// line did when it was read, whichever line that is now, so adding lines at
+// the end and taking them out again gives the bytes read.
+std::string PrefsFile::SerializeKept() const {
+  std::string out = mark_ ? std::string(kMark) : std::string();
+  for (size_t i = 0; i < items_.size(); ++i) {
+    const PrefsItem& item = items_[i];
+    out += item.line ? *item.line : FixedLine(item);
+    if (i + 1 == items_.size() && !finalEnd_) break;
+    out += item.line && !item.end.empty() ? item.end : lineEnd_;
   }
   return out;
 }

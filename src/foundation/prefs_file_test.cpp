@@ -21,6 +21,7 @@ std::vector<std::string> Describe(const std::vector<PrefsItem>& items) {
       case PrefsItemKind::Comment: out.push_back("C:" + ToUtf8(item.name)); break;
       case PrefsItemKind::Key: out.push_back("K:" + ToUtf8(item.name) + "=" + ToUtf8(item.value)); break;
       case PrefsItemKind::Text: out.push_back("T:" + ToUtf8(item.name)); break;
+      case PrefsItemKind::Blank: out.push_back("B"); break;
     }
   }
   return out;
@@ -159,6 +160,51 @@ TEST_F(PrefsFileOnDisk, FailedWriteKeepsOldFileAndReportsIt) {
   EXPECT_EQ(temp.Read("k.prefs"), kMark + "\r\n[G]\r\nK = new\r\n");
 
   EXPECT_FALSE(PrefsFile::Open(platform, temp.File("missing.prefs")));
+}
+
+// The kept form gives back every byte it read, and an edit changes only the
+// name or value it edits.
+TEST(PrefsFile, KeptFormWritesEveryLineAsRead) {
+  FakePlatform platform;
+  const std::string files[] = {
+      kMark + "; PureBasic IDE Preference File\n; \n\n[Global]\nVersion = 6.10\n\n",
+      "\r\n  [A] tail\r\n\tKey\t=  v  \rloose\n\n=\n; end",
+      kMark + "x=\xC3\xA9\xFF\n\xEF\xBB\n",
+      "caf\xE9=1",
+      "",
+  };
+  for (const std::string& bytes : files) {
+    SCOPED_TRACE(bytes);
+    EXPECT_EQ(PrefsFile::FromBytes(platform, u"x", bytes, PrefsForm::Kept).Serialize(), bytes);
+  }
+  EXPECT_EQ(Describe(PrefsFile::FromBytes(platform, u"x", files[1], PrefsForm::Kept).Items()),
+            (std::vector<std::string>{"B", "G:A", "K:Key=v", "T:loose", "B", "K:=", "C:end"}));
+
+  PrefsFile file = PrefsFile::FromBytes(platform, u"x", "[G]\r\n  Count=1  \r\nw1 =  Foo\r\n\r\n[H]", PrefsForm::Kept);
+  file.SetValue(1, u"22");
+  file.Rename(2, u"w9");
+  file.Rename(4, u"Tool_7");
+  file.Insert(3, PrefsItem{PrefsItemKind::Key, u"W2", u"Class"});
+  file.Insert(6, PrefsItem{PrefsItemKind::Comment, u"", {}});
+  EXPECT_EQ(file.Serialize(), "[G]\r\n  Count=22  \r\nw9 =  Foo\r\nW2 = Class\r\n\r\n[Tool_7]\r\n; ");
+  // Taking the edits back gives the bytes read, without a final line end.
+  file.Erase(6, 7);
+  file.Erase(3, 4);
+  file.SetValue(1, u"1");
+  file.Rename(2, u"w1");
+  file.Rename(4, u"H");
+  EXPECT_EQ(file.Serialize(), "[G]\r\n  Count=1  \r\nw1 =  Foo\r\n\r\n[H]");
+
+  // A new file ends its lines as it was told; WriteKey adds a key before a
+  // group's blank lines.
+  PrefsFile made = PrefsFile::CreateKept(platform, u"y", false, "\n");
+  made.SelectGroup(u"G");
+  made.WriteKey(u"A", u"1");
+  EXPECT_EQ(made.Serialize(), "[G]\nA = 1\n");
+  PrefsFile spaced = PrefsFile::FromBytes(platform, u"x", "[G]\nA=1\n\n[H]\n", PrefsForm::Kept);
+  spaced.SelectGroup(u"G");
+  spaced.WriteKey(u"B", u"2");
+  EXPECT_EQ(spaced.Serialize(), "[G]\nA=1\nB = 2\n\n[H]\n");
 }
 
 }  // namespace

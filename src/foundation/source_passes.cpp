@@ -1,5 +1,6 @@
 #include "foundation/source_passes.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 #include "foundation/block_tracker.h"
@@ -225,6 +226,40 @@ void JoinContinuationLines(RunContext& ctx) {
   }
 }
 
+WrittenPlace WrittenPlaceOf(RunContext& ctx, const SourceLineList& written, int64_t line,
+                            int64_t column) {
+  const WrittenPlace same{line, column};
+  if (line < 0 || size_t(line) + 1 >= written.size()) return same;
+  auto isMarker = [](const TokenView& t) {
+    return t.Type == kPbscTypeIdentifier && t.Text == u"_"sv;
+  };
+  std::vector<TokenView> views;
+  const StrView first = written[size_t(line)].Text;
+  if (!ScanLineTokens(ctx, first, views)) return same;
+  // The join put the continuation lines' code in place of the first marker.
+  auto marker = std::find_if(views.begin(), views.end(), isMarker);
+  if (marker == views.end()) return same;
+  int64_t offset = column - 1 - int64_t(marker->Text.data() - first.data());
+  if (offset < 0) return same;
+  for (size_t k = size_t(line) + 1; k < written.size(); ++k) {
+    const StrView text = written[k].Text;
+    if (!ScanLineTokens(ctx, text, views) || views.empty()) break;
+    bool continued = false;
+    for (const TokenView& t : views) {
+      if (t.Type == kPbscTypeComment) break;
+      if (isMarker(t)) {
+        continued = true;
+        continue;
+      }
+      if (offset < int64_t(t.Text.size()))
+        return WrittenPlace{int64_t(k), int64_t(t.Text.data() - text.data()) + offset + 1};
+      offset -= int64_t(t.Text.size());
+    }
+    if (!continued) break;
+  }
+  return same;
+}
+
 namespace {
 
 size_t TextLength(const SourceLineList& lines) {
@@ -283,7 +318,7 @@ void CollectObjectVariables(RunContext& ctx, int64_t depth) {
         variable.TokenIndex = int64_t(i);
         variable.InRoutine = inRoutine;
         variable.EnclosingClass = currentClass;
-        variable.IsGlobal = keyword == u"Global"sv;
+        variable.IsGlobal = SameText(keyword, u"Global"sv);  // keywords in any letter case
         variable.Depth = depth;
         ctx.ObjectVariables.push_back(std::move(variable));
       }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "foundation/line_store.h"
 #include "text/text.h"
 
 namespace qblx {
@@ -37,6 +38,16 @@ void JoinContinuationLines(RunContext& ctx);
 // JoinContinuationLines over lines that MarkPlainLines has marked as they
 // were read: the lines are marked afresh only when a join changed them.
 void JoinContinuationLinesOfMarkedLines(RunContext& ctx);
+// Where column `column` (one-based, UTF-16 units) of line `line` of the
+// joined lines stands in `written`, the lines before JoinContinuationLines:
+// on a continuation line when it falls into the text moved from there, else
+// where it was. Uses the tokenizer of `ctx` only.
+struct WrittenPlace {
+  int64_t line = 0;
+  int64_t column = 1;
+};
+WrittenPlace WrittenPlaceOf(RunContext& ctx, const SourceLineList& written, int64_t line,
+                            int64_t column);
 // Appends the pointer variables declared with a class type.
 void CollectObjectVariables(RunContext& ctx, int64_t depth);
 

@@ -127,7 +127,7 @@ TEST(SourcePasses, CollectObjectVariablesRecordsClassTypedPointers) {
       "EndClass",                     // 5
       "Define.Shape *a, *b",          // 6
       "*p.Point",                     // 7 not a class: none
-      "global *g.Shape",              // 8
+      "global *g.Shape",              // 8 Global in any letter case
       "Global *h.shape",              // 9
       "Procedure Run()",              // 10
       "Dim *list.Node(3)",            // 11
@@ -147,7 +147,7 @@ TEST(SourcePasses, CollectObjectVariablesRecordsClassTypedPointers) {
                      {"*s", "Shape", 3, 2, 1, "Shape", 0, 2},
                      {"*a", "Shape", 6, 4, 0, "", 0, 2},
                      {"*b", "Shape", 6, 7, 0, "", 0, 2},
-                     {"*g", "Shape", 8, 2, 0, "", 0, 2},
+                     {"*g", "Shape", 8, 2, 0, "", 1, 2},
                      {"*h", "shape", 9, 2, 0, "", 1, 2},
                      {"*list", "Node", 11, 2, 1, "", 0, 2},
                      {"*t", "Shape", 13, 2, 0, "", 0, 2},

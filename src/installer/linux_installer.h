@@ -1,12 +1,15 @@
 // The installer on Linux, for the PureBasic IDE's settings in its preference
 // folder (by default $HOME/.purebasic/):
 //   quorbelix-installer --install|--uninstall [--prefs DIR]
-// The four tools that run the preprocessor go into the tool menu file, with
-// the absolute path of the quorbelix beside the installer as their command,
-// and the toolset's keywords, folding and indentation words into
-// "PureBasic.prefs"; uninstalling takes exactly these out again. Messages
-// are lines "Quorbelix Installer: text", the completion on `out`, the rest
-// on `err`.
+// The four tools that run the preprocessor and the class viewer's tool go
+// into "tools.prefs", with the absolute paths of the quorbelix and the
+// quorbelix-lumenscopia beside the installer as their commands, and the
+// toolset's keywords, folding and indentation words into "purebasic.prefs";
+// uninstalling takes exactly these lines out again, so both files come back
+// byte for byte. A file or folder that may not be written is refused before
+// either file is written, and a failed write puts back what was written.
+// Messages are lines "Quorbelix Installer: text", the completion on `out`,
+// the rest on `err`.
 #pragma once
 
 #include <ostream>
@@ -17,10 +20,6 @@
 namespace qblx {
 
 class Platform;
-
-// The names of the IDE's tool menu file, the Linux IDE's own first: a
-// folder's existing file is used, and when there is none the first name.
-inline constexpr std::u16string_view kLinuxToolsFiles[] = {u"tools.prefs", u"Tools.prefs"};
 
 // `args` without the program name; `programFolder` is the folder of the
 // installer's own program file, ending in "/". Returns 0 when the

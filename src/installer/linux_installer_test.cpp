@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 
 #include "support/installer_platform.h"
@@ -13,47 +14,56 @@
 namespace qblx {
 namespace {
 
-// Text with "\n" line ends as the IDE and the preference writer end lines.
-std::string Crlf(const std::string& lines) { return NormalizedLineEnds(lines, 1); }
+namespace fs = std::filesystem;
 
 constexpr char kBom[] = "\xEF\xBB\xBF";
 
-// One tool group as the IDE writes it: two empty comments, the group and
-// its 13 keys.
-std::string IdeTool(int n, const std::string& command, const std::string& arguments, const std::string& name,
-                    const std::string& trigger, const std::string& flags, const std::string& hide) {
-  return "; \n; \n[Tool_" + std::to_string(n) + "]\nCommand = " + command + "\nArguments = " + arguments +
-         "\nWorkingDir = \nMenuItemName = " + name + "\nShortcut = 0\nConfigLine = \nTrigger = " + trigger +
-         "\nFlags = " + flags + "\nReloadSource = 0\nHideEditor = 0\nHideFromMenu = " + hide +
-         "\nSourceSpecific = 0\nDeactivate = 0\n";
+// One tool group as the Linux IDE writes it: two empty comments, the group
+// and its 13 keys, LF line ends.
+struct Tool {
+  std::string command, arguments, name;
+  std::string shortcut = "0", trigger = "0", flags = "0", reload = "0", hide = "0";
+};
+std::string IdeTool(int n, const Tool& t) {
+  return "; \n; \n[Tool_" + std::to_string(n) + "]\nCommand = " + t.command + "\nArguments = " + t.arguments +
+         "\nWorkingDir = \nMenuItemName = " + t.name + "\nShortcut = " + t.shortcut +
+         "\nConfigLine = \nTrigger = " + t.trigger + "\nFlags = " + t.flags + "\nReloadSource = " + t.reload +
+         "\nHideEditor = 0\nHideFromMenu = " + t.hide + "\nSourceSpecific = 0\nDeactivate = 0\n";
 }
 
 std::string ToolsHead(int count) {
   return ";  PureBasic IDE ToolsMenu Configuration\n; \n[ToolsInfo]\nToolCount = " + std::to_string(count) + "\n";
 }
 
+// The toolset's five tools from number `first` on, with the programs of `bin`.
+std::string ToolsetTools(int first, const std::string& bin) {
+  const std::string q = bin + "quorbelix";
+  return IdeTool(first, {q, "DebugStart \"%CompileFile\" \"%CompileFile\" \"%Path\" Format", "Quorbelix Debug Start",
+                         "0", "3", "1", "0", "1"}) +
+         IdeTool(first + 1, {q, "DebugStop \"%CompileFile\" \"%Executable\" \"%Path\" Format",
+                             "Quorbelix Debug Stop", "0", "4", "0", "0", "1"}) +
+         IdeTool(first + 2, {q, "CompileStart \"%CompileFile\" \"%CompileFile\" \"%Path\" \"\"",
+                             "Quorbelix Compile Start", "0", "6", "1", "0", "1"}) +
+         IdeTool(first + 3, {q, "CompileStop \"%CompileFile\" \"\" \"%Path\" \"\"", "Quorbelix Compile Stop", "0",
+                             "7", "1", "0", "1"}) +
+         IdeTool(first + 4, {bin + "quorbelix-lumenscopia", "\"%TEMPFILE\" %CURSOR", "Quorbelix Lumenscopia",
+                             "131121", "0", "1", "2", "0"});
+}
+
 // The IDE's own files in ~/.purebasic/ after its first start, with a tool
 // and a custom keyword of the user's.
-const std::string kUserTool = IdeTool(0, "/usr/bin/astyle", "\"%FILE\"", "Format", "9", "1", "0");
-const std::string kIdeTools = kBom + Crlf(ToolsHead(1) + kUserTool);
+const std::string kUserTool = IdeTool(0, {"/usr/bin/astyle", "\"%FILE\"", "Format", "0", "9", "1", "0", "0"});
+const std::string kIdeTools = kBom + ToolsHead(1) + kUserTool;
 
-constexpr char kIdeGroups[] =
+constexpr char kIdeHead[] =
     "; PureBasic IDE Preference File\n; \n; \n"
     "[Global]\nVersion = 6.10\n"
     "[Editor]\nBackgroundColor = 14680063\nEditorFontName = Monospace\nEditorFontSize = 10\n";
 constexpr char kIdeToolbar[] = "[ToolbarNew]\nItemCount = 1\nIcon_1 = Menu:New\nAction_1 = Menu:New\n";
-const std::string kIdePrefs =
-    kBom + Crlf(std::string(kIdeGroups) +
-                "[Folding]\nEnableFolding = 1\nStart_1 = Procedure\nStartWords = 1\nEnd_1 = EndProcedure\n"
-                "EndWords = 1\n"
-                "[Indentation]\nIndentMode = 2\nBackspaceUnindent = 1\nNbKeywords = 1\nKeyword_0 = If\n"
-                "Before_0 = 0\nAfter_0 = 1\n"
-                "[CustomKeywords]\nFile = \nCount = 1\nW1 = MyKeyword\n" +
-                kIdeToolbar);
 
-// "PureBasic.prefs" as the preference writer gives it back: the user's
-// entries and, when installed, the toolset's; the three groups at the end.
-std::string RewrittenPrefs(bool installed) {
+// purebasic.prefs with the user's words and, installed, the toolset's right
+// behind each kind of them.
+std::string IdePrefs(bool installed) {
   const char* words[] = {"Singleton", "Class", "EndClass", "Abstract", "Private", "BeginPrivate",
                          "EndPrivate", "Protect", "BeginProtect", "EndProtect", "Public",
                          "BeginPublic", "EndPublic", "Method", "Parent", "MethodReturn",
@@ -65,16 +75,16 @@ std::string RewrittenPrefs(bool installed) {
   for (int i = 0; installed && i < 10; ++i) {
     const std::string n = std::to_string(i + 1);
     (i % 2 ? ends : starts) += (i % 2 ? "End_" : "Start_") + std::to_string(2 + i / 2) + " = " + blocks[i] + "\n";
-    indents += "Keyword_" + n + " = " + blocks[i] + "\nBefore_" + n + (i % 2 ? " = -1\n" : " = 0\n") +
-               "After_" + n + (i % 2 ? " = 0\n" : " = 1\n");
+    indents += "Keyword_" + n + " = " + blocks[i] + "\nBefore_" + n + (i % 2 ? " = -1\n" : " = 0\n") + "After_" +
+               n + (i % 2 ? " = 0\n" : " = 1\n");
   }
-  const std::string starts1 = installed ? "6" : "1";
-  return kBom + Crlf(std::string("\n") + kIdeGroups + kIdeToolbar +
-                     "[CustomKeywords]\nFile = \nCount = " + (installed ? "22" : "1") + "\nW1 = MyKeyword\n" +
-                     keywords + "[Folding]\nEnableFolding = 1\nStart_1 = Procedure\nStartWords = " + starts1 +
-                     "\nEndWords = " + starts1 + "\n" + starts + "End_1 = EndProcedure\n" + ends +
-                     "[Indentation]\nIndentMode = 2\nBackspaceUnindent = 1\nNbKeywords = " +
-                     (installed ? "11" : "1") + "\nKeyword_0 = If\nBefore_0 = 0\nAfter_0 = 1\n" + indents);
+  const std::string five = installed ? "6" : "1";
+  return kBom + std::string(kIdeHead) + "[Folding]\nEnableFolding = 1\nStart_1 = Procedure\n" + starts +
+         "StartWords = " + five + "\nEnd_1 = EndProcedure\n" + ends + "EndWords = " + five + "\n" +
+         "[Indentation]\nIndentMode = 2\nBackspaceUnindent = 1\nNbKeywords = " + (installed ? "11" : "1") +
+         "\nKeyword_0 = If\nBefore_0 = 0\nAfter_0 = 1\n" + indents +
+         "[CustomKeywords]\nFile = \nCount = " + (installed ? "22" : "1") + "\nW1 = MyKeyword\n" + keywords +
+         kIdeToolbar;
 }
 
 struct LinuxWorld {
@@ -82,13 +92,13 @@ struct LinuxWorld {
   InstallerPlatform platform;
   Str prefs = temp.File("home/.purebasic") + u"/";
   Str bin = temp.File("opt/quorbelix/bin") + u"/";
-  std::string preprocessor = ToUtf8(bin) + "quorbelix";
 
   LinuxWorld() {
     platform.environment[u"HOME"] = temp.File("home");
     temp.Write("opt/quorbelix/bin/quorbelix", "preprocessor");
-    temp.Write("home/.purebasic/PureBasic.prefs", kIdePrefs);
-    temp.Write("home/.purebasic/tools.prefs", kIdeTools);
+    temp.Write("opt/quorbelix/bin/quorbelix-lumenscopia", "viewer");
+    Write("purebasic.prefs", IdePrefs(false));
+    Write("tools.prefs", kIdeTools);
   }
 
   struct Outcome {
@@ -100,75 +110,200 @@ struct LinuxWorld {
     const int code = RunLinuxInstaller(platform, args, bin, out, err);
     return Outcome{code, out.str(), err.str()};
   }
+  fs::path Path(const std::string& name) const { return temp.path() / "home/.purebasic" / name; }
+  void Write(const std::string& name, const std::string& bytes) const { temp.Write("home/.purebasic/" + name, bytes); }
   std::string Read(const std::string& name) const { return temp.Read("home/.purebasic/" + name); }
+  bool Has(const std::string& name) const { return fs::exists(Path(name)); }
 };
 
-TEST(LinuxInstaller, InstallsTheFourPreprocessorToolsAndTheLanguageGroupsThenTakesThemOut) {
+TEST(LinuxInstaller, AddsTheFiveToolsAndTheWordsBesideTheUsersAndTakesThemOutByteForByte) {
   LinuxWorld world;
+  const auto ownerOnly = fs::perms::owner_read | fs::perms::owner_write;
+  fs::permissions(world.Path("purebasic.prefs"), ownerOnly);
   LinuxWorld::Outcome run = world.Run({u"--install"});
   EXPECT_EQ(run.code, 0);
   EXPECT_EQ(run.out, "Quorbelix Installer: Install Complete!\n");
   EXPECT_EQ(run.err, "");
-  const std::string& q = world.preprocessor;
-  const std::string installedTools =
-      kBom + Crlf(ToolsHead(5) + kUserTool +
-                  IdeTool(1, q, "DebugStart \"%CompileFile\" \"%CompileFile\" \"%Path\" Format",
-                          "Quorbelix Debug Start", "3", "1", "1") +
-                  IdeTool(2, q, "DebugStop \"%CompileFile\" \"%Executable\" \"%Path\" Format",
-                          "Quorbelix Debug Stop", "4", "0", "1") +
-                  IdeTool(3, q, "CompileStart \"%CompileFile\" \"%CompileFile\" \"%Path\" \"\"",
-                          "Quorbelix Compile Start", "6", "1", "1") +
-                  IdeTool(4, q, "CompileStop \"%CompileFile\" \"\" \"%Path\" \"\"", "Quorbelix Compile Stop", "7",
-                          "1", "1"));
+  const std::string installedTools = kBom + ToolsHead(6) + kUserTool + ToolsetTools(1, ToUtf8(world.bin));
   EXPECT_EQ(world.Read("tools.prefs"), installedTools);
-  // No viewer tool and no toolbar button: the toolbar group is not touched.
-  EXPECT_EQ(world.Read("PureBasic.prefs"), RewrittenPrefs(true));
+  // The toolbar group is not touched: the viewer is a tool on Ctrl+1.
+  EXPECT_EQ(world.Read("purebasic.prefs"), IdePrefs(true));
 
   // Installing again changes nothing.
   run = world.Run({u"--install", u"--prefs", world.prefs});
   EXPECT_EQ(run.code, 0);
   EXPECT_EQ(world.Read("tools.prefs"), installedTools);
-  EXPECT_EQ(world.Read("PureBasic.prefs"), RewrittenPrefs(true));
+  EXPECT_EQ(world.Read("purebasic.prefs"), IdePrefs(true));
 
   run = world.Run({u"--uninstall"});
   EXPECT_EQ(run.code, 0);
   EXPECT_EQ(run.out, "Quorbelix Installer: Uninstall Complete!\n");
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(world.Read("tools.prefs"), kIdeTools);
-  EXPECT_EQ(world.Read("PureBasic.prefs"), RewrittenPrefs(false));
+  EXPECT_EQ(world.Read("purebasic.prefs"), IdePrefs(false));
+  // The rewritten file keeps its permissions.
+  EXPECT_EQ(fs::status(world.Path("purebasic.prefs")).permissions(), ownerOnly);
 }
 
-TEST(LinuxInstaller, UsesTheToolsFileThatExists) {
+// Files as other hands may have left them: install, then uninstall, gives
+// every byte back; the file the installation created goes again.
+TEST(LinuxInstaller, UninstallAfterInstallGivesBothFilesBackAsTheyWere) {
   struct Case {
-    std::vector<std::string> present;
-    std::string changed;  // the file that gets the tools
+    const char* what;
+    std::string prefs;
+    std::optional<std::string> tools;  // nothing: there is no tools.prefs
+  };
+  const std::string crlfTools = NormalizedLineEnds(ToolsHead(1) + kUserTool, 1);
+  const Case cases[] = {
+      {"CR LF, no mark, no final line end", NormalizedLineEnds(IdePrefs(false).substr(3), 1) + "; end",
+       crlfTools.substr(0, crlfTools.size() - 2)},
+      {"blank lines and comments between groups, odd spacing",
+       std::string(kBom) + "\n; top\n[Global]\nVersion=6.10\n\n\n[CustomKeywords]\r\n  count   =  2  \nw1=Foo\n"
+                           "W2 =Bar\n\n; mine\n\n[Folding]\nstart_1 = Loop\nStartWords=1\n\n",
+       std::string(kBom) + "\n" + ToolsHead(0) + "\n\n"},
+      {"no groups of the toolset, no tools.prefs", std::string(kBom) + kIdeHead, std::nullopt},
+      {"keys and groups in odd letter case",
+       std::string(kBom) + "[customkeywords]\nCOUNT = 1\nW1 = Foo\n[FOLDING]\nSTART_1 = If\nEND_1 = EndIf\n"
+                           "STARTWORDS = 1\nENDWORDS = 1\n[indentation]\nNBKEYWORDS = 1\nKEYWORD_0 = If\n"
+                           "BEFORE_0 = 0\nAFTER_0 = 1\n",
+       std::string(kBom) + ";  PureBasic IDE ToolsMenu Configuration\n; \n[toolsinfo]\nToolCount = 1\n" +
+           "; \n; \n[tool_0]\nCommand = /bin/true\nMenuItemName = quorbelix debug start\n"},
+      {"a user's tool without comments", std::string(kBom) + "[Global]\n",
+       std::string(kBom) + "[ToolsInfo]\nToolCount = 1\n[Tool_0]\nCommand = x\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LinuxWorld world;
+    world.Write("purebasic.prefs", c.prefs);
+    if (c.tools) world.Write("tools.prefs", *c.tools);
+    else fs::remove(world.Path("tools.prefs"));
+
+    ASSERT_EQ(world.Run({u"--install"}).code, 0);
+    const std::string tools = world.Read("tools.prefs");
+    const std::string prefs = world.Read("purebasic.prefs");
+    EXPECT_NE(tools.find("Command = " + ToUtf8(world.bin) + "quorbelix-lumenscopia"), std::string::npos);
+    EXPECT_NE(prefs.find("= NewObject"), std::string::npos);
+    EXPECT_NE(prefs.find("= EndMethod"), std::string::npos);
+    if (!c.tools) {
+      EXPECT_EQ(tools.substr(0, 32), std::string(kBom) + "[ToolsInfo]\nToolCount = 5\n; \n");
+    }
+    ASSERT_EQ(world.Run({u"--install"}).code, 0);
+    EXPECT_EQ(world.Read("tools.prefs"), tools);
+    EXPECT_EQ(world.Read("purebasic.prefs"), prefs);
+
+    ASSERT_EQ(world.Run({u"--uninstall"}).code, 0);
+    EXPECT_EQ(world.Read("purebasic.prefs"), c.prefs);
+    if (c.tools) {
+      EXPECT_EQ(world.Read("tools.prefs"), *c.tools);
+    } else {
+      EXPECT_FALSE(world.Has("tools.prefs"));
+    }
+  }
+}
+
+TEST(LinuxInstaller, ReplacesWhatThePreviousVersionWrote) {
+  // The previous version wrote the files anew with CR LF, four tools, and
+  // the groups of the words at the end of the preference file.
+  LinuxWorld world;
+  const std::string bin = ToUtf8(world.bin);
+  std::string fourTools = ToolsetTools(1, bin);
+  fourTools.resize(fourTools.find("; \n; \n[Tool_5]"));
+  world.Write("tools.prefs", kBom + NormalizedLineEnds(ToolsHead(5) + kUserTool + fourTools, 1));
+  const std::string oldPrefs = "\xEF\xBB\xBF\r\n[Global]\r\n[CustomKeywords]\r\nCount = 3\r\nW1 = Mine\r\n"
+                               "W2 = Class\r\nW3 = This\r\n";
+  world.Write("purebasic.prefs", oldPrefs);
+
+  ASSERT_EQ(world.Run({u"--install"}).code, 0);
+  EXPECT_EQ(world.Read("tools.prefs"), kBom + NormalizedLineEnds(ToolsHead(6) + kUserTool + ToolsetTools(1, bin), 1));
+  EXPECT_NE(world.Read("purebasic.prefs").find("Count = 22\r\nW1 = Mine\r\nW2 = Singleton\r\n"), std::string::npos);
+
+  ASSERT_EQ(world.Run({u"--uninstall"}).code, 0);
+  EXPECT_EQ(world.Read("tools.prefs"), kBom + NormalizedLineEnds(ToolsHead(1) + kUserTool, 1));
+  EXPECT_EQ(world.Read("purebasic.prefs"), "\xEF\xBB\xBF\r\n[Global]\r\n[CustomKeywords]\r\nCount = 1\r\nW1 = Mine\r\n");
+}
+
+void MarkReadOnly(const fs::path& path) {
+  fs::permissions(path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+}
+
+// The names in the preference folder, sorted.
+std::vector<std::string> PrefsFolder(const LinuxWorld& world) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(world.Path(""))) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A file or folder that may not be written is refused before anything is
+// written; a write that fails puts back the file written before it.
+TEST(LinuxInstaller, RefusesFilesThatMayNotBeWrittenAndLeavesNothingHalfWritten) {
+  struct Case {
+    const char* what;
+    void (*arrange)(LinuxWorld&);
+    const char* message;  // behind the preference folder
   };
   const Case cases[] = {
-      {{}, "tools.prefs"},
-      {{"Tools.prefs"}, "Tools.prefs"},
-      {{"tools.prefs", "Tools.prefs"}, "tools.prefs"},
+      {"read-only purebasic.prefs", [](LinuxWorld& w) { MarkReadOnly(w.Path("purebasic.prefs")); },
+       "purebasic.prefs\": the file is read-only. Nothing was changed."},
+      {"read-only tools.prefs", [](LinuxWorld& w) { MarkReadOnly(w.Path("tools.prefs")); },
+       "tools.prefs\": the file is read-only. Nothing was changed."},
+      {"read-only folder", [](LinuxWorld& w) { MarkReadOnly(w.Path("")); },
+       "tools.prefs\": its folder \"PREFS\" is read-only. Nothing was changed."},
+      {"read-only folder, no tools.prefs",
+       [](LinuxWorld& w) {
+         fs::remove(w.Path("tools.prefs"));
+         MarkReadOnly(w.Path(""));
+       },
+       "tools.prefs\": its folder \"PREFS\" is read-only. Nothing was changed."},
   };
-  {
-    LinuxWorld probe;
-    if (probe.temp.Exists("home/.purebasic/TOOLS.PREFS"))
-      GTEST_SKIP() << "the two names are one file where letter case is ignored";
-  }
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     LinuxWorld world;
-    std::filesystem::remove(world.temp.path() / "home/.purebasic/tools.prefs");
-    for (const std::string& name : c.present) world.temp.Write("home/.purebasic/" + name, kIdeTools);
-    ASSERT_EQ(world.Run({u"--install"}).code, 0);
-    for (const char* name : {"tools.prefs", "Tools.prefs"}) {
-      SCOPED_TRACE(c.changed + " / " + name);
-      const bool existed = std::find(c.present.begin(), c.present.end(), name) != c.present.end();
-      if (name == c.changed) {
-        EXPECT_NE(world.Read(name).find("Command = " + world.preprocessor + "\r\n"), std::string::npos);
-      } else if (existed) {
-        EXPECT_EQ(world.Read(name), kIdeTools);
-      } else {
-        EXPECT_FALSE(world.temp.Exists("home/.purebasic/" + std::string(name)));
-      }
+    c.arrange(world);
+    const std::vector<std::string> before = PrefsFolder(world);
+    const std::string tools = world.Has("tools.prefs") ? world.Read("tools.prefs") : "";
+    const LinuxWorld::Outcome run = world.Run({u"--install"});
+    fs::permissions(world.Path(""), fs::perms::owner_all, fs::perm_options::add);
+    std::string message = std::string(c.message);
+    if (message.find("PREFS") != std::string::npos) message.replace(message.find("PREFS"), 5, ToUtf8(world.prefs));
+    const std::string verb = world.Has("tools.prefs") || message.starts_with("purebasic") ? "change" : "create";
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "Quorbelix Installer: Error! Couldn't " + verb + " \"" + ToUtf8(world.prefs) + message + "\n");
+    EXPECT_EQ(world.Read("purebasic.prefs"), IdePrefs(false));
+    if (world.Has("tools.prefs")) {
+      EXPECT_EQ(world.Read("tools.prefs"), tools);
     }
+    EXPECT_EQ(PrefsFolder(world), before);
+  }
+
+  // An installation already there: the uninstallation is refused the same way.
+  LinuxWorld world;
+  ASSERT_EQ(world.Run({u"--install"}).code, 0);
+  const std::string installed = world.Read("tools.prefs");
+  MarkReadOnly(world.Path("purebasic.prefs"));
+  const LinuxWorld::Outcome run = world.Run({u"--uninstall"});
+  EXPECT_EQ(run.code, 1);
+  EXPECT_EQ(run.err, "Quorbelix Installer: Error! Couldn't change \"" + ToUtf8(world.prefs) +
+                         "purebasic.prefs\": the file is read-only. Nothing was changed.\n");
+  EXPECT_EQ(world.Read("tools.prefs"), installed);
+  EXPECT_EQ(world.Read("purebasic.prefs"), IdePrefs(true));
+
+  // The second file cannot be written: the first gets its bytes back.
+  for (bool hadTools : {true, false}) {
+    LinuxWorld failing;
+    if (!hadTools) fs::remove(failing.Path("tools.prefs"));
+    failing.platform.failReplace = [](StrView path) { return path.ends_with(u"purebasic.prefs"); };
+    const LinuxWorld::Outcome failed = failing.Run({u"--install"});
+    EXPECT_EQ(failed.code, 1);
+    EXPECT_EQ(failed.err,
+              "Quorbelix Installer: Error! Couldn't write file: \"" + ToUtf8(failing.prefs) + "purebasic.prefs\"\n");
+    EXPECT_EQ(failing.Has("tools.prefs"), hadTools);
+    if (hadTools) {
+      EXPECT_EQ(failing.Read("tools.prefs"), kIdeTools);
+    }
+    EXPECT_EQ(failing.Read("purebasic.prefs"), IdePrefs(false));
   }
 }
 
@@ -180,26 +315,35 @@ TEST(LinuxInstaller, FailedStepsEndWithCodeOneAndChangeNothing) {
     void (*arrange)(LinuxWorld&);
     Message err;
   };
-  const auto removePrefs = [](LinuxWorld& w) {
-    std::filesystem::remove(w.temp.path() / "home/.purebasic/PureBasic.prefs");
-  };
+  const auto removePrefs = [](LinuxWorld& w) { fs::remove(w.Path("purebasic.prefs")); };
   const Case cases[] = {
       {"the IDE never started", u"--install", removePrefs,
        [](const LinuxWorld& w) {
          return "Error! Couldn't find \"" + ToUtf8(w.prefs) +
-                "PureBasic.prefs\". This file does not exist until the first start of the IDE.";
+                "purebasic.prefs\". This file does not exist until the first start of the IDE.";
+       }},
+      {"a file of another spelling is not the IDE's", u"--install",
+       [](LinuxWorld& w) { fs::rename(w.Path("purebasic.prefs"), w.Path("PureBasic.prefs")); },
+       [](const LinuxWorld& w) {
+         return "Error! Couldn't find \"" + ToUtf8(w.prefs) +
+                "purebasic.prefs\". This file does not exist until the first start of the IDE.";
        }},
       {"no quorbelix beside the installer", u"--install",
-       [](LinuxWorld& w) { std::filesystem::remove(w.temp.path() / "opt/quorbelix/bin/quorbelix"); },
+       [](LinuxWorld& w) { fs::remove(w.temp.path() / "opt/quorbelix/bin/quorbelix"); },
        [](const LinuxWorld& w) { return "Error! Couldn't find \"quorbelix\" in \"" + ToUtf8(w.bin) + "\"."; }},
+      {"no quorbelix-lumenscopia beside the installer", u"--install",
+       [](LinuxWorld& w) { fs::remove(w.temp.path() / "opt/quorbelix/bin/quorbelix-lumenscopia"); },
+       [](const LinuxWorld& w) {
+         return "Error! Couldn't find \"quorbelix-lumenscopia\" in \"" + ToUtf8(w.bin) + "\".";
+       }},
       {"the IDE runs", u"--uninstall",
        [](LinuxWorld& w) { w.platform.processes[u"/opt/purebasic/compilers/purebasic"] = 7; },
        [](const LinuxWorld&) {
          return std::string("An instance of Purebasic is still running! Please close Purebasic to continue the "
                             "installation/uninstallation proccess.");
        }},
-      {"uninstalling without PureBasic.prefs", u"--uninstall", removePrefs,
-       [](const LinuxWorld& w) { return "Error! Couldn't open file: \"" + ToUtf8(w.prefs) + "PureBasic.prefs\""; }},
+      {"uninstalling without purebasic.prefs", u"--uninstall", removePrefs,
+       [](const LinuxWorld& w) { return "Error! Couldn't open file: \"" + ToUtf8(w.prefs) + "purebasic.prefs\""; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -254,7 +398,7 @@ TEST(LinuxInstaller, CommandLine) {
   // A folder given without its final slash gets one.
   const Str prefs = world.prefs.substr(0, world.prefs.size() - 1);
   EXPECT_EQ(world.Run({u"--prefs", prefs, u"--install"}).code, 0);
-  EXPECT_EQ(world.Read("PureBasic.prefs"), RewrittenPrefs(true));
+  EXPECT_EQ(world.Read("purebasic.prefs"), IdePrefs(true));
 }
 
 }  // namespace

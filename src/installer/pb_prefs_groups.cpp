@@ -168,29 +168,20 @@ bool EditToolbar(PrefsFile& file, StrView pbFolder, bool uninstall) {
   return true;
 }
 
-// The toolbar's group is edited only when `pbFolder` is given.
-bool UpdateGroups(Platform& platform, StrView file, const std::optional<StrView>& pbFolder, bool uninstall) {
+}  // namespace
+
+bool UpdatePureBasicPrefs(Platform& platform, StrView file, StrView pbFolder, bool uninstall) {
   std::optional<PrefsFile> prefs = PrefsFile::Open(platform, file);
   if (!prefs) return InstallerError(platform, u"Error! Couldn't open file: \"" + Str(file) + u"\"");
   const std::string before = prefs->Serialize();
   EditCustomKeywords(*prefs, uninstall);
   EditFolding(*prefs, uninstall);
   EditIndentation(*prefs, uninstall);
-  if (pbFolder) EditToolbar(*prefs, *pbFolder, uninstall);
+  EditToolbar(*prefs, pbFolder, uninstall);
   // A file whose groups come out as they were is not touched at all.
   if (prefs->Serialize() == before) return true;
   if (!prefs->Close()) return InstallerError(platform, u"Error! Couldn't write file: \"" + Str(file) + u"\"");
   return true;
-}
-
-}  // namespace
-
-bool UpdatePureBasicPrefs(Platform& platform, StrView file, StrView pbFolder, bool uninstall) {
-  return UpdateGroups(platform, file, pbFolder, uninstall);
-}
-
-bool UpdateLanguageGroups(Platform& platform, StrView file, bool uninstall) {
-  return UpdateGroups(platform, file, std::nullopt, uninstall);
 }
 
 }  // namespace qblx

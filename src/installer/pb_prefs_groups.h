@@ -14,8 +14,4 @@ class Platform;
 // after an error box, only when the file cannot be opened.
 bool UpdatePureBasicPrefs(Platform& platform, StrView file, StrView pbFolder, bool uninstall);
 
-// The same without the toolbar button: the keyword, folding and indentation
-// groups only (the Linux IDE, which has no viewer window to start).
-bool UpdateLanguageGroups(Platform& platform, StrView file, bool uninstall);
-
 }  // namespace qblx

@@ -21,16 +21,8 @@ struct MenuVariant {
   ToolEditor editor;
   int firstNumber;
   Str (*openMessage)(StrView file);
-  // Empty: the Windows programs beside the menu's editor. Otherwise the
-  // path of the preprocessor, the one program of the tools on Linux.
-  StrView preprocessor;
 
-  bool Has(const ToolsetTool& tool) const {
-    return tool.InEditor(editor) && (preprocessor.empty() || tool.program == ToolProgram::Preprocessor);
-  }
-  std::u16string_view Command(const ToolsetTool& tool) const {
-    return preprocessor.empty() ? WindowsCommand(tool.program) : preprocessor;
-  }
+  bool Has(const ToolsetTool& tool) const { return tool.InEditor(editor); }
 };
 
 Str CreateMessage(StrView file) { return u"Error! Couldn't create file:\"" + Str(file) + u"\""; }
@@ -40,8 +32,8 @@ constexpr std::u16string_view kPureBasicFirstLine = u";  PureBasic IDE ToolsMenu
 
 MenuVariant VariantOf(ToolMenuVariant variant) {
   if (variant == ToolMenuVariant::Japbe)
-    return MenuVariant{u"; jaPBe Tools/Plugin Menu Configuration", ToolEditor::Japbe, 1, OpenMessage, {}};
-  return MenuVariant{kPureBasicFirstLine, ToolEditor::PureBasic, 0, CreateMessage, {}};
+    return MenuVariant{u"; jaPBe Tools/Plugin Menu Configuration", ToolEditor::Japbe, 1, OpenMessage};
+  return MenuVariant{kPureBasicFirstLine, ToolEditor::PureBasic, 0, CreateMessage};
 }
 
 std::vector<ToolGroup> GroupsOf(const std::vector<PrefsItem>& items) {
@@ -113,7 +105,7 @@ bool UpdateMenu(Platform& platform, StrView file, const MenuVariant& variant, bo
     for (const ToolsetTool& tool : ToolsetTools()) {
       if (!variant.Has(tool)) continue;
       ToolGroup group{u"Tool_x", {}};
-      for (const ToolKey& k : ToolKeys(tool, variant.editor, variant.Command(tool)))
+      for (const ToolKey& k : ToolKeys(tool, variant.editor, WindowsCommand(tool.program)))
         group.keys.emplace_back(Str(k.key), Str(k.value));
       groups.push_back(std::move(group));
     }
@@ -141,12 +133,6 @@ bool UpdateMenu(Platform& platform, StrView file, const MenuVariant& variant, bo
 
 bool UpdateToolMenuFile(Platform& platform, StrView file, ToolMenuVariant variant, bool uninstall) {
   return UpdateMenu(platform, file, VariantOf(variant), uninstall);
-}
-
-bool UpdateLinuxToolMenuFile(Platform& platform, StrView file, StrView preprocessor, bool uninstall) {
-  return UpdateMenu(platform, file,
-                    MenuVariant{kPureBasicFirstLine, ToolEditor::PureBasic, 0, CreateMessage, preprocessor},
-                    uninstall);
 }
 
 }  // namespace qblx

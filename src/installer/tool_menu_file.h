@@ -16,9 +16,4 @@ enum class ToolMenuVariant { PureBasic, Japbe };
 // when the file can be neither read nor written.
 bool UpdateToolMenuFile(Platform& platform, StrView file, ToolMenuVariant variant, bool uninstall);
 
-// The Linux IDE's tool menu: the PureBasic IDE's form with the four tools
-// that run the preprocessor (the viewer has no window there), each with
-// `preprocessor`, an absolute path, as its command.
-bool UpdateLinuxToolMenuFile(Platform& platform, StrView file, StrView preprocessor, bool uninstall);
-
 }  // namespace qblx

@@ -13,12 +13,27 @@ namespace {
 constexpr char16_t kClassNotFound[] = u"Class not found: ";
 constexpr char16_t kUnknownMember[] = u"Unknown member \"";
 constexpr char16_t kDidYouMean[] = u"(did you mean \"";
+constexpr char16_t kParentMethod[] = u"Parent method \"";
+constexpr char16_t kNote[] = u"did you mean \"";
 
 // The text between the double quote at `quote` and the next one.
 Str QuotedAt(StrView message, size_t quote) {
   const size_t end = message.find(u'"', quote + 1);
   if (quote >= message.size() || message[quote] != u'"' || end == StrView::npos) return Str();
   return Str(message.substr(quote + 1, end - quote - 1));
+}
+
+// The name a diagnostic's note suggests (the check mode's "note:" line,
+// which the server sends as related information); "" when it has none.
+Str NoteName(const json& diagnostic) {
+  const auto related = diagnostic.find("relatedInformation");
+  if (related == diagnostic.end() || !related->is_array()) return Str();
+  for (const json& info : *related) {
+    if (!info.is_object() || !info.contains("message") || !info["message"].is_string()) continue;
+    const Str note = FromUtf8(info["message"].get<std::string>());
+    if (note.starts_with(kNote)) return QuotedAt(note, std::size(kNote) - 2);
+  }
+  return Str();
 }
 
 json TextEdit(int64_t line, size_t start, size_t end, StrView text) {
@@ -83,6 +98,11 @@ json CodeActions(Workspace& ws, const json& params) {
       for (const ClassEntry& entry : ProjectContaining(ws, path).model->ctx.ClassEntries)
         classes.push_back(entry.Name);
       names = NearestNames(wrong, classes, 3);
+    } else if (message.starts_with(kParentMethod)) {
+      // The message repeats the call; the name is what stands before "(".
+      const Str call = QuotedAt(message, std::size(kParentMethod) - 2);
+      wrong = TrimBlanks(StrView(call).substr(0, call.find(u'(')));
+      names.push_back(NoteName(diagnostic));
     } else if (message.starts_with(kUnknownMember)) {
       // The checks name the nearest member themselves.
       wrong = QuotedAt(message, std::size(kUnknownMember) - 2);

@@ -25,10 +25,16 @@ json Diagnostic(Workspace& ws, const TranslationMessage& message) {
     while (stop < text.size() && IsNameChar(text[stop])) ++stop;
     end = std::max<int64_t>(int64_t(stop), std::min<int64_t>(start + 1, int64_t(text.size())));
   }
-  return json{{"range", RangeJson(message.line, start, std::max(start, end))},
-              {"severity", kSeverityError},
-              {"source", "quorbelix"},
-              {"message", ToUtf8(message.text)}};
+  json diagnostic{{"range", RangeJson(message.line, start, std::max(start, end))},
+                  {"severity", kSeverityError},
+                  {"source", "quorbelix"},
+                  {"message", ToUtf8(message.text)}};
+  // A suggestion beside a message of the translation, at the same place.
+  if (!message.note.empty())
+    diagnostic["relatedInformation"] = json::array(
+        {json{{"location", {{"uri", ws.UriOf(message.file)}, {"range", diagnostic["range"]}}},
+              {"message", ToUtf8(message.note)}}});
+  return diagnostic;
 }
 
 }  // namespace
@@ -67,8 +73,14 @@ std::vector<json> DiagnosticsPublisher::Refresh(Workspace& ws) {
     ws.NoteSeen(run.files);
     for (const Str& file : run.files)
       if (!now.count(file)) now[file] = json::array();
-    for (const TranslationMessage& message : run.messages)
-      now[message.file].push_back(Diagnostic(ws, message));
+    // An include file of two open sources is translated with each: its
+    // messages are listed once.
+    for (const TranslationMessage& message : run.messages) {
+      json diagnostic = Diagnostic(ws, message);
+      json& list = now[message.file];
+      if (std::find(list.begin(), list.end(), diagnostic) == list.end())
+        list.push_back(std::move(diagnostic));
+    }
   }
   // Files no longer translated lose their diagnostics.
   for (const auto& [file, list] : published_)

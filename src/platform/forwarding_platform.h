@@ -30,6 +30,7 @@ class ForwardingPlatform : public Platform {
     return inner_.ReplaceFileInPieces(path, fill);
   }
   int64_t FileSize(StrView path) override { return inner_.FileSize(path); }
+  WriteAccess CanWrite(StrView path) override { return inner_.CanWrite(path); }
   bool CopyFile(StrView from, StrView to) override { return inner_.CopyFile(from, to); }
   bool DeleteFile(StrView path) override { return inner_.DeleteFile(path); }
   bool RenameFile(StrView from, StrView to) override { return inner_.RenameFile(from, to); }

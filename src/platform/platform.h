@@ -29,6 +29,14 @@ enum class BoxIcon { None, Information, Warning, Error, Question };
 enum class BoxButtons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class BoxAnswer { Ok, Cancel, Yes, No };
 
+// Whether the program may change a file or folder.
+enum class WriteAccess {
+  Writable,
+  Missing,   // no such file or folder
+  ReadOnly,  // marked read-only (nobody may write it), or on a read-only file system
+  Denied,    // others may write it, this program's user may not
+};
+
 enum class RegistryRoot { ClassesRoot, CurrentUser, LocalMachine, Users, CurrentConfig };
 
 // A registry value as stored: its type (REG_SZ = 1, REG_DWORD = 4, ...) and
@@ -87,6 +95,11 @@ class Platform {
   }
   // Size in bytes; -1 when there is no such file, -2 when it is a folder.
   virtual int64_t FileSize(StrView path) = 0;
+  // Whether the file or folder may be changed. This default knows no
+  // permissions: Missing or Writable.
+  virtual WriteAccess CanWrite(StrView path) {
+    return FileSize(path) == -1 ? WriteAccess::Missing : WriteAccess::Writable;
+  }
   virtual bool CopyFile(StrView from, StrView to) = 0;
   virtual bool DeleteFile(StrView path) = 0;
   // Gives a file a new name; fails when a file of the new name exists.

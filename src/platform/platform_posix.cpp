@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -125,10 +126,13 @@ class PosixPlatform final : public Platform {
                            const std::function<bool(std::string&)>& fill) override {
     const std::string target = Native(path);
     struct stat st {};
-    if (::stat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return false;
+    const bool existed = ::stat(target.c_str(), &st) == 0;
+    if (existed && S_ISDIR(st.st_mode)) return false;
     const std::string temp = target + ".qblx-tmp" + std::to_string(::getpid());
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return false;
+    // The new contents keep the permissions of the file they replace.
+    if (existed) (void)::fchmod(fd, st.st_mode & 07777);
     bool ok = true;
     std::string piece;
     for (bool more = true; more && ok;) {
@@ -149,6 +153,17 @@ class PosixPlatform final : public Platform {
     if (::stat(Native(path).c_str(), &st) != 0) return -1;
     if (S_ISDIR(st.st_mode)) return -2;
     return int64_t(st.st_size);
+  }
+
+  // A file or folder without any write permission counts as read-only even
+  // for the superuser, whom access() would let write it.
+  WriteAccess CanWrite(StrView path) override {
+    const std::string native = Native(path);
+    struct stat st {};
+    if (path.empty() || ::stat(native.c_str(), &st) != 0) return WriteAccess::Missing;
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return WriteAccess::ReadOnly;
+    if (::access(native.c_str(), W_OK) == 0) return WriteAccess::Writable;
+    return errno == EROFS ? WriteAccess::ReadOnly : WriteAccess::Denied;
   }
 
   bool CopyFile(StrView from, StrView to) override {

@@ -42,14 +42,18 @@ TEST(CheckMode, EachMessageOnItsFileAndLineAndNothingWritten) {
   const CheckRun run = Check(platform, folder.File("Main.pb"));
   const std::string top = ToUtf8(folder.File("Main.pb"));
   const std::string lib = ToUtf8(platform.FullPathName(folder.File("lib/Shapes.pbi")));
+  // Ordered by file and line; a suggestion for a message of the translation
+  // follows it as a note.
   EXPECT_EQ(run.out,
-            lib + ":21:1: error: Object \"Width.d\" exsists twice in class \"Circle\"!\n" +
-            lib + ":19:5: error: Parent method \"Redraw(1, 2)\" does Not exist in class \"Circle\"!\n" +
+            top + ":8:8: error: Unknown member \"Radius\" in class \"Circle\"\n" +
             top + ":9:12: error: Class not found: Poynt\n" +
+            top + ":9:12: note: did you mean \"Point\"?\n" +
             top + ":10:6: error: You can't instantiate the class \"Shape\" without overwritting the "
                   "containing abstract methods!\n" +
-            // The class checks follow the translation's messages.
-            top + ":8:8: error: Unknown member \"Radius\" in class \"Circle\"\n");
+            // At the second declaration, not at the EndClass.
+            lib + ":14:10: error: Object \"Width.d\" exsists twice in class \"Circle\"!\n" +
+            lib + ":19:5: error: Parent method \"Redraw(1, 2)\" does Not exist in class \"Circle\"!\n" +
+            lib + ":19:5: note: did you mean \"Draw\"?\n");
   EXPECT_EQ(run.code, 1);
   EXPECT_TRUE(platform.boxes.empty());
   size_t files = 0;
@@ -61,7 +65,9 @@ TEST(CheckMode, EachMessageOnItsFileAndLineAndNothingWritten) {
 TEST(CheckMode, CleanSourceMissingIncludeAndMissingFile) {
   TempFolder folder;
   std::filesystem::create_directories(folder.path() / "lib");
-  folder.Write("Main.pb", Joined(MainLines()));
+  std::vector<std::string> main = MainLines();
+  main[0] += " ; Extra.pbi holds the points";  // names the file in a comment
+  folder.Write("Main.pb", Joined(main));
   folder.Write("lib/Shapes.pbi", Joined(ShapesLines()));
   FakePlatform platform;
   // Extra.pbi is missing: its message stands on the statement naming it.
@@ -129,6 +135,8 @@ std::string CheckProgram(const std::vector<std::string>& lines, std::string& top
   return out;
 }
 
+// "LINE:COLUMN: text" lines (or "LINE:COLUMN: note: text") as --check
+// prints them for `top`.
 std::string Located(const std::string& top, const std::string& expected) {
   std::string out;
   size_t start = 0;
@@ -137,7 +145,9 @@ std::string Located(const std::string& top, const std::string& expected) {
     if (end == std::string::npos) end = expected.size();
     const std::string line = expected.substr(start, end - start);
     const size_t second = line.find(':', line.find(':') + 1);
-    out += top + ":" + line.substr(0, second) + ": error:" + line.substr(second + 1) + "\n";
+    const std::string rest = line.substr(second + 1);
+    out += top + ":" + line.substr(0, second) +
+           (rest.starts_with(" note:") ? ":" + rest : ": error:" + rest) + "\n";
     start = end + 1;
   }
   return out;
@@ -206,11 +216,118 @@ TEST(ClassChecks, EachCheckOnItsPlaceAndEachSilentCaseSilent) {
       {"variable of another procedure",
        {"Procedure A()", "  Protected *k.Circle", "EndProcedure", "Procedure B()",
         "  *k\\Grwo()", "EndProcedure"}, ""},
+      {"With members inside a function's brackets",
+       {"With *c", "  Debug Str(\\Volume) + Str(\\Grow())", "EndWith"},
+       "24:14: Unknown member \"Volume\" in class \"Circle\"\n"
+       "24:29: Method \"Grow\" of class \"Circle\" takes 1 argument, not 0"},
+      {"a getter named like a string attribute",
+       {"Class Person", "  Protect name$", "  Public Method.s Name()",
+        "    MethodReturn This\\name$", "  EndMethod", "EndClass",
+        "*p.Person = NewObject.Person()", "Debug *p\\Name() + *p\\name()"}, ""},
+      {"hidden member through another object inside the class",
+       {"Class Ring Extends Circle", "  Public Method Spin(*other.Ring)", "    *other\\count = 1",
+        "    This\\count = 2", "    With This : \\count = 3 : EndWith", "  EndMethod", "EndClass"},
+       "25:12: Protected member \"count\" of class \"Shape\" used through another object than "
+       "This; only This\\count reaches it"},
+      {"suggestions only among the members reachable there",
+       {"*c\\cont = 1", "Class Ring Extends Circle", "  Public Method Spin()", "    This\\cont = 1",
+        "  EndMethod", "EndClass"},
+       "23:4: Unknown member \"cont\" in class \"Circle\"\n"
+       "26:10: Unknown member \"cont\" in class \"Ring\" (did you mean \"count\"?)"},
+      {"a call continued after a trailing comma", {"*c\\Move(1,", "         2, 3)"},
+       "23:4: Method \"Move\" of class \"Shape\" takes 1 to 2 arguments, not 3"},
+      {"a member on a continuation line", {"x = 1 + _", "    *c\\Volume"},
+       "24:8: Unknown member \"Volume\" in class \"Circle\""},
+      {"columns in characters in a UTF-8 source", {"Debug \"\xC3\xA4\xC3\xB6\xC3\xBC\" : *c\\Volume"},
+       "23:18: Unknown member \"Volume\" in class \"Circle\""},
+      {"only optional parameters",
+       {"Class T", "  Public Method Go(a.i = 1)", "  EndMethod", "EndClass", "*t.T = NewObject.T()",
+        "*t\\Go(1, 2)"},
+       "28:4: Method \"Go\" of class \"T\" takes at most 1 argument, not 2"},
+      {"class not found, the nearest class beside the message", {"*x.Circle = NewObject.Cirlce()"},
+       "23:13: Class not found: Cirlce\n23:13: note: did you mean \"Circle\"?"},
+      {"misspelt Parent method",
+       {"Class Ring Extends Circle", "  Public Method Grow(f.d)", "    Parent\\Grwo(f)",
+        "  EndMethod", "EndClass"},
+       "25:5: Parent method \"Grwo(f)\" does Not exist in class \"Ring\"!\n"
+       "25:5: note: did you mean \"Grow\"?"},
+      {"a member declared twice, at the second declaration",
+       {"Class D", "  Public v.i", "  Public v.i", "EndClass"},
+       "25:10: Object \"v.i\" exsists twice in class \"D\"!"},
+      {"an inherited member declared again with another visibility",
+       {"Class Ring Extends Circle", "  Public count.i", "EndClass"},
+       "24:10: Object \"count.i\" exsists twice in class \"Ring\"!"},
   };
   for (const Case& c : cases) {
     std::string top;
     const std::string out = CheckProgram(c.lines, top);
     EXPECT_EQ(out, Located(top, c.expected)) << c.name;
+  }
+}
+
+// Blocks: each program alone, with the expected messages ("LINE:COLUMN:
+// text"); the translation's own messages stay what they were.
+TEST(BlockChecks, EachBrokenBlockAtItsOpeningWordAndSoundCodeSilent) {
+  const std::vector<Case> cases = {
+      {"a method without EndMethod",
+       {"Class A", "  Public Method X()", "    Debug 1", "  Public Method Y()", "  EndMethod",
+        "EndClass"},
+       "2:10: Block \"Method\" is not closed (missing \"EndMethod\")"},
+      {"a class without EndClass",
+       {"Class A", "  Public x.i", "Class B", "EndClass", "*b.B = NewObject.B()"},
+       "1:1: Block \"Class\" is not closed (missing \"EndClass\")"},
+      {"a section without its end, closed by EndClass",
+       {"Class A", "  BeginPublic", "    x.i", "EndClass"},
+       "2:3: Block \"BeginPublic\" is not closed (missing \"EndPublic\")"},
+      {"closing words without an open block",
+       {"Procedure P()", "  EndIf", "EndProcedure", "x = 1 : Wend"},
+       "2:3: \"EndIf\" closes no block (no open \"If\")\n"
+       "4:9: \"Wend\" closes no block (no open \"While\")"},
+      {"a loop left open inside a procedure",
+       {"Procedure.s P(n)", "  For i = 1 To n", "    If i : Debug i : EndIf", "EndProcedure"},
+       "2:3: Block \"For\" is not closed (missing \"Next\")"},
+      {"blocks open at the end of the file",
+       {"Repeat", "  Delay(1)", "CompilerIf #True", "DataSection"},
+       "1:1: Block \"Repeat\" is not closed (missing \"Until\" or \"ForEver\")\n"
+       "3:1: Block \"CompilerIf\" is not closed (missing \"CompilerEndIf\")\n"
+       "4:1: Block \"DataSection\" is not closed (missing \"EndDataSection\")"},
+      {"a stray Next and EndMethod", {"Next", "EndMethod : EndClass"},
+       "1:1: \"Next\" closes no block (no open \"For\" or \"ForEach\")\n"
+       "2:1: \"EndMethod\" closes no block (no open \"Method\")\n"
+       "2:13: \"EndClass\" closes no block (no open \"Class\")"},
+      // Silent.
+      {"one procedure header per system",
+       {"CompilerIf #PB_Compiler_OS = #PB_OS_Windows", "  ProcedureDLL.i Open(a.i)",
+        "CompilerElse", "  ProcedureCDLL.i Open(a.i)", "CompilerEndIf", "  ProcedureReturn a",
+        "EndProcedure"}, ""},
+      {"one import per system",
+       {"CompilerSelect #PB_Compiler_OS", "  CompilerCase #PB_OS_Windows",
+        "    Import \"kernel32.lib\"", "  CompilerCase #PB_OS_Linux", "    ImportC \"-lc\"",
+        "  CompilerDefault", "    Import \"\"", "CompilerEndSelect", "  getpid_()", "EndImport"},
+       ""},
+      {"macros holding half a block, and their uses",
+       {"Macro ForAll(list) : ForEach list : EndMacro", "Macro Loop", "  Repeat", "EndMacro",
+        "NewList a()", "ForAll(a())", "Next", "Loop : Until #True"}, ""},
+      {"one-line blocks, labels, strings, comments and the toolset's words as names",
+       {"If #True : Debug 1 : EndIf", "Start: While #False : Wend",
+        "Debug \"If EndIf Next\" ; For EndClass", "Method = 1 : Debug Method",
+        "Select 1 : Case 1 : Default : EndSelect", "Repeat : Until #True"}, ""},
+      {"structures, interfaces, enumerations, modules and With",
+       {"Structure P : x.i : StructureUnion : a.b : c.w : EndStructureUnion : EndStructure",
+        "Interface I : Go() : EndInterface", "EnumerationBinary : #A : EndEnumeration",
+        "DeclareModule M : Declare F() : EndDeclareModule",
+        "Module M : Procedure F() : EndProcedure : EndModule",
+        "Define v.P : With v : \\x = 1 : EndWith", "M::F()"}, ""},
+  };
+  for (const Case& c : cases) {
+    TempFolder folder;
+    std::string text;
+    for (const std::string& line : c.lines) text += line + "\r\n";
+    folder.Write("Main.pb", text);
+    FakePlatform platform;
+    std::string out;
+    RunCheck(platform, {u"--check", folder.File("Main.pb")}, out);
+    EXPECT_EQ(out, Located(ToUtf8(folder.File("Main.pb")), c.expected)) << c.name;
   }
 }
 
@@ -223,11 +340,11 @@ TEST(ClassChecks, AnErrorInAnIncludeFileStandsInThatFile) {
   FakePlatform platform;
   std::string out;
   EXPECT_EQ(RunCheck(platform, {u"--check", folder.File("Main.pb")}, out), 1);
-  EXPECT_EQ(out, ToUtf8(folder.File("lib.pbi")) +
+  EXPECT_EQ(out, ToUtf8(folder.File("Main.pb")) +
+                     ":2:4: error: Method \"Grow\" of class \"Circle\" takes 1 argument, not 0\n" +
+                     ToUtf8(folder.File("lib.pbi")) +
                      ":24:4: error: Unknown member \"Grwo\" in class \"Circle\" (did you mean "
-                     "\"Grow\"?)\n" +
-                     ToUtf8(folder.File("Main.pb")) +
-                     ":2:4: error: Method \"Grow\" of class \"Circle\" takes 1 argument, not 0\n");
+                     "\"Grow\"?)\n");
 }
 
 // Real code without classes gives the checks nothing to say, alone and

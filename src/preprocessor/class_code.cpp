@@ -11,13 +11,24 @@ using namespace std::literals;
 
 namespace {
 
+// The first "," from `start` on that separates two parameters: one inside a
+// string literal (a default of "a, b") does not; npos if none.
+size_t ParameterComma(StrView parameters, size_t start) {
+  bool inString = false;
+  for (size_t i = start; i < parameters.size(); ++i) {
+    if (parameters[i] == u'"') inString = !inString;
+    if (parameters[i] == u',' && !inString) return i;
+  }
+  return StrView::npos;
+}
+
 // The arguments the constructor passes on to Init: each parameter without its
 // default value, List/Array/Map parameters as their bare name with "()".
 Str InitArguments(StrView parameters) {
   Str arguments;
   size_t start = 0;
   while (true) {
-    const size_t comma = parameters.find(u',', start);
+    const size_t comma = ParameterComma(parameters, start);
     Str part = TrimBlanks(
         parameters.substr(start, comma == StrView::npos ? StrView::npos : comma - start));
     struct Keyword {

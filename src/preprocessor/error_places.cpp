@@ -1,5 +1,6 @@
 #include "preprocessor/error_places.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "foundation/run_context.h"
@@ -25,14 +26,18 @@ SourceColumns::SourceColumns(Platform& platform, Reader read)
   };
 }
 
-const SourceLineList& SourceColumns::Lines(StrView file) {
-  auto found = lines_.find(Str(file));
-  if (found != lines_.end()) return found->second;
+const SourceColumns::File& SourceColumns::Read(StrView file) {
+  auto found = files_.find(Str(file));
+  if (found != files_.end()) return found->second;
   RunContext ctx(platform_, kPreprocessorTitle);
   std::string bytes;
-  if (read_(file, bytes)) AppendSourceLines(ctx, bytes);
-  return lines_.emplace(Str(file), std::move(ctx.SourceLines)).first->second;
+  File read;
+  if (read_(file, bytes)) read.format = AppendSourceLines(ctx, bytes);
+  read.lines = std::move(ctx.SourceLines);
+  return files_.emplace(Str(file), std::move(read)).first->second;
 }
+
+const SourceLineList& SourceColumns::Lines(StrView file) { return Read(file).lines; }
 
 int64_t SourceColumns::InSource(StrView file, int64_t line, int64_t column) {
   const SourceLineList& lines = Lines(file);
@@ -41,6 +46,32 @@ int64_t SourceColumns::InSource(StrView file, int64_t line, int64_t column) {
   if (column >= 1 && size_t(column) <= text.size()) return column;
   const size_t first = text.find_first_not_of(u" \t");
   return first == Str::npos ? 1 : int64_t(first) + 1;
+}
+
+int64_t SourceColumns::InCharacters(StrView file, int64_t line, int64_t column) {
+  const File& read = Read(file);
+  if (line < 0 || size_t(line) >= read.lines.size() || column < 1) return column;
+  const StrView text = read.lines[size_t(line)].Text;
+  const StrView before = text.substr(0, size_t(column - 1));
+  if (read.format == TextFormat::Ansi) {
+    // Read byte by byte; an editor shows a line that is valid UTF-8 as such.
+    std::string bytes;
+    AppendCp1252(bytes, text);
+    const Str decoded = FromUtf8(bytes);
+    const bool utf8 = std::none_of(decoded.begin(), decoded.end(),
+                                   [](char16_t c) { return c >= 0xDC80 && c <= 0xDCFF; });
+    if (!utf8 || decoded.size() == text.size()) return column;
+    std::string head;
+    AppendCp1252(head, before);
+    return 1 + std::count_if(head.begin(), head.end(),
+                             [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+  }
+  int64_t character = column;
+  for (size_t i = 1; i < before.size(); ++i)
+    if (before[i] >= 0xDC00 && before[i] <= 0xDFFF && before[i - 1] >= 0xD800 &&
+        before[i - 1] <= 0xDBFF)
+      --character;
+  return character;
 }
 
 }  // namespace qblx

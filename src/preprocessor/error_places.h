@@ -9,6 +9,7 @@
 #include <string>
 
 #include "foundation/line_store.h"
+#include "foundation/text_file.h"
 #include "text/text.h"
 #include "platform/platform.h"
 
@@ -44,11 +45,22 @@ class SourceColumns {
   // The file's lines; none when it cannot be read.
   const SourceLineList& Lines(StrView file);
   int64_t InSource(StrView file, int64_t line, int64_t column);
+  // One-based column `column` (UTF-16 units) of a line of `file` counted in
+  // characters as an editor shows them: a character beyond the 16-bit range
+  // is one, and in a file without a byte-order mark whose line reads as
+  // UTF-8, each UTF-8 character is one (not each of its bytes).
+  int64_t InCharacters(StrView file, int64_t line, int64_t column);
 
  private:
+  struct File {
+    SourceLineList lines;
+    TextFormat format = TextFormat::Ansi;
+  };
+  const File& Read(StrView file);
+
   Platform& platform_;
   Reader read_;
-  std::map<Str, SourceLineList> lines_;
+  std::map<Str, File> files_;
 };
 
 }  // namespace qblx

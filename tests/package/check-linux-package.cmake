@@ -4,8 +4,8 @@
 # needing no newer glibc than the README states (and, but for the window
 # program, no window library), and the documents (also as
 # HTML) with the examples; and, when it holds quorbelix-installer, that the
-# installer puts the path of the archive's own quorbelix into the IDE's
-# settings and takes it out again.
+# installer puts the paths of the archive's own quorbelix and
+# quorbelix-lumenscopia into the IDE's settings and takes them out again.
 #   cmake -DCPACK=<cpack> -DBUILD_DIR=<build> -DDESTINATION=<folder>
 #         -DNAME=<package name> -DVERSION=<version> -DCOMMANDS=<a,b> -P check-linux-package.cmake
 file(REMOVE_RECURSE "${DESTINATION}")
@@ -50,34 +50,6 @@ foreach(command IN LISTS COMMANDS)
 endforeach()
 list(FIND COMMANDS quorbelix-installer installer_at)
 if(NOT installer_at EQUAL -1)
-  # The IDE's files after its first start, in a preference folder of their own.
-  set(prefs "${DESTINATION}/purebasic-prefs")
-  string(ASCII 239 187 191 bom)
-  set(tools "${bom};  PureBasic IDE ToolsMenu Configuration\r\n; \r\n[ToolsInfo]\r\nToolCount = 0\r\n")
-  file(WRITE "${prefs}/tools.prefs" "${tools}")
-  file(SHA256 "${prefs}/tools.prefs" tools_before)
-  file(WRITE "${prefs}/PureBasic.prefs" "${bom}; PureBasic IDE Preference File\r\n; \r\n; \r\n[Global]\r\nVersion = 6.10\r\n")
-  file(REAL_PATH "${root}/bin/quorbelix" preprocessor)
-  foreach(action install uninstall)
-    execute_process(COMMAND "${root}/bin/quorbelix-installer" --${action} --prefs "${prefs}"
-                    OUTPUT_VARIABLE output ERROR_VARIABLE errors RESULT_VARIABLE result)
-    if(NOT result EQUAL 0 OR NOT errors STREQUAL "")
-      message(FATAL_ERROR "bin/quorbelix-installer --${action} gave ${result}: '${output}' '${errors}'")
-    endif()
-    if(action STREQUAL "install")
-      # (file(READ) gives the lines without their CR.)
-      file(READ "${prefs}/tools.prefs" installed)
-      string(FIND "${installed}" "[Tool_3]\nCommand = ${preprocessor}\n" at)
-      file(STRINGS "${prefs}/PureBasic.prefs" keywords REGEX "^W20 = FreeObject")
-      if(at EQUAL -1 OR NOT keywords)
-        message(FATAL_ERROR "the installation into ${prefs} lacks the tools of ${preprocessor} or the keywords")
-      endif()
-    else()
-      file(SHA256 "${prefs}/tools.prefs" tools_after)
-      if(NOT tools_after STREQUAL tools_before)
-        message(FATAL_ERROR "the uninstallation did not give tools.prefs back as it was")
-      endif()
-    endif()
-  endforeach()
+  qblx_check_installer("${root}/bin" "${DESTINATION}/purebasic-prefs")
 endif()
 message(STATUS "${NAME}.tar.gz holds ${COMMANDS} and the documents")

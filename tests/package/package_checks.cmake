@@ -100,3 +100,43 @@ function(qblx_check_glibc BIN_DIR README)
     endforeach()
   endforeach()
 endfunction()
+
+# BIN_DIR/quorbelix-installer on a preference folder PREFS as the Linux IDE
+# writes it after its first start (lower-case file names, UTF-8 with the
+# byte-order mark, LF): installing puts the paths of BIN_DIR's quorbelix and
+# quorbelix-lumenscopia into tools.prefs and the keywords into
+# purebasic.prefs; uninstalling gives both files back byte for byte.
+function(qblx_check_installer BIN_DIR PREFS)
+  file(REMOVE_RECURSE "${PREFS}")
+  string(ASCII 239 187 191 bom)
+  file(WRITE "${PREFS}/tools.prefs" "${bom};  PureBasic IDE ToolsMenu Configuration\n; \n[ToolsInfo]\nToolCount = 0\n")
+  file(WRITE "${PREFS}/purebasic.prefs"
+       "${bom}; PureBasic IDE Preference File\n; \n; \n[Global]\nVersion = 6.10\n"
+       "[CustomKeywords]\nFile = \nCount = 0\n")
+  foreach(name tools purebasic)
+    file(SHA256 "${PREFS}/${name}.prefs" ${name}_before)
+  endforeach()
+  file(REAL_PATH "${BIN_DIR}" bin)
+  foreach(action install uninstall)
+    execute_process(COMMAND "${BIN_DIR}/quorbelix-installer" --${action} --prefs "${PREFS}"
+                    OUTPUT_VARIABLE output ERROR_VARIABLE errors RESULT_VARIABLE result)
+    if(NOT result EQUAL 0 OR NOT errors STREQUAL "")
+      message(FATAL_ERROR "${BIN_DIR}/quorbelix-installer --${action} gave ${result}: '${output}' '${errors}'")
+    endif()
+    if(action STREQUAL "install")
+      file(READ "${PREFS}/tools.prefs" installed)
+      string(FIND "${installed}" "[Tool_3]\nCommand = ${bin}/quorbelix\n" preprocessor_at)
+      string(FIND "${installed}" "[Tool_4]\nCommand = ${bin}/quorbelix-lumenscopia\n" viewer_at)
+      file(STRINGS "${PREFS}/purebasic.prefs" keywords REGEX "^W20 = FreeObject")
+      if(preprocessor_at EQUAL -1 OR viewer_at EQUAL -1 OR NOT keywords)
+        message(FATAL_ERROR "the installation into ${PREFS} lacks the tools of ${bin} or the keywords")
+      endif()
+    endif()
+  endforeach()
+  foreach(name tools purebasic)
+    file(SHA256 "${PREFS}/${name}.prefs" after)
+    if(NOT after STREQUAL ${name}_before)
+      message(FATAL_ERROR "the uninstallation did not give ${name}.prefs back as it was")
+    endif()
+  endforeach()
+endfunction()

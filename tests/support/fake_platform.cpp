@@ -40,6 +40,7 @@ bool FakePlatform::ReplaceFile(StrView path, std::string_view bytes) {
   return system_->ReplaceFile(path, bytes);
 }
 int64_t FakePlatform::FileSize(StrView path) { return system_->FileSize(path); }
+WriteAccess FakePlatform::CanWrite(StrView path) { return system_->CanWrite(path); }
 bool FakePlatform::CopyFile(StrView from, StrView to) { return system_->CopyFile(from, to); }
 bool FakePlatform::DeleteFile(StrView path) { return system_->DeleteFile(path); }
 bool FakePlatform::RenameFile(StrView from, StrView to) { return system_->RenameFile(from, to); }

@@ -20,6 +20,7 @@ class InstallerPlatform : public FakePlatform {
   bool ReadWholeFile(StrView path, std::string& bytes) override;
   bool ReplaceFile(StrView path, std::string_view bytes) override;
   int64_t FileSize(StrView path) override;
+  WriteAccess CanWrite(StrView path) override;
   bool CopyFile(StrView from, StrView to) override;
   bool DeleteFile(StrView path) override;
   bool RenameFile(StrView from, StrView to) override;

@@ -1,0 +1,201 @@
+#include "installer/linux_prefs_groups.h"
+
+#include <functional>
+#include <vector>
+
+#include "installer/installer_files.h"
+#include "language/keyword_tables.h"
+
+namespace qblx {
+namespace {
+
+constexpr size_t kNone = size_t(-1);
+
+using KeyTest = std::function<bool(const PrefsItem&)>;
+
+KeyTest Prefixed(StrView prefix) {
+  return [prefix](const PrefsItem& item) { return StartsWithName(item.name, prefix); };
+}
+
+// The indexes of the keys of every group of that name, in file order.
+std::vector<size_t> GroupKeys(const PrefsFile& file, StrView group) {
+  std::vector<size_t> keys;
+  bool inside = false;
+  const std::vector<PrefsItem>& items = file.Items();
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (items[i].kind == PrefsItemKind::Group) inside = SameName(items[i].name, group);
+    else if (inside && items[i].kind == PrefsItemKind::Key) keys.push_back(i);
+  }
+  return keys;
+}
+
+size_t FirstHeader(const PrefsFile& file, StrView group) {
+  const std::vector<PrefsItem>& items = file.Items();
+  for (size_t i = 0; i < items.size(); ++i)
+    if (items[i].kind == PrefsItemKind::Group && SameName(items[i].name, group)) return i;
+  return kNone;
+}
+
+// Where keys of one kind are added: after the last key of that kind, else
+// after the count key, else after the group's last key, else right below
+// its header; kNone when the file has no such group.
+size_t AddingPlace(const PrefsFile& file, StrView group, const KeyTest& kind, StrView countKey) {
+  const std::vector<size_t> keys = GroupKeys(file, group);
+  const std::vector<PrefsItem>& items = file.Items();
+  for (auto it = keys.rbegin(); it != keys.rend(); ++it)
+    if (kind(items[*it])) return *it + 1;
+  for (size_t i : keys)
+    if (SameName(items[i].name, countKey)) return i + 1;
+  if (!keys.empty()) return keys.back() + 1;
+  const size_t header = FirstHeader(file, group);
+  return header == kNone ? kNone : header + 1;
+}
+
+struct NewKey {
+  Str name;
+  Str value;
+};
+
+void AddKeys(PrefsFile& file, StrView group, const KeyTest& kind, StrView countKey,
+             const std::vector<NewKey>& keys) {
+  size_t at = AddingPlace(file, group, kind, countKey);
+  if (at == kNone) {
+    at = file.Items().size();
+    file.Insert(at++, PrefsItem{PrefsItemKind::Group, Str(group), {}});
+  }
+  for (const NewKey& key : keys) file.Insert(at++, PrefsItem{PrefsItemKind::Key, key.name, key.value});
+}
+
+// Takes out the keys at `indexes` (ascending); a group they leave without
+// any line is taken out too, as it was the installer's own.
+void RemoveKeys(PrefsFile& file, const std::vector<size_t>& indexes) {
+  for (auto it = indexes.rbegin(); it != indexes.rend(); ++it) {
+    const size_t i = *it;
+    file.Erase(i, i + 1);
+    const std::vector<PrefsItem>& items = file.Items();
+    const bool emptied = i > 0 && items[i - 1].kind == PrefsItemKind::Group &&
+                         (i == items.size() || items[i].kind == PrefsItemKind::Group);
+    if (emptied) file.Erase(i - 1, i);
+  }
+}
+
+// Gives a key the number `n` behind its first `prefixLength` letters, which
+// it keeps; a key whose number stays is not touched.
+void Number(PrefsFile& file, size_t i, size_t prefixLength, int64_t n) {
+  const Str& name = file.Items()[i].name;
+  const Str number = NumberText(n);
+  if (StrView(name).substr(prefixLength) != number) file.Rename(i, name.substr(0, prefixLength) + number);
+}
+
+// Sets the first key of that name; a missing count key is not created.
+void SetCount(PrefsFile& file, StrView group, StrView countKey, int64_t count) {
+  for (size_t i : GroupKeys(file, group)) {
+    if (!SameName(file.Items()[i].name, countKey)) continue;
+    file.SetValue(i, NumberText(count));
+    return;
+  }
+}
+
+bool IsBlockWord(const PrefsItem& item) { return IsToolsetWord(item.value, kBlockKeywords); }
+
+void EditCustomKeywords(PrefsFile& file, bool uninstall) {
+  constexpr StrView kGroup = u"CustomKeywords";
+  const KeyTest isWord = Prefixed(u"W");
+  std::vector<size_t> ours;
+  for (size_t i : GroupKeys(file, kGroup))
+    if (isWord(file.Items()[i]) && IsToolsetWord(file.Items()[i].value, kToolsetKeywords)) ours.push_back(i);
+  if (uninstall && ours.empty()) return;
+  RemoveKeys(file, ours);
+  if (!uninstall) {
+    std::vector<NewKey> keys;
+    for (std::u16string_view word : kToolsetKeywords) keys.push_back(NewKey{u"Wx", Str(word)});
+    AddKeys(file, kGroup, isWord, u"Count", keys);
+  }
+  int64_t n = 0;
+  for (size_t i : GroupKeys(file, kGroup))
+    if (isWord(file.Items()[i])) Number(file, i, 1, ++n);
+  SetCount(file, kGroup, u"Count", n);
+}
+
+void EditFolding(PrefsFile& file, bool uninstall) {
+  constexpr StrView kGroup = u"Folding";
+  const KeyTest isStart = Prefixed(u"Start_");
+  const KeyTest isEnd = Prefixed(u"End_");
+  std::vector<size_t> ours;
+  for (size_t i : GroupKeys(file, kGroup)) {
+    const PrefsItem& item = file.Items()[i];
+    if ((isStart(item) || isEnd(item)) && IsBlockWord(item)) ours.push_back(i);
+  }
+  if (uninstall && ours.empty()) return;
+  RemoveKeys(file, ours);
+  if (!uninstall) {
+    std::vector<NewKey> starts, ends;
+    for (size_t i = 0; i + 1 < kBlockKeywords.size(); i += 2) {
+      starts.push_back(NewKey{u"Start_x", Str(kBlockKeywords[i])});
+      ends.push_back(NewKey{u"End_x", Str(kBlockKeywords[i + 1])});
+    }
+    AddKeys(file, kGroup, isStart, u"StartWords", starts);
+    AddKeys(file, kGroup, isEnd, u"EndWords", ends);
+  }
+  int64_t starts = 0, ends = 0;
+  for (size_t i : GroupKeys(file, kGroup)) {
+    if (isStart(file.Items()[i])) Number(file, i, 6, ++starts);
+    else if (isEnd(file.Items()[i])) Number(file, i, 4, ++ends);
+  }
+  SetCount(file, kGroup, u"StartWords", starts);
+  SetCount(file, kGroup, u"EndWords", ends);
+}
+
+void EditIndentation(PrefsFile& file, bool uninstall) {
+  constexpr StrView kGroup = u"Indentation";
+  const KeyTest isKeyword = Prefixed(u"Keyword_");
+  const KeyTest isBefore = Prefixed(u"Before_");
+  const KeyTest isAfter = Prefixed(u"After_");
+  // A toolset word with the Before_ and After_ keys right below it.
+  std::vector<size_t> ours;
+  const std::vector<size_t> keys = GroupKeys(file, kGroup);
+  for (size_t k = 0; k < keys.size(); ++k) {
+    const PrefsItem& item = file.Items()[keys[k]];
+    if (!isKeyword(item) || !IsBlockWord(item)) continue;
+    ours.push_back(keys[k]);
+    for (size_t j = k + 1; j < keys.size() && j < k + 3; ++j) {
+      const PrefsItem& next = file.Items()[keys[j]];
+      if (!isBefore(next) && !isAfter(next)) break;
+      ours.push_back(keys[j]);
+      k = j;
+    }
+  }
+  if (uninstall && ours.empty()) return;
+  RemoveKeys(file, ours);
+  if (!uninstall) {
+    std::vector<NewKey> added;
+    for (size_t i = 0; i < kBlockKeywords.size(); ++i) {
+      const bool opens = i % 2 == 0;
+      added.push_back(NewKey{u"Keyword_x", Str(kBlockKeywords[i])});
+      added.push_back(NewKey{u"Before_x", opens ? u"0" : u"-1"});
+      added.push_back(NewKey{u"After_x", opens ? u"1" : u"0"});
+    }
+    const KeyTest isTriple = [&](const PrefsItem& item) { return isKeyword(item) || isBefore(item) || isAfter(item); };
+    AddKeys(file, kGroup, isTriple, u"NbKeywords", added);
+  }
+  int64_t n = -1;
+  for (size_t i : GroupKeys(file, kGroup)) {
+    const PrefsItem& item = file.Items()[i];
+    if (isKeyword(item)) Number(file, i, 8, ++n);
+    else if (isBefore(item)) Number(file, i, 7, n);
+    else if (isAfter(item)) Number(file, i, 6, n);
+  }
+  SetCount(file, kGroup, u"NbKeywords", n + 1);
+}
+
+}  // namespace
+
+bool EditLanguageGroupsInPlace(PrefsFile& file, bool uninstall) {
+  const std::string before = file.Serialize();
+  EditCustomKeywords(file, uninstall);
+  EditFolding(file, uninstall);
+  EditIndentation(file, uninstall);
+  return file.Serialize() != before;
+}
+
+}  // namespace qblx

@@ -1,0 +1,7 @@
+CompilerIf Defined(ClearStructure, #PB_Function) = #False : Macro ClearStructure(a, b) : EndMacro : CompilerEndIf : CompilerIf Defined(InitializeStructure, #PB_Function) = #False : Macro InitializeStructure(a, b) : EndMacro : CompilerEndIf : Prototype Table_Init(*This, header$ = "Name, Age", separator$ = ",", quote$ = "'", rows.i = 1) : Declare Table_Init(*This, header$ = "Name, Age", separator$ = ",", quote$ = "'", rows.i = 1) : Prototype Table_QBLX_FreeObject(*This) : Declare Table_QBLX_FreeObject(*This) : Structure Table
+   
+   separator$ : Init.Table_Init : Privat_Table_x64_Bug_QBLX_Workaround$[0] : QBLX_FreeObject.Table_QBLX_FreeObject : EndStructure : DisableDebugger : Procedure Table_QBLX_NewObject(header$ = "Name, Age", separator$ = ",", quote$ = "'", rows.i = 1) : Protected *NewObject.Table = AllocateMemory(SizeOf(Table)) : InitializeStructure(*NewObject, Table) : *NewObject\Init=@Table_Init() : *NewObject\QBLX_FreeObject=@Table_QBLX_FreeObject() : *NewObject\Init(*NewObject, header$ , separator$ , quote$ , rows.i ) : ProcedureReturn *NewObject : EndProcedure : EnableDebugger : Procedure Table_Init(*This.Table, header$ = "Name, Age", separator$ = ",", quote$ = "'", rows.i = 1)
+    *This\separator$ = separator$
+  EndProcedure
+  DisableDebugger : Procedure Table_QBLX_FreeObject(*This.Table) : ClearStructure(*This, Table) : FreeMemory(*This) : ProcedureReturn 0 : EndProcedure : EnableDebugger : 
+Define *t.Table = Table_QBLX_NewObject()
