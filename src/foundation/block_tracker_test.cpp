@@ -77,7 +77,9 @@ TEST(BlockTracker, WithModeStartsAfterTheWithStatement) {
   std::vector<bool> modes;
   for (size_t i = 0; i < run.ctx.LineTokens.size(); ++i) {
     const BlockWord word = tracker.Update(run.ctx.LineTokens, i, 0);
-    if (i == 0) EXPECT_EQ(word, BlockWord::kWith);
+    if (i == 0) {
+      EXPECT_EQ(word, BlockWord::kWith);
+    }
     if (IsOther(run.ctx.LineTokens[i], u"\\")) modes.push_back(tracker.WithMode());
   }
   EXPECT_EQ(modes, std::vector<bool>{true});
