@@ -7,7 +7,7 @@
 // peak memory is its own.
 //
 //   qblx_bench [--lines N] [--runs R] [--quorbelix PATH] [--lumenscopia PATH]
-//              [--only NAME]
+//              [--only NAME] [--programs N]
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -37,6 +37,9 @@
 #include "platform/platform.h"
 #include "preprocessor/driver.h"
 #include "project_generator.h"
+#ifdef QBLX_SEMANTIC_BENCH
+#include "semantic/differential.h"
+#endif
 
 extern char** environ;
 
@@ -218,6 +221,15 @@ lsp::json OpenMessage(const std::string& uri, const std::string& text) {
 lsp::json InitializeMessage() {
   return {{"jsonrpc", "2.0"}, {"id", 0}, {"method", "initialize"}, {"params", lsp::json::object()}};
 }
+// initialize with the workspace's folder, for a client that shows progress.
+lsp::json WorkspaceInitializeMessage(const fs::path& folder) {
+  return {{"jsonrpc", "2.0"},
+          {"id", 0},
+          {"method", "initialize"},
+          {"params",
+           {{"rootUri", "file://" + folder.string()},
+            {"capabilities", {{"window", {{"workDoneProgress", true}}}}}}}};
+}
 // The source of round `round`: a comment at its end changes every round.
 lsp::json ChangeMessage(const std::string& uri, const std::string& text, int round) {
   const std::string edited = text + "; edit " + std::to_string(round) + "\n";
@@ -252,12 +264,14 @@ int main(int argc, char** argv) {
   std::string quorbelix;
   std::string lumenscopia;
   std::string only;
+  int programs = 10000;
   for (int i = 1; i + 1 < argc; i += 2) {
     if (!std::strcmp(argv[i], "--lines")) lines = std::atoll(argv[i + 1]);
     else if (!std::strcmp(argv[i], "--runs")) runs = std::atoi(argv[i + 1]);
     else if (!std::strcmp(argv[i], "--quorbelix")) quorbelix = argv[i + 1];
     else if (!std::strcmp(argv[i], "--lumenscopia")) lumenscopia = argv[i + 1];
     else if (!std::strcmp(argv[i], "--only")) only = argv[i + 1];
+    else if (!std::strcmp(argv[i], "--programs")) programs = std::atoi(argv[i + 1]);
   }
   const fs::path root = fs::temp_directory_path() / ("qblx_bench_" + std::to_string(getpid()));
   fs::create_directories(root);
@@ -604,6 +618,114 @@ int main(int argc, char** argv) {
                   c.file == single ? "20 ms" : "50 ms");
     }
   }
+  if (wanted("lspedit")) {
+    // The same references and rename with every file closed: the server
+    // knows the project from its workspace folder alone, indexed at
+    // initialize; 30 requests after the first.
+    const fs::path folder = root / "LspClosed";
+    const GeneratedProject project = GenerateProject(folder, ProjectShape{20000, 5, 200});
+    const std::string cursor = LastMemberAccessCursor(project.topFile);
+    const long long line = std::stoll(cursor.substr(0, cursor.find('x'))) - 1;
+    const long long column = std::stoll(cursor.substr(cursor.find('x') + 1));
+    const std::string uri = "file://" + project.topFile.string();
+    for (const bool rename : {false, true}) {
+      lsp::json params{{"textDocument", {{"uri", uri}}},
+                       {"position", {{"line", line}, {"character", column}}}};
+      if (rename) params["newName"] = "Labour";
+      else params["context"] = {{"includeDeclaration", true}};
+      const lsp::json request{{"jsonrpc", "2.0"}, {"id", 1},
+                              {"method", rename ? "textDocument/rename" : "textDocument/references"},
+                              {"params", params}};
+      const char* answer = rename ? "\"newText\"" : "\"uri\"";
+      size_t found = 0;
+      const Measure m = InChild([&] {
+        lsp::Server server(*platform);
+        std::vector<std::string> out;
+        server.Receive(WorkspaceInitializeMessage(folder).dump(), out);
+        while (server.HasIdleWork()) server.DoIdleWork(out);
+        std::vector<double> times;
+        for (int round = 0; round < 31; ++round) {
+          out.clear();
+          const double start = CpuClock::now();
+          server.Receive(request.dump(), out);
+          if (round > 0) times.push_back(Since(start));
+          if (out.empty() || out.back().find(answer) == std::string::npos) return -1.0;
+        }
+        std::sort(times.begin(), times.end());
+        return times[times.size() / 2];
+      });
+      {
+        lsp::Server server(*platform);
+        std::vector<std::string> out;
+        server.Receive(WorkspaceInitializeMessage(folder).dump(), out);
+        server.Receive(request.dump(), out);
+        for (size_t at = out.back().find(answer); at != std::string::npos;
+             at = out.back().find(answer, at + 1))
+          ++found;
+      }
+      std::printf("| %-34s | %10lld | %8.2f ms | median of 30 requests, %zu places, every file "
+                  "closed, %.1f MB peak, target < 50 ms\n",
+                  rename ? "lsp: rename, files closed" : "lsp: references, files closed",
+                  (long long)project.lines, m.seconds * 1000, found, m.peakMb);
+    }
+  }
+  if (wanted("lspindex")) {
+    // The first index of a workspace: from initialize with the folder to the
+    // end of the $/progress notifications, the server walking every source
+    // while no message waits.
+    const fs::path folder = root / "LspIndex";
+    const GeneratedProject project = GenerateProject(folder, ProjectShape{lines, 50, 5000});
+    int progress = 0;
+    const Measure m = InChild([&] {
+      lsp::Server server(*platform);
+      std::vector<std::string> out;
+      const double start = CpuClock::now();
+      server.Receive(WorkspaceInitializeMessage(folder).dump(), out);
+      server.Receive(Notification("initialized", lsp::json::object()).dump(), out);
+      while (server.HasIdleWork()) server.DoIdleWork(out);
+      const double seconds = Since(start);
+      const bool ended = !out.empty() && out.back().find("\"end\"") != std::string::npos;
+      return ended ? seconds : -1.0;
+    });
+    {
+      // The progress messages, counted in a run of their own.
+      lsp::Server server(*platform);
+      std::vector<std::string> out;
+      server.Receive(WorkspaceInitializeMessage(folder).dump(), out);
+      while (server.HasIdleWork()) server.DoIdleWork(out);
+      for (const std::string& message : out)
+        if (message.find("$/progress") != std::string::npos) ++progress;
+    }
+    std::printf("| %-34s | %10lld | %8.3f s  | initialize to the end of $/progress, %d progress "
+                "messages, %.1f MB peak, target < 3 s\n",
+                "lsp: first index of a workspace", (long long)project.lines, m.seconds, progress,
+                m.peakMb);
+  }
+#ifdef QBLX_SEMANTIC_BENCH
+  if (wanted("semantic")) {
+    // The semantic differential: generated class programs translated and run
+    // by the tests' runtime, each compared with what its classes mean; and
+    // for each one that runs so, a variant with a planted mistake on which
+    // the class checks must name the line the runtime stops at.
+    const fs::path folder = root / "Semantic";
+    fs::create_directories(folder);
+    const double start = CpuClock::now();
+    using semantic::Mistake;
+    const semantic::Tally tally = semantic::RunSeeds(1, uint32_t(programs), *platform, folder);
+    const double seconds = Since(start);
+    std::printf("| %-34s | %10d | %9.3f s | %6.0f prog/s | %11s | %d differences; %d planted "
+                "mistakes, %d stopped by the runtime, checks agree on %d (%.1f %%)\n",
+                "semantic differential", tally.programs, seconds, tally.programs / seconds, "",
+                tally.differences, tally.planted, tally.refused, tally.agreed,
+                tally.planted ? 100.0 * tally.agreed / tally.planted : 0.0);
+    std::printf("|   runtime stopped on the planted line: %d of %d;", tally.onPlantedLine, tally.planted);
+    for (Mistake kind : {Mistake::kMisspelt, Mistake::kHidden, Mistake::kArgumentCount})
+      std::printf(" %s: %d of %d agree;", semantic::MistakeName(kind), tally.agreedOf[int(kind)],
+                  tally.plantedOf[int(kind)]);
+    std::printf("\n");
+    for (const std::string& line : tally.summaries) std::printf("|   %s\n", line.c_str());
+  }
+#endif
   fs::remove_all(root);
   return 0;
 }

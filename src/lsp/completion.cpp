@@ -29,24 +29,49 @@ bool BehindNewObjectDot(const std::vector<Token>& tokens) {
   return n >= 2 && IsOther(tokens[n - 1], u".") && IsWord(tokens[n - 2], u"NewObject");
 }
 
-json MemberItems(Project& project, int64_t line, size_t column) {
+// Whether `before` ends in "Parent\\" (a name begun behind it left out):
+// only a method's body can be called there.
+bool BehindParent(StrView before) {
+  size_t end = before.size();
+  while (end > 0 && IsWordChar(before[end - 1])) --end;
+  if (end == 0 || before[end - 1] != u'\\') return false;
+  size_t start = --end;
+  while (start > 0 && IsWordChar(before[start - 1])) --start;
+  if (start > 0 && (before[start - 1] == u'\\' || before[start - 1] == u'*')) return false;
+  return SameText(before.substr(start, end - start), u"Parent");
+}
+
+json MemberItems(Project& project, int64_t line, size_t column, bool methodsOnly) {
   CollectingIde ide;
   const CursorAnalysis analysis = AnalyseAt(project, line, int64_t(column), ide);
   if (analysis.TargetClass.empty()) return EmptyList();
-  const TreeRows list = FillMemberList(*project.model, analysis.TargetClass, analysis.ShowNonPublic);
+  const ClassEntry* entry = FindClass(project.model->ctx, analysis.TargetClass);
+  if (!entry) return EmptyList();
+  // The members the viewer's list shows, in its groups: attributes,
+  // prototypes, then methods.
+  std::vector<const MemberEntry*> shown;
+  for (const MemberEntry& member : entry->AllMembers)
+    if (!IsForeignPrivate(member, entry->Name) &&
+        (analysis.ShowNonPublic || member.Prefix == HiddenPrefix::None) &&
+        (!methodsOnly || member.Kind == MemberKind::Method))
+      shown.push_back(&member);
   json items = json::array();
-  for (const TreeRow& row : list.rows) {
-    if (!row.member) continue;
-    const MemberKind memberKind = row.member->Kind;
-    const int kind = memberKind == MemberKind::Attribute   ? completion_kind::kField
-                     : memberKind == MemberKind::Prototype ? completion_kind::kInterface
-                                                           : completion_kind::kMethod;
-    const std::string label = ToUtf8(row.member->Name);
-    items.push_back(json{{"label", label},
-                         {"kind", kind},
-                         {"detail", ToUtf8(row.text)},
-                         {"insertText", label},
-                         {"sortText", std::to_string(100000 + items.size())}});
+  for (const int group : {0, 1, 2}) {
+    for (const MemberEntry* member : shown) {
+      const int memberGroup = member->Kind == MemberKind::Attribute   ? 0
+                              : member->Kind == MemberKind::Prototype ? 1
+                                                                      : 2;
+      if (memberGroup != group) continue;
+      const int kind = group == 0 ? completion_kind::kField
+                       : group == 1 ? completion_kind::kInterface
+                                    : completion_kind::kMethod;
+      const std::string label = ToUtf8(member->Name);
+      items.push_back(json{{"label", label},
+                           {"kind", kind},
+                           {"detail", ToUtf8(MemberDeclarationText(*member))},
+                           {"insertText", label},
+                           {"sortText", std::to_string(100000 + items.size())}});
+    }
   }
   return json{{"isIncomplete", false}, {"items", items}};
 }
@@ -76,7 +101,8 @@ json Completion(Workspace& ws, const json& params) {
   size_t column = before.size();
   while (column > 0 && IsWordChar(before[column - 1])) --column;
   if (column == 0 || before[column - 1] != u'\\') return EmptyList();
-  return MemberItems(cursor->project, cursor->position.line, column);
+  return MemberItems(cursor->project, cursor->position.line, column,
+                     BehindParent(StrView(before).substr(0, column)));
 }
 
 }  // namespace qblx::lsp

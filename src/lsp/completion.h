@@ -1,6 +1,8 @@
 // textDocument/completion: the members behind a backslash as the viewer's
-// member list gives them, and behind "NewObject." the names of the classes
-// that can be made (none with an abstract method left unimplemented).
+// member list gives them (behind "Parent\\" its methods only), each with
+// its declaration as detail, and behind "NewObject." the names of the
+// classes that can be made (none with an abstract method left
+// unimplemented).
 #pragma once
 
 #include "lsp/dispatch.h"

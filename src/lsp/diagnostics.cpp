@@ -51,8 +51,13 @@ std::vector<json> DiagnosticsPublisher::Refresh(Workspace& ws) {
   std::set<Str> covered;
   for (const Str& path : ws.OpenPaths()) {
     if (covered.count(path)) continue;
-    Run run{path, {}, {}};
-    run.messages = TranslateInMemory(ws.platform(), path, &run.files);
+    // An include file is translated as a part of the first top source of
+    // the workspace that includes it; on its own only when none does.
+    const std::vector<Str> includers = ws.IncludersOf(path);
+    const Str top = includers.empty() ? path : key(includers.front());
+    if (covered.count(top)) continue;
+    Run run{top, {}, {}};
+    run.messages = TranslateInMemory(ws.platform(), top, &run.files);
     for (Str& file : run.files) file = key(file);
     for (TranslationMessage& message : run.messages) message.file = key(message.file);
     covered.insert(run.files.begin(), run.files.end());
@@ -68,19 +73,22 @@ std::vector<json> DiagnosticsPublisher::Refresh(Workspace& ws) {
     if (!included) kept.push_back(&*run);
   }
   std::map<Str, json> now;
+  std::vector<Str> done;  // a file shared by two runs has the first one's messages
   for (auto it = kept.rbegin(); it != kept.rend(); ++it) {
     const Run& run = **it;
     ws.NoteSeen(run.files);
     for (const Str& file : run.files)
       if (!now.count(file)) now[file] = json::array();
-    // An include file of two open sources is translated with each: its
-    // messages are listed once.
+    // An include file of two sources has the first one's messages, each
+    // listed once.
     for (const TranslationMessage& message : run.messages) {
+      if (std::find(done.begin(), done.end(), message.file) != done.end()) continue;
       json diagnostic = Diagnostic(ws, message);
       json& list = now[message.file];
       if (std::find(list.begin(), list.end(), diagnostic) == list.end())
         list.push_back(std::move(diagnostic));
     }
+    done.insert(done.end(), run.files.begin(), run.files.end());
   }
   // Files no longer translated lose their diagnostics.
   for (const auto& [file, list] : published_)

@@ -1,7 +1,8 @@
 // textDocument/publishDiagnostics: every message the translation of the open
 // sources would show, on the file and line where it arises. Each open
-// document is translated in memory as the top file, unless another open
-// document includes it; nothing is written to disk.
+// document is translated in memory as the top file, unless a top source of
+// the workspace or another open document includes it; nothing is written
+// to disk.
 #pragma once
 
 #include <map>

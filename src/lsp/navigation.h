@@ -1,6 +1,7 @@
-// textDocument/definition and textDocument/hover for a class name, a member
-// after a backslash and a method called through "Parent\": the declaring
-// file and line, and the row text the viewer shows for it.
+// textDocument/definition and textDocument/hover for what TargetAt finds: a
+// class name, a member (behind a backslash, through "Parent\", or on its own
+// declaration) and an object variable (its class): the declaring file and
+// line, and the row text the viewer shows for it.
 #pragma once
 
 #include "lsp/dispatch.h"

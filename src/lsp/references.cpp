@@ -15,7 +15,7 @@ json Range(const NamePlace& place) {
 json References(Workspace& ws, const json& params) {
   const Str path = ws.DocumentPath(params);
   const std::optional<SymbolTarget> target = TargetAt(ws, path, ReadPosition(params), false);
-  if (!target) return nullptr;
+  if (!target || target->kind == SymbolTarget::Kind::Object) return nullptr;
   bool declarations = true;
   if (const auto context = params.find("context"); context != params.end() && context->is_object())
     declarations = context->value("includeDeclaration", true);
@@ -29,7 +29,7 @@ json References(Workspace& ws, const json& params) {
 json DocumentHighlights(Workspace& ws, const json& params) {
   const Str path = ws.DocumentPath(params);
   const std::optional<SymbolTarget> target = TargetAt(ws, path, ReadPosition(params), false);
-  if (!target) return nullptr;
+  if (!target || target->kind == SymbolTarget::Kind::Object) return nullptr;
   json highlights = json::array();
   for (const NamePlace& place : PlacesOf(ws, path, *target))
     if (ws.SamePath(place.path, path))

@@ -17,6 +17,12 @@ void CheckNewName(Workspace& ws, StrView path, const SymbolTarget& target, StrVi
   if (!IsIdentifier(newName))
     Refuse(Quoted(newName) + " is not a PureBasic name: a letter or \"_\", then letters, "
            "digits or \"_\"");
+  // "name$" is a string by its suffix: another suffix would change the type
+  // at every use.
+  const bool wasString = target.name.ends_with(u'$'), isString = newName.ends_with(u'$');
+  if (wasString != isString)
+    Refuse(Quoted(newName) + " and " + Quoted(target.name) +
+           " differ in the type suffix \"$\": a rename keeps the type of every use");
   if (target.kind == SymbolTarget::Kind::Class) {
     const ClassEntry* other = FindClass(ProjectContaining(ws, path).model->ctx, newName);
     if (other && !SameText(other->Name, target.name))
@@ -35,7 +41,8 @@ void CheckNewName(Workspace& ws, StrView path, const SymbolTarget& target, StrVi
 
 SymbolTarget TargetOrRefuse(Workspace& ws, StrView path, const json& params) {
   std::optional<SymbolTarget> target = TargetAt(ws, path, ReadPosition(params), true);
-  if (!target) Refuse("Only a class or a member of a class can be renamed");
+  if (!target || target->kind == SymbolTarget::Kind::Object)
+    Refuse("Only a class or a member of a class can be renamed");
   return std::move(*target);
 }
 

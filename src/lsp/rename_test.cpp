@@ -83,6 +83,8 @@ TEST_F(RenameTest, RefusedWithTheReason) {
        "\"hidden\" is a member already: Shape.Hidden, Circle.Hidden"},
       {"an attribute, from a use, into a method of the class", "Edit.pb", 4, 5, "Area",
        "\"Area\" is a member already: Circle.Area"},
+      {"a type suffix added", "Edit.pb", 4, 5, "r$",
+       "\"r$\" and \"Radius\" differ in the type suffix \"$\": a rename keeps the type of every use"},
       {"the constructor", "lib/Shapes.pbi", 4, 17, "Setup",
        "Init is the method NewObject calls: it keeps its name, and no other takes it"},
   };

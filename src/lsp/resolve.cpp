@@ -55,6 +55,11 @@ Project& ProjectContaining(Workspace& ws, StrView path) {
     for (const Str& file : project.files)
       if (ws.SamePath(file, path)) return project;
   }
+  for (const Str& top : ws.IncludersOf(path)) {
+    Project& project = ws.projects().Get(ws.platform(), top);
+    for (const Str& file : project.files)
+      if (ws.SamePath(file, path)) return project;
+  }
   return ws.projects().Get(ws.platform(), path);
 }
 
@@ -79,6 +84,9 @@ CursorAnalysis AnalyseAt(Project& project, int64_t line, int64_t column, Collect
 
 std::optional<WordSpan> WordAround(StrView line, size_t character) {
   if (character > line.size()) return std::nullopt;
+  // On the "*" of a pointer: the name it starts.
+  if (character + 1 < line.size() && line[character] == u'*' && IsWordChar(line[character + 1]))
+    ++character;
   size_t start = character, end = character;
   while (start > 0 && IsWordChar(line[start - 1])) --start;
   while (end < line.size() && IsWordChar(line[end])) ++end;
@@ -91,6 +99,21 @@ Str MemberRowText(const MemberEntry& record) {
   std::vector<TreeRow> rows;
   AppendMemberGroups(rows, {&record}, MemberRowStyle{.keepArrayOne = true, .withLines = false});
   return rows.size() >= 2 ? rows.back().text : record.Name;
+}
+
+Str MemberDeclarationText(const MemberEntry& record) {
+  Str text;
+  if (record.Prefix == HiddenPrefix::Protect) text += u"Protect ";
+  else if (record.Prefix == HiddenPrefix::Private) text += u"Private ";
+  if (record.Kind == MemberKind::Attribute) {
+    // Extra holds a pointer's "*" or a collection's "List " / "Map *" ...
+    text += record.Extra + record.Name + record.TypeText;
+    if (const Str initial = DecodeText(record.Default); !initial.empty()) text += u" = " + initial;
+    return text;
+  }
+  text += Str(KindText(record.Kind)) + record.TypeText + u" " + record.Name + u"(" +
+          ShownParameters(record) + u")";
+  return text;
 }
 
 std::optional<Declaration> FindClassDeclaration(Workspace& ws, const Project& project,

@@ -54,8 +54,9 @@ struct CursorLine {
 std::optional<CursorLine> CursorLineOf(Workspace& ws, const json& params);
 
 // The project `path` belongs to: the one of the first other open document
-// that reaches it through its include files, else the one with `path` as
-// its top.
+// that reaches it through its include files, else the one of the first top
+// source of the workspace that includes it, else the one with `path` as its
+// top.
 Project& ProjectContaining(Workspace& ws, StrView path);
 
 // The viewer's analysis of the project's top source with the cursor after
@@ -81,6 +82,9 @@ struct Declaration {
 
 // The member row text of one record, as the member list shows it.
 Str MemberRowText(const MemberEntry& record);
+// The record as its declaration reads: "name$ = \"shape\"", "*Main.Circle",
+// "Protect Hidden.l", "Method Init(w.d, h.d)", "Prototype.l Call(x.l)".
+Str MemberDeclarationText(const MemberEntry& record);
 // The header row text of a class, as the class tree shows it.
 Str ClassRowText(const ViewerModel& model, StrView className);
 

@@ -23,9 +23,14 @@ class Server {
   // Answers a message whose header could not be read.
   void ReceiveMalformed(std::vector<std::string>& out);
 
-  // Whether the diagnostics are behind the documents' texts.
-  bool HasIdleWork() const { return initialized_ && !exited_ && diagnosed_ != ws_.generation(); }
-  // Brings the diagnostics up to date; appends their notifications.
+  // Whether the workspace's sources are still being indexed, or the
+  // diagnostics are behind the documents' texts.
+  bool HasIdleWork() const {
+    return initialized_ && !exited_ && (indexing_ || diagnosed_ != ws_.generation());
+  }
+  // Indexes one more source of the workspace (with its progress
+  // notifications), else brings the diagnostics up to date; appends the
+  // messages to send.
   void DoIdleWork(std::vector<std::string>& out);
 
   bool exited() const { return exited_; }
@@ -36,6 +41,11 @@ class Server {
 
  private:
   void Register();
+  void Initialize(const json& params);
+  void Initialized(std::vector<std::string>& out);
+  void IndexStep(std::vector<std::string>& out);
+  // A request of the server's own to the client.
+  std::string ClientRequest(const std::string& method, const json& params);
 
   Workspace ws_;
   Dispatcher dispatcher_;
@@ -44,6 +54,15 @@ class Server {
   bool shutdown_ = false;
   bool exited_ = false;
   uint64_t diagnosed_ = 0;
+  // Indexing the workspace: whether it goes on, whether the client shows
+  // progress (window/workDoneProgress/create) and whether it was begun.
+  bool indexing_ = false;
+  bool progressSupported_ = false;
+  bool progressBegun_ = false;
+  bool watchSupported_ = false;
+  bool welcomed_ = false;  // "initialized" was answered
+  int nextRequestId_ = 1;
+  std::vector<std::string> pending_;  // messages to send with the next answer
 };
 
 }  // namespace qblx::lsp

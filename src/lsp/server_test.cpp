@@ -119,10 +119,9 @@ TEST_F(ServerTest, CompletionFollowsTheUnsavedText) {
   lines[7] = "*shape\\";
   Open("Main.pb", Joined(lines));
   EXPECT_EQ(Items(At("textDocument/completion", "Main.pb", 7, 7)),
-            (std::vector<std::string>{
-                "Width|Width\u00A0(.d)\u00A0(Public)", "Radius|Radius\u00A0(.d)\u00A0(Public)",
-                "Init|Init(w.d, h.d)\u00A0(Public)", "Area|Area()\u00A0(Public)",
-                "Draw|Draw()\u00A0(Public)"}));
+            (std::vector<std::string>{"Width|Width.d", "Radius|Radius.d",
+                                      "Init|Method Init(w.d, h.d)", "Area|Method Area()",
+                                      "Draw|Method Draw()"}));
   // A name begun behind the backslash gets the same list.
   lines[7] = "*shape\\Ra";
   Change("Main.pb", Joined(lines));
@@ -140,6 +139,10 @@ TEST_F(ServerTest, CompletionFollowsTheUnsavedText) {
 
   // Inside a method of the class: This shows the protected member too.
   EXPECT_EQ(Items(At("textDocument/completion", "lib/Shapes.pbi", 15, 9)).size(), 6u);
+  EXPECT_EQ(Items(At("textDocument/completion", "lib/Shapes.pbi", 15, 9))[1], "Hidden|Protect Hidden.l");
+  // Behind Parent the methods with a body only: no attribute, not the abstract Area.
+  EXPECT_EQ(Items(At("textDocument/completion", "lib/Shapes.pbi", 18, 11)),
+            (std::vector<std::string>{"Init|Method Init(w.d, h.d)", "Draw|Method Draw()"}));
   // A plain name behind the backslash: nothing.
   lines[7] = "shape\\";
   Change("Main.pb", Joined(lines));
@@ -173,6 +176,16 @@ TEST_F(ServerTest, DefinitionAndHoverReachIntoIncludeFiles) {
       {"Main.pb", 8, 22, "lib/Extra.pbi", 0, 6, "Class:\u00A0Point"},
       {"lib/Shapes.pbi", 18, 13, "lib/Shapes.pbi", 8, 16, "Draw()\u00A0(Public)"},
       {"lib/Shapes.pbi", 15, 11, "lib/Shapes.pbi", 3, 10, "Hidden\u00A0(.l)\u00A0(Protect)"},
+      // A member on its own declaration, an abstract one too.
+      {"lib/Shapes.pbi", 13, 10, "lib/Shapes.pbi", 13, 9, "Radius\u00A0(.d)\u00A0(Public)"},
+      {"lib/Shapes.pbi", 7, 18, "lib/Shapes.pbi", 7, 18, "Area()\u00A0(Public)"},
+      {"lib/Scene.pbi", 2, 16, "lib/Scene.pbi", 2, 16, "Paint(*s, times.l)\u00A0(Public)"},
+      // An object variable: its class. At the start of a line, and inside
+      // another call's arguments.
+      {"Edit.pb", 3, 0, "lib/Shapes.pbi", 12, 6, "*c.Circle\nClass:\u00A0Circle\u00A0(Extends Shape)"},
+      {"Edit.pb", 6, 14, "lib/Shapes.pbi", 12, 6, "*c.Circle\nClass:\u00A0Circle\u00A0(Extends Shape)"},
+      // The method whose arguments hold another call.
+      {"Edit.pb", 6, 9, "lib/Scene.pbi", 2, 16, "Paint(*s, times.l)\u00A0(Public)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.file) + ":" + std::to_string(c.line));

@@ -28,6 +28,24 @@ const PlacedToken* FirstWord(const std::vector<PlacedToken>& tokens, StrView nam
   return nullptr;
 }
 
+// The object variable written `name` ("*" included), the first the model
+// knows under it.
+const ObjectVariable* ObjectNamed(const RunContext& model, StrView name) {
+  for (const ObjectVariable& object : model.ObjectVariables)
+    if (SameText(object.VarName, name)) return &object;
+  return nullptr;
+}
+
+// The slot of the same member of the same classes in another project's
+// model, whose classes descending from them may differ.
+MemberSlot SlotIn(const RunContext& model, const MemberSlot& slot) {
+  for (const ClassEntry* entry : slot.classes)
+    if (const ClassEntry* there = FindClass(model, entry->Name))
+      for (const MemberEntry& member : there->AllMembers)
+        if (SameText(member.Name, slot.name)) return SlotOf(model, member);
+  return MemberSlot{slot.name, {}};
+}
+
 NamePlace Place(StrView path, size_t line, const PlacedToken& token, bool declaration) {
   const size_t star = token.text.starts_with(u'*') ? 1 : 0;
   return NamePlace{Str(path), int64_t(line), token.column + star, token.text.size() - star,
@@ -73,6 +91,7 @@ std::optional<SymbolTarget> TargetAt(Workspace& ws, StrView path, const TextPosi
   const Str& text = index->lines[size_t(position.line)].Text;
   std::optional<WordSpan> word = WordAround(text, size_t(position.character));
   if (!word) return std::nullopt;
+  const Str written = word->word;  // with a pointer's "*"
   if (word->word.starts_with(u'*')) {
     word->word.erase(0, 1);
     ++word->start;
@@ -86,53 +105,104 @@ std::optional<SymbolTarget> TargetAt(Workspace& ws, StrView path, const TextPosi
   Project& project = ProjectContaining(ws, path);
   const RunContext& model = project.model->ctx;
   const bool afterDot = word->start > 0 && text[word->start - 1] == u'.';
+  const bool afterBackslash = word->start > 0 && text[word->start - 1] == u'\\';
   SymbolTarget target;
   target.span = *word;
   if (const MemberUse* use = MemberUseAt(ws, project, path, position.line, int64_t(word->start))) {
     if (!use->member) return std::nullopt;
     target.kind = SymbolTarget::Kind::Member;
-    target.slot = SlotOf(model, *use->member);
+    target.record = use->member;
   } else if (const MemberEntry* member = afterDot ? nullptr : DeclaredOn(*index, position.line, name)) {
     target.kind = SymbolTarget::Kind::Member;
-    target.slot = SlotOf(model, *member);
+    // The record as the model merged it into its class.
+    if (const ClassEntry* owner = FindClass(model, member->Owner))
+      for (const MemberEntry& merged : owner->AllMembers)
+        if (SameText(merged.Name, member->Name) && SameText(merged.Owner, member->Owner))
+          target.record = &merged;
+    if (!target.record) return std::nullopt;
   } else if (const ClassEntry* entry = FindClass(model, name)) {
     target.kind = SymbolTarget::Kind::Class;
     target.name = entry->Name;
+    target.className = entry->Name;
+    return target;
+  } else if (const ObjectVariable* object = afterBackslash ? nullptr : ObjectNamed(model, written)) {
+    const ClassEntry* type = FindClass(model, object->ClassName);
+    if (!type) return std::nullopt;
+    target.kind = SymbolTarget::Kind::Object;
+    target.name = written;
+    target.className = type->Name;
     return target;
   } else {
     return std::nullopt;
   }
+  target.slot = SlotOf(model, *target.record);
   if (target.slot.classes.empty()) return std::nullopt;
   target.name = target.slot.name;
   return target;
 }
 
 std::vector<NamePlace> PlacesOf(Workspace& ws, StrView path, const SymbolTarget& target) {
-  Project& project = ProjectContaining(ws, path);
-  const RunContext& model = project.model->ctx;
+  const std::vector<Str> tops = ws.Tops();
+  Project& origin = ProjectContaining(ws, path);
+  // The files that declare the target's classes: every top source that
+  // includes one of them may name the target too.
+  std::vector<Project*> projects{&origin};
+  if (!tops.empty()) {
+    std::vector<StrView> classes;
+    if (target.kind == SymbolTarget::Kind::Class) classes.push_back(target.name);
+    for (const ClassEntry* entry : target.slot.classes) classes.push_back(entry->Name);
+    std::vector<Str> declaring;
+    for (const Str& file : origin.files)
+      for (const IndexedClass& entry : ws.Index(file)->classes)
+        if (std::any_of(classes.begin(), classes.end(),
+                        [&](StrView name) { return SameText(entry.name, name); })) {
+          declaring.push_back(file);
+          break;
+        }
+    for (const Str& top : tops) {
+      Project& project = ws.projects().Get(ws.platform(), top);
+      if (&project == &origin) continue;
+      const bool reaches = std::any_of(project.files.begin(), project.files.end(), [&](const Str& file) {
+        return std::any_of(declaring.begin(), declaring.end(),
+                           [&](const Str& d) { return ws.SamePath(d, file); });
+      });
+      if (reaches) projects.push_back(&project);
+    }
+  }
+
   LineTokenizer tokenizer(ws.platform());
   std::vector<NamePlace> places;
-  for (const Str& file : project.files) {
-    const auto index = ws.Index(file);
-    const size_t first = places.size();
-    if (target.kind == SymbolTarget::Kind::Class) {
-      ClassPlaces(tokenizer, model, *index, target.name, places);
-    } else {
-      MemberDeclarations(tokenizer, *index, target.slot, places);
-      for (const MemberUse& use : ProjectUses(ws, project))
-        if (use.reach != MemberReach::NewObject && use.member && ws.SamePath(use.file, file) &&
-            target.slot.Holds(use.className, use.member->Name))
-          places.push_back(NamePlace{file, use.line, size_t(use.column), size_t(use.length), false});
+  std::vector<Str> done;  // each file's places come from the first project that has it
+  for (Project* project : projects) {
+    const RunContext& model = project->model->ctx;
+    const MemberSlot slot = project == &origin || target.kind != SymbolTarget::Kind::Member
+                                ? target.slot
+                                : SlotIn(model, target.slot);
+    for (const Str& file : project->files) {
+      if (std::any_of(done.begin(), done.end(), [&](const Str& d) { return ws.SamePath(d, file); }))
+        continue;
+      done.push_back(file);
+      const auto index = ws.Index(file);
+      const size_t first = places.size();
+      if (target.kind == SymbolTarget::Kind::Class) {
+        ClassPlaces(tokenizer, model, *index, target.name, places);
+      } else {
+        MemberDeclarations(tokenizer, *index, slot, places);
+        for (const MemberUse& use : ProjectUses(ws, *project))
+          if (use.reach != MemberReach::NewObject && use.member && ws.SamePath(use.file, file) &&
+              slot.Holds(use.className, use.member->Name))
+            places.push_back(NamePlace{file, use.line, size_t(use.column), size_t(use.length), false});
+      }
+      std::sort(places.begin() + ptrdiff_t(first), places.end(),
+                [](const NamePlace& a, const NamePlace& b) {
+                  return a.line != b.line ? a.line < b.line : a.start < b.start;
+                });
+      places.erase(std::unique(places.begin() + ptrdiff_t(first), places.end(),
+                               [](const NamePlace& a, const NamePlace& b) {
+                                 return a.line == b.line && a.start == b.start;
+                               }),
+                   places.end());
     }
-    std::sort(places.begin() + ptrdiff_t(first), places.end(),
-              [](const NamePlace& a, const NamePlace& b) {
-                return a.line != b.line ? a.line < b.line : a.start < b.start;
-              });
-    places.erase(std::unique(places.begin() + ptrdiff_t(first), places.end(),
-                             [](const NamePlace& a, const NamePlace& b) {
-                               return a.line == b.line && a.start == b.start;
-                             }),
-                 places.end());
   }
   return places;
 }

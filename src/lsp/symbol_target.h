@@ -1,7 +1,6 @@
-// What a position names for the capabilities that follow a name through the
-// project (references, highlights, rename): a class, or a member with the
-// slot it shares with its overrides, and every place the project's files
-// name it. Only tokens are looked at, so nothing inside a string or a
+// What a position names for every capability that follows a name: a class,
+// a member with the slot it shares with its overrides, or an object
+// variable, and every place the workspace's files name a class or member. Only tokens are looked at, so nothing inside a string or a
 // comment is ever taken for a name.
 #pragma once
 
@@ -14,15 +13,19 @@
 namespace qblx::lsp {
 
 struct SymbolTarget {
-  enum class Kind { Class, Member } kind = Kind::Class;
-  Str name;      // the class, or the member as its first class declares it
+  // An object variable is a target of definition and hover only (its class).
+  enum class Kind { Class, Member, Object } kind = Kind::Class;
+  Str name;      // the class, or the member as its first class declares it, or the variable
   WordSpan span;  // the name at the position, without a pointer's "*"
   MemberSlot slot;  // a member's
+  const MemberEntry* record = nullptr;  // a member's record in the project's model
+  Str className;  // a class's name, or an object variable's class
 };
 
-// The class or member named at `position` of `path`, or nothing. A keyword
-// there (PureBasic's or the toolset's) is an RpcError (kRequestFailed)
-// when `refuseKeywords`.
+// The class, member or object variable named at `position` of `path`, or
+// nothing: one answer for definition, hover, references, highlights and
+// rename. A keyword there (PureBasic's or the toolset's) is an RpcError
+// (kRequestFailed) when `refuseKeywords`.
 std::optional<SymbolTarget> TargetAt(Workspace& ws, StrView path, const TextPosition& position,
                                      bool refuseKeywords);
 
@@ -34,8 +37,9 @@ struct NamePlace {
   bool declaration = false;
 };
 
-// Every place of the project of `path` that names the target, file by file
-// in the project's order, each file's places in line order.
+// Every place that names the target: the files of the project of `path`,
+// then those of every other top source of the workspace that includes a
+// file declaring one of its classes; each file's places in line order.
 std::vector<NamePlace> PlacesOf(Workspace& ws, StrView path, const SymbolTarget& target);
 
 }  // namespace qblx::lsp

@@ -1,6 +1,7 @@
 // One model for both: wherever the viewer's print mode lists members for a
-// cursor, the server completes exactly those members, with the same row
-// texts, and where the viewer lists none, the server offers none.
+// cursor, the server completes exactly those members in the same order
+// (behind "Parent\\" only the methods among them), and where the viewer
+// lists none, the server offers none.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -94,10 +95,19 @@ TEST(ViewerParity, CompletionListsWhatTheViewerLists) {
         send({{"jsonrpc", "2.0"}, {"id", 1}, {"method", "textDocument/completion"},
               {"params", {{"textDocument", {{"uri", uri}}},
                           {"position", {{"line", c.line}, {"character", text.size()}}}}}});
-    std::vector<std::string> serverRows;
-    for (const json& item : response["result"]["items"]) serverRows.push_back(item["detail"]);
-    EXPECT_EQ(serverRows, viewer);
-    EXPECT_EQ(serverRows.size(), c.members);
+    EXPECT_EQ(viewer.size(), c.members);
+    // A row's name ends at "(" for a method, at the no-break space before
+    // the qualifiers for an attribute.
+    const bool parent = text.find("Parent\\") != std::string::npos;
+    std::vector<std::string> viewerNames;
+    for (const std::string& row : viewer) {
+      const size_t space = row.find("\xC2\xA0"), open = row.find('(');
+      const bool method = open < space;
+      if (!parent || method) viewerNames.push_back(row.substr(0, std::min(space, open)));
+    }
+    std::vector<std::string> serverNames;
+    for (const json& item : response["result"]["items"]) serverNames.push_back(item["label"]);
+    EXPECT_EQ(serverNames, viewerNames);
   }
 }
 

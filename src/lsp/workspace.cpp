@@ -45,10 +45,12 @@ bool Workspace::IsOpen(StrView path) const {
 }
 
 std::vector<Str> Workspace::SeenFiles() const {
-  std::vector<Str> files = seen_;
+  std::vector<Str> files;
+  for (const Stamped& file : listing_.files) files.push_back(file.path);
   auto add = [&](const Str& file) {
     if (std::find(files.begin(), files.end(), file) == files.end()) files.push_back(file);
   };
+  for (const Str& file : seen_) add(file);
   for (const Str& file : projects_.Files()) add(file);
   for (const Str& file : indices_.Files())
     if (const auto index = indices_.Last(file); index && index->readable) add(file);
@@ -58,6 +60,128 @@ std::vector<Str> Workspace::SeenFiles() const {
 void Workspace::NoteSeen(const std::vector<Str>& files) {
   for (const Str& file : files)
     if (std::find(seen_.begin(), seen_.end(), file) == seen_.end()) seen_.push_back(file);
+}
+
+Str Workspace::Key(StrView path) const { return windows() ? Lower(path) : Str(path); }
+
+void Workspace::SetFolders(std::vector<Str> folders) {
+  folders_ = std::move(folders);
+  List();
+}
+
+void Workspace::List() {
+  SourceListing listing = ListSources(folders_);
+  const bool same = std::equal(listing.files.begin(), listing.files.end(), listing_.files.begin(),
+                               listing_.files.end(),
+                               [](const Stamped& a, const Stamped& b) { return a.path == b.path; });
+  listing_ = std::move(listing);
+  listed_ = true;
+  if (same) return;
+  queue_.clear();
+  for (const bool include : {false, true})
+    for (const Stamped& file : listing_.files)
+      if (EndsWithNoCase(file.path, u".pbi") == include) queue_.push_back(file.path);
+  ++generation_;
+}
+
+void Workspace::CheckDisk() {
+  if (folders_.empty()) return;
+  for (const Stamped& folder : listing_.folders)
+    if (ModificationTime(folder.path) != folder.time) listed_ = false;
+  bool changed = false;
+  for (Stamped& file : listing_.files) {
+    const std::optional<int64_t> time = ModificationTime(file.path);
+    if (!time) {
+      listed_ = false;
+    } else if (*time != file.time) {
+      file.time = *time;
+      changed = true;
+    }
+  }
+  if (!listed_) List();
+  if (changed) ++generation_;
+}
+
+void Workspace::NoteWalk(const Str& top) {
+  const Project& project = projects_.Get(overlay_, top);
+  if (std::find(walked_.begin(), walked_.end(), top) == walked_.end()) walked_.push_back(top);
+  for (size_t k = 1; k < project.files.size(); ++k) {
+    std::vector<Str>& tops = includers_[Key(project.files[k])];
+    if (std::find(tops.begin(), tops.end(), top) == tops.end()) tops.push_back(top);
+  }
+}
+
+bool Workspace::IndexStep() {
+  if (!listed_) List();
+  for (const Str& file : queue_) {
+    if (includers_.count(Key(file)) ||
+        std::find(walked_.begin(), walked_.end(), file) != walked_.end())
+      continue;
+    NoteWalk(file);
+    return true;
+  }
+  return false;
+}
+
+size_t Workspace::IndexedCount() const {
+  size_t count = 0;
+  for (const Stamped& file : listing_.files)
+    if (includers_.count(Key(file.path)) ||
+        std::find(walked_.begin(), walked_.end(), file.path) != walked_.end())
+      ++count;
+  return count;
+}
+
+void Workspace::UpdateGraph() {
+  if (!listed_) List();
+  if (graphAt_ == generation_) {
+    // Nothing changed since the graph was made; only walks may be left.
+    while (IndexStep()) {}
+    return;
+  }
+  const std::vector<Str> before = std::move(walked_);
+  walked_.clear();
+  includers_.clear();
+  for (const Str& top : before) {
+    const bool listed = std::find(queue_.begin(), queue_.end(), top) != queue_.end();
+    if (listed || IsOpen(top)) NoteWalk(top);
+  }
+  while (IndexStep()) {}
+  graphAt_ = generation_;
+
+  // A top is included by no other walked file; of two that include each
+  // other, the first walked stays a top.
+  auto includes = [&](const Str& outer, const Str& inner) {
+    const auto it = includers_.find(Key(inner));
+    return it != includers_.end() &&
+           std::find(it->second.begin(), it->second.end(), outer) != it->second.end();
+  };
+  tops_.clear();
+  for (size_t i = 0; i < walked_.size(); ++i) {
+    const Str& top = walked_[i];
+    bool isTop = true;
+    for (size_t j = 0; j < walked_.size() && isTop; ++j)
+      if (j != i && includes(walked_[j], top) && !(j > i && includes(top, walked_[j])))
+        isTop = false;
+    if (isTop) tops_.push_back(top);
+  }
+}
+
+const std::vector<Str>& Workspace::Tops() {
+  UpdateGraph();
+  return tops_;
+}
+
+std::vector<Str> Workspace::IncludersOf(StrView path) {
+  std::vector<Str> out;
+  if (folders_.empty()) return out;
+  UpdateGraph();
+  const auto it = includers_.find(Key(path));
+  if (it == includers_.end()) return out;
+  for (const Str& top : tops_)
+    if (!SamePath(top, path) && std::find(it->second.begin(), it->second.end(), top) != it->second.end())
+      out.push_back(top);
+  return out;
 }
 
 }  // namespace qblx::lsp

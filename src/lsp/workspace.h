@@ -1,9 +1,12 @@
 // The server's view of the files: the documents the editor holds open, with
-// their unsaved text served in place of the disk's, and the caches of file
-// indexes and viewer models built over them.
+// their unsaved text served in place of the disk's, the sources under the
+// workspace's folders whether open or not, which top sources include each
+// of them, and the caches of file indexes and project models built over
+// them.
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +14,7 @@
 #include "lsp/dispatch.h"
 #include "lsp/file_index.h"
 #include "lsp/project.h"
+#include "lsp/source_folders.h"
 #include "platform/overlay_platform.h"
 
 namespace qblx::lsp {
@@ -21,6 +25,8 @@ class Workspace {
 
   bool windows() const { return system_.Separator() == u'\\'; }
   OverlayPlatform& platform() { return overlay_; }
+  // The platform under the overlay: the disk as it is.
+  Platform& system() { return system_; }
   FileIndexCache& indices() { return indices_; }
   ProjectCache& projects() { return projects_; }
 
@@ -38,16 +44,45 @@ class Workspace {
   bool IsOpen(StrView path) const;
   // The open documents in the order they were opened.
   const std::vector<Str>& OpenPaths() const { return open_; }
-  // Counts every change of an open document's text.
+  // Counts every change of a text: an open document's, or a file's on disk.
   uint64_t generation() const { return generation_; }
 
   // The index of `path` as it reads now.
   std::shared_ptr<const FileIndex> Index(StrView path) { return indices_.Get(overlay_, path); }
-  // Every file the server has seen: opened, walked or translated.
+  // Every file the server knows: the workspace's sources, and the files
+  // opened, walked or translated.
   std::vector<Str> SeenFiles() const;
   void NoteSeen(const std::vector<Str>& files);
 
+  // The workspace's folders; their sources are listed at once and walked
+  // by IndexStep (or on the first question that needs them).
+  void SetFolders(std::vector<Str> folders);
+  const std::vector<Str>& folders() const { return folders_; }
+  // The client says files were created, changed or deleted.
+  void DiskChanged() { listed_ = false; }
+  // Looks at the modification times: a changed file counts as a change of
+  // text, a changed folder has its sources listed again.
+  void CheckDisk();
+
+  // Walks the next source that no walk has met yet; false when none is left.
+  bool IndexStep();
+  // The sources listed, and how many of them a walk has met.
+  size_t SourceCount() const { return listing_.files.size(); }
+  size_t IndexedCount() const;
+
+  // The top sources of the workspace (no other source includes them), with
+  // their projects up to date.
+  const std::vector<Str>& Tops();
+  // The top sources other than `path` that include it, in the workspace's
+  // order (the ".pb" files first).
+  std::vector<Str> IncludersOf(StrView path);
+
  private:
+  Str Key(StrView path) const;
+  void List();
+  void UpdateGraph();
+  void NoteWalk(const Str& top);
+
   Platform& system_;
   OverlayPlatform overlay_;
   FileIndexCache indices_;
@@ -55,6 +90,15 @@ class Workspace {
   std::vector<Str> open_;
   std::vector<Str> seen_;
   uint64_t generation_ = 0;
+
+  std::vector<Str> folders_;
+  bool listed_ = true;
+  SourceListing listing_;
+  std::vector<Str> queue_;                       // the listed files, ".pb" first
+  std::vector<Str> walked_;                      // the files walked as tops
+  std::map<Str, std::vector<Str>> includers_;    // by Key: the walked tops including it
+  std::vector<Str> tops_;
+  uint64_t graphAt_ = UINT64_MAX;
 };
 
 }  // namespace qblx::lsp

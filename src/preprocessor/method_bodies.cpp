@@ -216,7 +216,11 @@ void RenameHiddenMembers(RunContext& ctx) {
         withWord.clear();
       } else if (token.Type == kPbscTypeIdentifier && blocks.inMethod && currentClass.entry() &&
                  NeighbourText(tokens, i, -1, 1) == kBackslash &&
-                 (NeighbourText(tokens, i, -1, 2) == u"*This"sv || withWord == u"*This"sv)) {
+                 (NeighbourText(tokens, i, -1, 2) == u"*This"sv ||
+                  // In a With *This block; the name of a Parent\ call is the
+                  // parent's method, which TranslateParentCalls finds by name.
+                  (withWord == u"*This"sv &&
+                   !SameText(NeighbourText(tokens, i, -1, 2), u"Parent"sv)))) {
         if (const MemberEntry* member =
                 hiddenMembers.Of(*currentClass.entry()).Find(token.Text)) {
           token.Text = PrefixText(*member) + member->Name;

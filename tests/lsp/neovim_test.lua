@@ -1,10 +1,12 @@
 -- End-to-end: Neovim's own LSP client, set up by the README's snippet as a
 -- user would paste it into init.lua, attached to quorbelix-lsp on a small
--- project with an include file. Asks for the completion behind "*shape\",
--- the definition of a member declared in the include file and the
--- diagnostics of a source with an error, checks that opening the include
--- file reuses the one client, asks for the references of a class and a
--- method and renames both, the edits applied to both files. Run by ctest as
+-- project with an include file. Checks the file type, omnifunc and keys the
+-- snippet sets, completes behind "*shape\" through the omnifunc, hovers
+-- with K, goes to a member declared in the include file with gd (the one
+-- client reused there), reads the diagnostics of a source with an error,
+-- asks for the references of a class and a method and renames the method
+-- with the snippet's key and the class by request, the edits applied to
+-- both files. Run by ctest as
 --   QBLX_LSP=path/to/quorbelix-lsp QBLX_README=path/to/README.md \
 --     nvim --headless -u NONE -i NONE -n -c "luafile neovim_test.lua"
 -- The snippet is the Lua block after the line "<!-- neovim-snippet -->" in
@@ -108,36 +110,65 @@ if diagnostics[1] then
   check(diagnostics[1].lnum == 3, "diagnostic line " .. diagnostics[1].lnum)
 end
 
--- Completion behind "*shape\".
-local completion = client.request_sync("textDocument/completion", {
-  textDocument = { uri = uri },
-  position = { line = 2, character = 7 },
-}, 20000, buf)
-local labels = {}
-if completion and completion.result then
-  for _, item in ipairs(completion.result.items or completion.result) do
-    table.insert(labels, item.label)
-  end
+-- What the snippet sets in the buffer it attaches to.
+check(vim.bo[buf].filetype == "purebasic", "filetype: " .. vim.bo[buf].filetype)
+check(vim.bo[buf].omnifunc == "v:lua.vim.lsp.omnifunc", "omnifunc: " .. vim.bo[buf].omnifunc)
+for _, lhs in ipairs({ "K", "gd", "gr", "\\rn" }) do
+  check(vim.fn.maparg(lhs, "n") ~= "", "no normal-mode key " .. lhs)
 end
+
+-- Keys typed as a user types them, the snippet's mappings included.
+local function type_keys(keys)
+  vim.api.nvim_feedkeys(vim.api.nvim_replace_termcodes(keys, true, false, true), "mx", false)
+end
+
+-- Completion behind "*shape\" through the buffer's omnifunc, which fills
+-- the insert-mode menu once the answer comes (the menu itself is caught).
+-- In insert mode the cursor may stand after the line's last character.
+vim.o.virtualedit = "onemore"
+vim.api.nvim_win_set_cursor(0, { 3, 7 })
+local menu = nil
+local real_mode, real_complete = vim.fn.mode, vim.fn.complete
+vim.fn.mode = function() return "i" end
+vim.fn.complete = function(_, items) menu = items end
+vim.lsp.omnifunc(0, "")
+vim.wait(20000, function() return menu ~= nil end, 20)
+vim.fn.mode, vim.fn.complete = real_mode, real_complete
+vim.o.virtualedit = ""
+local labels = {}
+for _, item in ipairs(menu or {}) do table.insert(labels, item.word) end
 check(table.concat(labels, ",") == "Width,Draw", "completion: " .. table.concat(labels, ","))
 
--- The definition of Draw lies in the include file.
-local definition = client.request_sync("textDocument/definition", {
-  textDocument = { uri = uri },
-  position = { line = 4, character = 9 },
-}, 20000, buf)
-local location = definition and definition.result
-if location and location[1] then location = location[1] end
-check(location and location.uri == vim.uri_from_fname(root .. "/lib/Shapes.pbi"),
-      "definition uri: " .. vim.inspect(location))
-check(location and location.range and location.range.start.line == 2,
-      "definition line: " .. vim.inspect(location))
+-- K on the type of *shape: a floating window with the class.
+vim.api.nvim_win_set_cursor(0, { 2, 9 })
+type_keys("K")
+local hover = nil
+vim.wait(20000, function()
+  for _, win in ipairs(vim.api.nvim_list_wins()) do
+    if vim.api.nvim_win_get_config(win).relative ~= "" then
+      hover = table.concat(vim.api.nvim_buf_get_lines(vim.api.nvim_win_get_buf(win), 0, -1, false), "\n")
+      return true
+    end
+  end
+  return false
+end, 20)
+check(hover and hover:find("Shape", 1, true), "hover: " .. tostring(hover))
+for _, win in ipairs(vim.api.nvim_list_wins()) do
+  if vim.api.nvim_win_get_config(win).relative ~= "" then vim.api.nvim_win_close(win, true) end
+end
 
--- The include file gets the same client.
-vim.cmd("edit " .. root .. "/lib/Shapes.pbi")
+-- gd on Draw: the include file, on the line that declares it, with the
+-- one client of Main.pb.
+vim.api.nvim_win_set_cursor(0, { 5, 9 })
+type_keys("gd")
+local shapes = root .. "/lib/Shapes.pbi"
+vim.wait(20000, function() return vim.api.nvim_buf_get_name(0) == shapes end, 20)
+check(vim.api.nvim_buf_get_name(0) == shapes, "gd went to " .. vim.api.nvim_buf_get_name(0))
+check(vim.api.nvim_win_get_cursor(0)[1] == 3, "gd line " .. vim.api.nvim_win_get_cursor(0)[1])
 local include_clients = quorbelix_clients(vim.api.nvim_get_current_buf())
 check(#include_clients == 1 and include_clients[1].id == client.id,
       "Shapes.pbi: " .. #include_clients .. " clients, not the one of Main.pb")
+vim.api.nvim_set_current_buf(buf)
 
 -- The references of Shape: its declaration in the include file and the
 -- types and NewObject of the source, not the misspelt "Shap".
@@ -190,7 +221,13 @@ local function rename(line, character, new_name)
     vim.lsp.util.apply_workspace_edit(answer.result, client.offset_encoding)
   end
 end
-rename(4, 9, "Paint")
+-- The method through the snippet's key, the name given at its prompt.
+local real_input = vim.ui.input
+vim.ui.input = function(_, on_confirm) on_confirm("Paint") end
+vim.api.nvim_win_set_cursor(0, { 5, 9 })
+type_keys("\\rn")
+vim.wait(20000, function() return vim.api.nvim_buf_get_lines(buf, 4, 5, false)[1] == "*shape\\Paint()" end, 20)
+vim.ui.input = real_input
 rename(3, 9, "Figure")
 local main_lines = vim.api.nvim_buf_get_lines(buf, 0, -1, false)
 check(main_lines[2] == "*shape.Figure = NewObject.Figure()", "renamed source: " .. main_lines[2])

@@ -1,7 +1,8 @@
 'use strict';
 // Entry of the Quorbelix extension: starts the language server bundled for
 // this platform (or the one quorbelix.serverPath names) for PureBasic
-// sources, and adds the commands Translate File and Show Class Tree.
+// sources, and adds the commands Translate File (which the server carries
+// out) and Show Class Tree.
 const path = require('path');
 const vscode = require('vscode');
 const { LanguageClient } = require('vscode-languageclient/node');
@@ -34,7 +35,7 @@ async function startClient(context, output) {
   return started;
 }
 
-async function translateActiveFile(context, output, problems) {
+async function translateActiveFile(output, problems) {
   const editor = vscode.window.activeTextEditor;
   if (!editor || editor.document.uri.scheme !== 'file') {
     vscode.window.showWarningMessage('Quorbelix: open a saved PureBasic source to translate it.');
@@ -42,19 +43,13 @@ async function translateActiveFile(context, output, problems) {
   }
   const document = editor.document;
   if (document.isDirty && !(await document.save())) return undefined;
-  let translator;
-  try {
-    translator = servers.chooseProgram('translator', {
-      extensionRoot: context.extensionPath,
-      configured: settings().get('translatorPath'),
-    });
-  } catch (failure) {
-    vscode.window.showErrorMessage(`Quorbelix: ${failure.message}`);
+  if (!client) {
+    vscode.window.showErrorMessage('Quorbelix: the language server is not running.');
     return undefined;
   }
-  if (translator.bundled) servers.ensureExecutable(translator.file);
   output.show(true);
-  const result = await translate(translator.file, document.uri.fsPath, (line) => output.appendLine(line));
+  const result = await translate(client, document.uri.toString(), (uri) => vscode.Uri.parse(uri).fsPath,
+    (line) => output.appendLine(line));
   // The messages on their files and lines in the Problems view.
   problems.clear();
   const byFile = new Map();
@@ -82,7 +77,7 @@ async function activate(context) {
   context.subscriptions.push(output, problems,
     vscode.window.registerTreeDataProvider('quorbelix.classTree', tree),
     vscode.commands.registerCommand('quorbelix.translateFile',
-      () => translateActiveFile(context, output, problems).catch((failure) =>
+      () => translateActiveFile(output, problems).catch((failure) =>
         vscode.window.showErrorMessage(`Quorbelix: ${failure.message}`))),
     vscode.commands.registerCommand('quorbelix.showClassTree', async () => {
       await vscode.commands.executeCommand('quorbelix.classTree.focus');
@@ -108,7 +103,7 @@ async function activate(context) {
     output.appendLine(String(failure && failure.message || failure));
     vscode.window.showErrorMessage(`Quorbelix: the language server did not start. ${failure.message || failure}`);
   }
-  return { client, tree, translate: () => translateActiveFile(context, output, problems) };
+  return { client, tree, translate: () => translateActiveFile(output, problems) };
 }
 
 async function deactivate() {

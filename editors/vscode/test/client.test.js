@@ -2,7 +2,7 @@
 // The entry script outside VS Code: which programs it picks, and a real
 // start of the language server through vscode-languageclient (initialize,
 // a completion, the class tree's symbols, shutdown), plus Translate File
-// with the real translator.
+// carried out by that server.
 //   QBLX_LSP, QBLX_TRANSLATOR   the built quorbelix-lsp and quorbelix, laid
 //                               out as a package's bundled programs
 //   QBLX_EXTENSION_ROOT         or an unpacked package to run as it is
@@ -18,7 +18,7 @@ const { installFakeVscode } = require('./fake_vscode');
 // when one is given, else this folder's.
 const base = process.env.QBLX_EXTENSION_ROOT || path.join(__dirname, '..');
 const servers = require(path.join(base, 'src', 'servers'));
-const { parseCheckOutput } = require(path.join(base, 'src', 'translate'));
+const { readAnswer } = require(path.join(base, 'src', 'translate'));
 const vscode = installFakeVscode({});
 const extension = require(path.join(base, 'src', 'extension'));
 
@@ -65,17 +65,26 @@ test('a bundled program unpacked without its execute bits gets them back', (t) =
   assert.strictEqual(fs.statSync(file).mode & 0o777, 0o755);
 });
 
-test('check output: every file:line:column: error line, Windows paths too', () => {
-  const text = [
-    '/work/Main.pb:9:12: error: Class not found: Poynt',
-    'C:\\Work\\lib\\Shapes.pbi:19:5: error: Parent method "Redraw()" does Not exist in class "Circle"!',
-    'Quorbelix - Preprocessor: Files were created in: "/tmp/"',
-    '',
-  ].join('\r\n');
-  assert.deepStrictEqual(parseCheckOutput(text), [
-    { file: '/work/Main.pb', line: 9, column: 12, message: 'Class not found: Poynt' },
-    { file: 'C:\\Work\\lib\\Shapes.pbi', line: 19, column: 5, message: 'Parent method "Redraw()" does Not exist in class "Circle"!' },
-  ]);
+test('the server\'s translation answer: places from 1, paths of the URIs', () => {
+  const answer = {
+    messages: [
+      { uri: 'file:///work/Main.pb', range: { start: { line: 8, character: 11 }, end: { line: 8, character: 11 } }, message: 'Class not found: Poynt' },
+      { uri: 'file:///work/lib/Shapes.pbi', range: { start: { line: 18, character: 4 }, end: { line: 18, character: 4 } }, message: 'Parent method "Redraw()" does Not exist in class "Circle"!' },
+    ],
+    translated: false,
+    output: null,
+  };
+  const pathOfUri = (uri) => uri.replace('file://', '');
+  assert.deepStrictEqual(readAnswer(answer, pathOfUri), {
+    problems: [
+      { file: '/work/Main.pb', line: 9, column: 12, message: 'Class not found: Poynt' },
+      { file: '/work/lib/Shapes.pbi', line: 19, column: 5, message: 'Parent method "Redraw()" does Not exist in class "Circle"!' },
+    ],
+    translated: false,
+    output: undefined,
+  });
+  assert.deepStrictEqual(readAnswer({ messages: [], translated: true, output: 'file:///work/Main_QBLX.pb' }, pathOfUri),
+    { problems: [], translated: true, output: '/work/Main_QBLX.pb' });
 });
 
 // The extension as installed: an unpacked package, or the source folder
@@ -166,9 +175,7 @@ test('activate starts the bundled server: initialize, completion, class tree, sh
   }
 });
 
-const canTranslate = Boolean(process.env.QBLX_EXTENSION_ROOT || (process.env.QBLX_LSP && process.env.QBLX_TRANSLATOR));
-
-test('Translate File: messages on their lines, else the translation beside the source', { skip: !canTranslate && 'QBLX_TRANSLATOR is not set', timeout: 60000 }, async (t) => {
+test('Translate File: the server\'s messages on their lines, else the translation beside the source', { skip: !canStart && 'QBLX_LSP is not set', timeout: 60000 }, async (t) => {
   // A fresh activation: the test before stopped its server.
   const root = extensionRoot(t);
   const folder = tempFolder(t);
