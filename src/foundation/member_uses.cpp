@@ -90,7 +90,7 @@ class UseFinder {
 
   std::vector<MemberUse> Run() {
     for (size_t lineIndex = 0; lineIndex < ctx_.SourceLines.size(); ++lineIndex) {
-      state_.onWithLine = false;
+      state_.StartLine();
       const SourceLine& line = ctx_.SourceLines[lineIndex];
       const bool mayMatter =
           line.Kind != LineKind::Plain && HasLineWords(line, kMemberWalkStateWords | line_word::kBackslash |
@@ -104,8 +104,8 @@ class UseFinder {
       // the macro is expanded, if at all. A macro starts its line; inside
       // one, its end may stand anywhere.
       const bool mayHoldMacro =
-          inMacro_ ? FindNoCase(line.Text, u"macro") != Str::npos
-                   : StartsWithNoCase(TrimBlanksView(line.Text), u"macro");
+          state_.inMacro ? FindNoCase(line.Text, u"macro") != Str::npos
+                         : StartsWithNoCase(TrimBlanksView(line.Text), u"macro");
       if (!mayMatter && !mayHoldMacro && !mayDeclare) continue;
       if (!TokenizeSourceLine(ctx_, lineIndex)) continue;
       // Each use walks its expression back towards the line's start; a line
@@ -117,16 +117,15 @@ class UseFinder {
         starts_.push_back(starts_.back() + int64_t(tokens_[i].Text.size()));
       for (size_t i = 0; i < tokens_.size(); ++i) {
         const Token& token = tokens_[i];
-        if (token.Type == kPbscTypeIdentifier) {
-          if (SameText(token.Text, u"Macro")) inMacro_ = true;
-          else if (SameText(token.Text, u"EndMacro")) inMacro_ = false;
-          else if (mayDeclare && StartsWithChar(token.Text, u'*')) TypedPointer(i);
-        }
-        if (!inMacro_ && mayMatter && usable) {
+        // Macro and EndMacro are block words, so the tracker's macro state
+        // may be brought up to date before the token is looked at.
+        state_.Update(tokens_, i, lineIndex);
+        if (token.Type == kPbscTypeIdentifier && mayDeclare && StartsWithChar(token.Text, u'*'))
+          TypedPointer(i);
+        if (!state_.inMacro && mayMatter && usable) {
           if (IsOther(token, u"\\")) Backslash(lineIndex, i);
           else if (IsWord(token, u"NewObject")) NewObject(lineIndex, i);
         }
-        UpdateMemberWalkState(state_, tokens_, i, lineIndex);
       }
     }
     // Drop the uses whose root is not certainly of its class.
@@ -248,45 +247,12 @@ class UseFinder {
   Str file_;
   int64_t depth_;
   MemberWalkState state_;
-  bool inMacro_ = false;
   std::unordered_set<Str> otherTyped_;  // lower-cased pointer names
   std::vector<int64_t> starts_;         // the column of each token of the line
   std::vector<MemberUse> uses_;
 };
 
 }  // namespace
-
-void UpdateMemberWalkState(MemberWalkState& state, const TokenList& tokens, size_t index,
-                           size_t lineIndex) {
-  const Token& token = tokens[index];
-  if (IsOther(token, u":")) state.onWithLine = false;
-  if (token.Type != kPbscTypeIdentifier) return;
-  const StrView word = token.Text;
-  if (SameText(word, u"Class")) {
-    const ptrdiff_t next = tokens.FindNonBlank(ptrdiff_t(index), +1, kPbscTypeIdentifier, 1);
-    state.currentClass = next < 0 ? Str() : Str(tokens[size_t(next)].Text);
-  } else if (SameText(word, u"EndClass")) {
-    state.currentClass.clear();
-  } else if (SameText(word, u"Procedure") || SameText(word, u"Method")) {
-    state.inBody = true;
-    state.bodyLine = int64_t(lineIndex);
-    state.bodyToken = int64_t(index);
-  } else if (SameText(word, u"EndProcedure") || SameText(word, u"EndMethod")) {
-    state.inBody = false;
-  } else if (SameText(word, u"With")) {
-    state.withActive = true;
-    state.onWithLine = true;
-    state.withExpression.clear();
-    for (size_t i = index + 1; i < tokens.size(); ++i) {
-      const Token& t = tokens[i];
-      if (IsOther(t, u":") || t.Type == kPbscTypeComment) break;
-      state.withExpression += TrimBlanks(t.Text);
-    }
-  } else if (SameText(word, u"EndWith")) {
-    state.withActive = false;
-    state.withExpression.clear();
-  }
-}
 
 bool IsParentWord(const TokenList& tokens, size_t at) {
   if (!IsWord(tokens[at], u"Parent")) return false;

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "foundation/block_tracker.h"
 #include "foundation/class_model.h"
 #include "foundation/line_store.h"
 #include "foundation/line_words.h"
@@ -31,22 +32,8 @@ struct RunContext;
 inline constexpr uint32_t kMemberWalkStateWords =
     line_word::kClass | line_word::kProcedure | line_word::kMethod | line_word::kWith;
 
-struct MemberWalkState {
-  Str currentClass;                    // set at "Class" from the next word, cleared at EndClass
-  bool inBody = false;                 // inside Procedure/Method ... EndProcedure/EndMethod
-  int64_t bodyLine = 0, bodyToken = 0; // where the body's keyword stands
-  bool withActive = false;
-  Str withExpression;                  // the With statement's tokens, trimmed and joined
-  bool onWithLine = false;             // on the With line, before a ":"
-
-  // A "\" at the start of an expression takes the With expression in front.
-  bool WithMode() const { return withActive && !onWithLine; }
-};
-
-// Brings the state up to date with token `index` of `tokens`, which hold
-// line `lineIndex`. A new line starts with `onWithLine` cleared by the caller.
-void UpdateMemberWalkState(MemberWalkState& state, const TokenList& tokens, size_t index,
-                           size_t lineIndex);
+// The walk state is the block tracker: current class, body, With block.
+using MemberWalkState = BlockTracker;
 
 // Whether token `at` is the word Parent that reaches the parent class's
 // members. Behind a backslash the word is a member's name: *node\parent\Path().

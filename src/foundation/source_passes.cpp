@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "foundation/block_tracker.h"
 #include "foundation/line_store.h"
 #include "foundation/line_words.h"
 #include "foundation/run_context.h"
@@ -29,41 +30,22 @@ Str DottedTypeAfterCurrent(const TokenList& tokens) {
   return Str();
 }
 
-// The words CollectObjectVariables reacts to.
-enum class Keyword { kNone, kClass, kEndClass, kRoutine, kEndRoutine, kDeclaring };
-
-// Classifies a word ignoring case; most words fail at their first letter.
-Keyword Classify(StrView word) {
-  if (word.empty()) return Keyword::kNone;
+// The words that declare variables, with the type they may carry after a
+// "." (Define.Point ...); most words fail at their first letter.
+bool IsDeclaringWord(StrView word) {
+  if (word.empty()) return false;
   switch (LowerChar(word[0])) {
-    case u'c':
-      if (SameText(word, u"Class")) return Keyword::kClass;
-      break;
-    case u'e':
-      if (SameText(word, u"EndClass")) return Keyword::kEndClass;
-      if (SameText(word, u"EndProcedure") || SameText(word, u"EndMethod"))
-        return Keyword::kEndRoutine;
-      break;
     case u'p':
-      if (SameText(word, u"Procedure")) return Keyword::kRoutine;
-      if (SameText(word, u"Protected")) return Keyword::kDeclaring;
-      break;
-    case u'm':
-      if (SameText(word, u"Method")) return Keyword::kRoutine;
-      break;
+      return SameText(word, u"Protected");
     case u'd':
-      if (SameText(word, u"Define")) return Keyword::kDeclaring;
-      break;
+      return SameText(word, u"Define");
     case u'g':
-      if (SameText(word, u"Global")) return Keyword::kDeclaring;
-      break;
+      return SameText(word, u"Global");
     case u's':
-      if (SameText(word, u"Shared") || SameText(word, u"Static")) return Keyword::kDeclaring;
-      break;
+      return SameText(word, u"Shared") || SameText(word, u"Static");
     default:
-      break;
+      return false;
   }
-  return Keyword::kNone;
 }
 
 // Appends `text` to `set` lower-cased; false when it was there already.
@@ -117,36 +99,33 @@ bool MayHoldMarker(StrView text) {
 }  // namespace
 
 void MarkPlainLines(RunContext& ctx) {
-  bool inClass = false;
-  bool inWith = false;
+  BlockTracker blocks;
   TokenList& tokens = ctx.LineTokens;
   for (size_t lineIndex = 0; lineIndex < ctx.SourceLines.size(); ++lineIndex) {
     SourceLine& line = ctx.SourceLines[lineIndex];
-    const uint32_t found = FindLineWords(line, line_word::kClass | line_word::kWith);
-    const bool classText = (found & line_word::kClass) != 0;
-    const bool withText = (found & line_word::kWith) != 0;
     // A line with a block word is a candidate; the blocks stay open across
     // lines.
     bool candidate = false;
-    if ((classText || withText) && TokenizeSourceLine(ctx, lineIndex)) {
+    if (HasLineWords(line, line_word::kClass | line_word::kWith) &&
+        TokenizeSourceLine(ctx, lineIndex)) {
+      blocks.StartLine();
       for (size_t i = 0; i < tokens.size(); ++i) {
         tokens.current = ptrdiff_t(i);
-        const Token& token = tokens[i];
-        if (token.Type != kPbscTypeIdentifier) continue;
-        // A block's opening or closing word makes the line a candidate.
-        const auto block = [&](bool looked, StrView open, StrView close, bool& inside) {
-          if (!looked) return;
-          if (SameText(token.Text, open)) inside = true;
-          else if (SameText(token.Text, close)) inside = false;
-          else return;
-          candidate = true;
-        };
-        block(classText, u"Class", u"EndClass", inClass);
-        block(withText, u"With", u"EndWith", inWith);
+        switch (blocks.Update(tokens, i, lineIndex)) {
+          case BlockWord::kClass:
+          case BlockWord::kEndClass:
+          case BlockWord::kWith:
+          case BlockWord::kEndWith:
+            candidate = true;
+            break;
+          default:
+            break;
+        }
       }
     }
     // The other texts matter only where no block is open.
-    if (!candidate && !inClass && !inWith && !HasLineWords(line, kCandidateTexts))
+    if (!candidate && !blocks.inClass && !blocks.withActive &&
+        !HasLineWords(line, kCandidateTexts))
       line.Kind = LineKind::Plain;
   }
 }
@@ -302,8 +281,7 @@ void JoinContinuationLinesOfMarkedLines(RunContext& ctx) {
 }
 
 void CollectObjectVariables(RunContext& ctx, int64_t depth) {
-  Str currentClass;
-  bool inRoutine = false;
+  BlockTracker blocks;
   Str declaredType;
   TokenList& tokens = ctx.LineTokens;
   for (size_t lineIndex = 0; lineIndex < ctx.SourceLines.size(); ++lineIndex) {
@@ -312,6 +290,7 @@ void CollectObjectVariables(RunContext& ctx, int64_t depth) {
     if (ctx.skipIrrelevantLines && !MayDeclareObjectVariable(line)) continue;
     Str keyword;
     if (!TokenizeSourceLine(ctx, lineIndex)) continue;
+    blocks.StartLine();
     for (size_t i = 0; i < tokens.size(); ++i) {
       tokens.current = ptrdiff_t(i);
       const Token& token = tokens[i];
@@ -320,16 +299,10 @@ void CollectObjectVariables(RunContext& ctx, int64_t depth) {
         continue;
       }
       if (token.Type != kPbscTypeIdentifier) continue;
-      const Keyword keywordKind = Classify(token.Text);
-      if (keywordKind == Keyword::kClass) {
-        currentClass = tokens.NextTokenText(kPbscTypeIdentifier, 1);
-      } else if (keywordKind == Keyword::kEndClass) {
-        currentClass.clear();
-      } else if (keywordKind == Keyword::kRoutine) {
-        inRoutine = true;
-      } else if (keywordKind == Keyword::kEndRoutine) {
-        inRoutine = false;
-      } else if (keywordKind == Keyword::kDeclaring) {
+      if (blocks.Update(tokens, i, lineIndex) != BlockWord::kNone) continue;
+      const Str& currentClass = blocks.currentClass;
+      const bool inRoutine = blocks.inBody;
+      if (IsDeclaringWord(token.Text)) {
         keyword = token.Text;
         declaredType = DottedTypeAfterCurrent(tokens);  // Define.Point ...
       } else if (token.Text.starts_with(u'*') && !SameText(token.Text, u"*This") &&

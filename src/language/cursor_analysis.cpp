@@ -62,7 +62,7 @@ class Analysis {
   bool FindCursorToken() {
     const size_t last = std::min(ctx_.SourceLines.size(), size_t(cursor_.line) + 1);
     for (size_t lineIndex = 0; lineIndex < last; ++lineIndex) {
-      state_.onWithLine = false;
+      state_.StartLine();
       const SourceLine& line = ctx_.SourceLines[lineIndex];
       const bool cursorLine = int64_t(lineIndex) == cursor_.line;
       if (line.Kind == LineKind::Plain) continue;
@@ -78,7 +78,7 @@ class Analysis {
             return true;
           }
         }
-        UpdateMemberWalkState(state_, tokens_, i, lineIndex);
+        state_.Update(tokens_, i, lineIndex);
       }
     }
     return false;
@@ -139,7 +139,7 @@ class Analysis {
   TokenList& tokens_;
   IdeLink& ide_;
   CursorPosition cursor_;
-  MemberWalkState state_;
+  BlockTracker state_;
   size_t cursorToken_ = 0;
   CursorAnalysis result_;
 };

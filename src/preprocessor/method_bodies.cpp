@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <optional>
 
+#include "foundation/block_tracker.h"
 #include "foundation/contracts.h"
 #include "foundation/line_words.h"
 #include "foundation/member_uses.h"
@@ -46,29 +47,25 @@ Str NextWord(const TokenList& tokens, size_t i) {
   return j < 0 ? Str() : tokens.items[size_t(j)].Text.str();
 }
 
-// The class block a pass stands in, with its model entry looked up once.
-class CurrentClass {
+// The model entry of the class a tracker stands in, looked up once at its
+// Class word.
+class ClassEntryOf {
  public:
-  // Follows Class and EndClass; true when the token was one of them.
-  bool See(RunContext& ctx, const TokenList& tokens, size_t i) {
-    const Token& token = tokens.items[i];
-    if (IsWord(token, u"Class"sv)) {
-      name_ = NextWord(tokens, i);
-      entry_ = LookUpClass(ctx, name_);
+  // Follows Class and EndClass; true when `word` was one of them.
+  bool See(RunContext& ctx, BlockWord word, const BlockTracker& blocks) {
+    if (word == BlockWord::kClass) {
+      entry_ = LookUpClass(ctx, blocks.currentClass);
       return true;
     }
-    if (IsWord(token, u"EndClass"sv)) {
-      name_.clear();
+    if (word == BlockWord::kEndClass) {
       entry_ = nullptr;
       return true;
     }
     return false;
   }
-  const Str& name() const { return name_; }
   const ClassEntry* entry() const { return entry_; }
 
  private:
-  Str name_;
   const ClassEntry* entry_ = nullptr;
 };
 
@@ -94,25 +91,23 @@ bool Before(SourcePosition a, SourcePosition b) {
 // This as a pointer
 
 void WriteThisAsPointer(RunContext& ctx) {
-  // Method and EndMethod move the flag; This matters only inside a method.
-  bool inMethod = false;
+  // Method and EndMethod move the state; This matters only inside a method.
+  BlockTracker blocks;
   TokenList& tokens = ctx.LineTokens;
   for (size_t line = 0; line < ctx.SourceLines.size(); ++line) {
     const SourceLine& source = ctx.SourceLines[line];
     if (source.Kind == LineKind::Plain ||
         !MayConcern(ctx, source,
-                    inMethod ? line_word::kMethod | line_word::kThis : line_word::kMethod))
+                    blocks.inMethod ? line_word::kMethod | line_word::kThis : line_word::kMethod))
       continue;
     if (!TokenizeSourceLine(ctx, line)) continue;
     bool changed = false;
+    blocks.StartLine();
     for (size_t i = 0; i < tokens.size(); ++i) {
       tokens.current = ptrdiff_t(i);
       Token& token = tokens.items[i];
-      if (IsWord(token, u"Method"sv)) {
-        inMethod = true;
-      } else if (IsWord(token, u"EndMethod"sv)) {
-        inMethod = false;
-      } else if (inMethod && IsWord(token, u"This"sv)) {
+      if (blocks.Update(tokens, i, line) != BlockWord::kNone) continue;
+      if (blocks.inMethod && IsWord(token, u"This"sv)) {
         token.Text = u"*This";
         changed = true;
       }
@@ -183,10 +178,10 @@ class HiddenMembers {
 }  // namespace
 
 void RenameHiddenMembers(RunContext& ctx) {
-  CurrentClass currentClass;
+  BlockTracker blocks;
+  ClassEntryOf currentClass;
   HiddenMembers hiddenMembers;
-  bool inMethod = false;
-  Str withWord;
+  Str withWord;  // the word after With, where the tracker keeps the whole statement
   TokenList& tokens = ctx.LineTokens;
   for (size_t line = 0; line < ctx.SourceLines.size(); ++line) {
     const SourceLine& source = ctx.SourceLines[line];
@@ -196,7 +191,7 @@ void RenameHiddenMembers(RunContext& ctx) {
     // then only after *This or in a With *This block.
     constexpr uint32_t kStateWords = line_word::kClass | line_word::kMethod | line_word::kWith;
     if (ctx.skipIrrelevantLines) {
-      const bool backslashMatters = inMethod && currentClass.entry();
+      const bool backslashMatters = blocks.inMethod && currentClass.entry();
       const uint32_t found = FindLineWords(
           source, backslashMatters ? kStateWords | line_word::kBackslash | line_word::kThis
                                    : kStateWords);
@@ -207,19 +202,19 @@ void RenameHiddenMembers(RunContext& ctx) {
     }
     if (!TokenizeSourceLine(ctx, line)) continue;
     bool changed = false;
+    blocks.StartLine();
     for (size_t i = 0; i < tokens.size(); ++i) {
       tokens.current = ptrdiff_t(i);
       Token& token = tokens.items[i];
-      if (currentClass.See(ctx, tokens, i)) continue;
-      if (IsWord(token, u"Method"sv)) {
-        inMethod = true;
-      } else if (IsWord(token, u"EndMethod"sv)) {
-        inMethod = false;
-      } else if (IsWord(token, u"With"sv)) {
+      const BlockWord word = blocks.Update(tokens, i, line);
+      if (currentClass.See(ctx, word, blocks)) continue;
+      // Behind "*This\" a Procedure or Macro word is still a member's name.
+      if (IsWord(token, u"Method"sv) || IsWord(token, u"EndMethod"sv)) continue;
+      if (word == BlockWord::kWith) {
         withWord = NextWord(tokens, i);
-      } else if (IsWord(token, u"EndWith"sv)) {
+      } else if (word == BlockWord::kEndWith) {
         withWord.clear();
-      } else if (token.Type == kPbscTypeIdentifier && inMethod && currentClass.entry() &&
+      } else if (token.Type == kPbscTypeIdentifier && blocks.inMethod && currentClass.entry() &&
                  NeighbourText(tokens, i, -1, 1) == kBackslash &&
                  (NeighbourText(tokens, i, -1, 2) == u"*This"sv ||
                   // In a With *This block; the name of a Parent\ call is the
@@ -315,9 +310,10 @@ struct ObjectArgumentPass {
 
   RunContext& ctx;
   int64_t level;
-  CurrentClass currentClass;
-  bool inProcedure = false;
-  SourcePosition procedureStart;
+  BlockTracker blocks;
+  ClassEntryOf currentClass;
+  // The With statements' expressions, joined until EndWith: unlike the
+  // tracker's, a With inside a With block adds to the one before.
   Str withExpression;
   std::optional<ObjectVariableIndex> variables;  // built at the first lookup
 
@@ -355,8 +351,8 @@ struct ObjectArgumentPass {
   // The class name of the object variable `root` at token i of `line`.
   Str VariableClass(StrView root, size_t line, size_t i) {
     if (!variables) variables.emplace(ctx.ObjectVariables, level);
-    const ptrdiff_t k = variables->Find(root, {int64_t(line), int64_t(i)}, inProcedure,
-                                        procedureStart);
+    const ptrdiff_t k = variables->Find(root, {int64_t(line), int64_t(i)}, blocks.inBody,
+                                        {blocks.bodyLine, blocks.bodyToken});
     return k < 0 ? Str() : ctx.ObjectVariables[size_t(k)].ClassName;
   }
 
@@ -429,16 +425,13 @@ struct ObjectArgumentPass {
       }
       if (!TokenizeSourceLine(ctx, line)) continue;
       bool changed = false;
+      blocks.StartLine();
       for (size_t i = 0; i < tokens.size(); ++i) {
         tokens.current = ptrdiff_t(i);
         const Token& token = tokens.items[i];
-        if (currentClass.See(ctx, tokens, i)) continue;
-        if (IsWord(token, u"Procedure"sv) || IsWord(token, u"Method"sv)) {
-          inProcedure = true;
-          procedureStart = {int64_t(line), int64_t(i)};
-        } else if (IsWord(token, u"EndProcedure"sv) || IsWord(token, u"EndMethod"sv)) {
-          inProcedure = false;
-        } else if (IsWord(token, u"With"sv)) {
+        const BlockWord word = blocks.Update(tokens, i, line);
+        if (currentClass.See(ctx, word, blocks)) continue;
+        if (word == BlockWord::kWith) {
           for (size_t j = i + 1; j < tokens.size(); ++j) {
             const Token& part = tokens.items[j];
             if (part.Type == kPbscTypeComment ||
@@ -446,7 +439,7 @@ struct ObjectArgumentPass {
               break;
             withExpression += TrimBlanks(part.Text);
           }
-        } else if (IsWord(token, u"EndWith"sv)) {
+        } else if (word == BlockWord::kEndWith) {
           withExpression.clear();
         } else if (token.Type == kPbscTypeOther && token.Text == kBackslash &&
                    NeighbourText(tokens, i, +1, 2) == u"("sv && !AfterParentWord(tokens, i)) {
@@ -469,32 +462,26 @@ void InsertObjectArguments(RunContext& ctx, int64_t level) {
 // Parent calls
 
 void TranslateParentCalls(RunContext& ctx) {
-  CurrentClass currentClass;
-  bool inMethod = false;
+  BlockTracker blocks;
+  ClassEntryOf currentClass;
   TokenList& tokens = ctx.LineTokens;
   for (size_t line = 0; line < ctx.SourceLines.size(); ++line) {
     const SourceLine& source = ctx.SourceLines[line];
     // Class, EndClass, Method and EndMethod move the state; a Parent call
     // counts only inside a method of a class.
     constexpr uint32_t kStateWords = line_word::kClass | line_word::kMethod;
-    const bool parentMatters = inMethod && !currentClass.name().empty();
+    const bool parentMatters = blocks.inMethod && !blocks.currentClass.empty();
     if (source.Kind == LineKind::Plain ||
         !MayConcern(ctx, source, parentMatters ? kStateWords | line_word::kParent : kStateWords))
       continue;
     if (!TokenizeSourceLine(ctx, line)) continue;
     bool changed = false;
+    blocks.StartLine();
     for (size_t i = 0; i < tokens.size(); ++i) {
       tokens.current = ptrdiff_t(i);
-      if (currentClass.See(ctx, tokens, i)) continue;
-      if (IsWord(tokens.items[i], u"Method"sv)) {
-        inMethod = true;
-        continue;
-      }
-      if (IsWord(tokens.items[i], u"EndMethod"sv)) {
-        inMethod = false;
-        continue;
-      }
-      if (!IsParentWord(tokens, i) || !inMethod || currentClass.name().empty() ||
+      const BlockWord word = blocks.Update(tokens, i, line);
+      if (currentClass.See(ctx, word, blocks) || word != BlockWord::kNone) continue;
+      if (!IsParentWord(tokens, i) || !blocks.inMethod || blocks.currentClass.empty() ||
           NeighbourText(tokens, i, +1, 1) != kBackslash || NeighbourText(tokens, i, +1, 3) != u"("sv)
         continue;
       const Str method(NeighbourText(tokens, i, +1, 2));
@@ -535,7 +522,7 @@ void TranslateParentCalls(RunContext& ctx) {
       } else {
         ReportTranslationError(ctx,
                                u"Parent method \"" + method + u"(" + arguments +
-                                   u")\" does Not exist in class \"" + currentClass.name() +
+                                   u")\" does Not exist in class \"" + blocks.currentClass +
                                    u"\"!",
                                line, ptrdiff_t(i));
         parentToken.Text = u".";

@@ -1,0 +1,56 @@
+// The blocks a walk over a file's lines is inside: Class ... EndClass, a
+// Procedure or Method body, With ... EndWith and Macro ... EndMacro. A pass
+// feeds every token of the lines it reads to Update and asks the tracker
+// where it stands instead of following the block words itself.
+//
+// The words count wherever they stand in a line, ":" or not; a pass that
+// skips lines without block words keeps the state as it was.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "foundation/line_store.h"
+#include "text/text.h"
+
+namespace qblx {
+
+// The block word a token was.
+enum class BlockWord : uint8_t {
+  kNone,
+  kClass,
+  kEndClass,
+  kBody,     // Procedure or Method
+  kEndBody,  // EndProcedure or EndMethod
+  kWith,
+  kEndWith,
+  kMacro,
+  kEndMacro,
+};
+
+struct BlockTracker {
+  bool inClass = false;
+  Str currentClass;                     // the word after "Class" ("" when none)
+  bool inBody = false;                  // inside Procedure/Method ... EndProcedure/EndMethod
+  int64_t bodyLine = 0, bodyToken = 0;  // where the body's keyword stands
+  bool inMethod = false;                // inside Method ... EndMethod only
+  bool withActive = false;
+  Str withExpression;                   // the With statement's tokens, trimmed and joined
+  bool onWithLine = false;              // on the With line, before a ":"
+  bool inMacro = false;
+
+  // A "\" at the start of an expression takes the With expression in front.
+  bool WithMode() const { return withActive && !onWithLine; }
+
+  // To be called before the first token of each line.
+  void StartLine() { onWithLine = false; }
+
+  // Brings the state up to date with token `index` of `tokens`, which hold
+  // line `lineIndex`, and tells which block word the token was.
+  BlockWord Update(const TokenList& tokens, size_t index, size_t lineIndex);
+};
+
+// The block word `word` is, ignoring case; kNone for any other word.
+BlockWord ClassifyBlockWord(StrView word);
+
+}  // namespace qblx
