@@ -38,9 +38,9 @@ json Signature(StrView name, StrView list, StrView documentation) {
 // The parameter list of Init that the viewer pastes behind
 // "NewObject.Class" (cursor after the name), or nothing when the class has
 // no public Init.
-std::optional<Str> InitParameters(Project& project, int64_t line, size_t nameEnd) {
+std::optional<Str> InitParameters(const CursorLine& cursor, size_t nameEnd) {
   CollectingIde ide;
-  AnalyseAt(project, line, int64_t(nameEnd), ide);
+  AnalyseAt(cursor, int64_t(nameEnd), ide);
   if (!ide.inserted.empty()) return ide.inserted;
   if (ide.messages.size() == 1 && ide.messages[0].find(u"has no parameters!") != Str::npos)
     return Str(u"()");
@@ -56,13 +56,11 @@ bool Callable(const MemberEntry& member) {
 json SignatureHelp(Workspace& ws, const json& params) {
   const std::optional<CursorLine> cursor = CursorLineOf(ws, params);
   if (!cursor) return nullptr;
-  Project& project = cursor->project;
-  const TextPosition position = cursor->position;
   const Str& before = cursor->before;
 
   // Every "(" still open before the cursor, with the commas of its own
   // depth after it.
-  RunContext& ctx = project.model->ctx;
+  RunContext& ctx = cursor->model->ctx;
   if (!TokenizeLine(ctx, before)) return nullptr;
   const TokenVector tokens = ctx.LineTokens.items;
   std::vector<std::pair<size_t, int>> open;  // token index, commas seen
@@ -87,11 +85,10 @@ json SignatureHelp(Workspace& ws, const json& params) {
     std::optional<json> signature;
     if (ctx.LineTokens.PrevTokenView(kPbscTypeAny, 1) == u"." &&
         SameText(ctx.LineTokens.PrevTokenView(kPbscTypeAny, 2), u"NewObject")) {
-      if (const auto list = InitParameters(project, position.line, nameEnd))
+      if (const auto list = InitParameters(*cursor, nameEnd))
         signature = Signature(nameText, *list, u"");
     } else if (nameStart > 0 && before[nameStart - 1] == u'\\') {
-      const MemberEntry* member =
-          ResolveMemberAccess(project, position.line, nameStart, nameText);
+      const MemberEntry* member = ResolveMemberAccess(*cursor, nameStart, nameText);
       if (member && Callable(*member))
         signature = Signature(member->Name, u"(" + ShownParameters(*member) + u")",
                               MemberRowText(*member));

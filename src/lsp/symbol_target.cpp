@@ -14,7 +14,7 @@ StrView WithoutStar(StrView word) { return word.starts_with(u'*') ? word.substr(
 
 // The use whose name covers `character` on `line` of `path`, or null. The
 // class name of a "NewObject.Class(" is no member's use.
-const MemberUse* MemberUseAt(Workspace& ws, const Project& project, StrView path, int64_t line,
+const MemberUse* MemberUseAt(Workspace& ws, Project& project, StrView path, int64_t line,
                              int64_t character) {
   const MemberUse* found = nullptr;
   project.ForEachUse([&](const MemberUse& use) {

@@ -186,6 +186,8 @@ class SourceAnalyser final : public WalkObserver {
       // one's boxes were all taken.
       platform_.ResetRun();
       boxesTaken_ = 0;
+      ctx_.SourceLines = out.model->ctx.SourceLines;
+      ctx_.lineTokens = LineTokenCache{};
       try {
         TranslateReadyLines(ctx_, WalkedFile{.path = top_, .level = 1}, this);
       } catch (const ProgramExit&) {
@@ -234,13 +236,21 @@ class SourceAnalyser final : public WalkObserver {
     if (!options_.model) return;
     ViewerModel& model = *out_->model;
     RunContext& viewer = model.ctx;
-    viewer.SourceLines = ctx.SourceLines;
+    const bool top = file.level == 1;
+    // The top source's lines go over to the viewer's model; its translation
+    // is held back and takes them back when it runs.
+    if (top) viewer.SourceLines = std::move(ctx.SourceLines);
+    else viewer.SourceLines = ctx.SourceLines;
     viewer.sourceFile = Str(file.path);
     viewer.SourceConstants = ctx.SourceConstants;
     viewer.lineTokens = LineTokenCache{};
     CollectProcedures(viewer, file.level, model.Procedures);
     ParseClasses(viewer, ClassParseOptions{.viewer = true, .lineRef = file.lineRef});
     CollectObjectVariables(viewer, file.level);
+    if (top) {
+      out_->topUsesHeld_ = true;
+      return;
+    }
     std::vector<MemberUse> found = FindMemberUses(viewer, file.path, file.level);
     out_->uses.insert(out_->uses.end(), std::make_move_iterator(found.begin()),
                       std::make_move_iterator(found.end()));
@@ -375,6 +385,14 @@ SourceAnalysis::SourceAnalysis() = default;
 SourceAnalysis::~SourceAnalysis() = default;
 SourceAnalysis::SourceAnalysis(SourceAnalysis&&) noexcept = default;
 SourceAnalysis& SourceAnalysis::operator=(SourceAnalysis&&) noexcept = default;
+
+void SourceAnalysis::FindTopUses() {
+  if (!topUsesHeld_) return;
+  topUsesHeld_ = false;
+  std::vector<MemberUse> found = FindMemberUses(model->ctx, top, 1);
+  uses.insert(uses.end(), std::make_move_iterator(found.begin()),
+              std::make_move_iterator(found.end()));
+}
 
 const std::vector<TranslationMessage>& SourceAnalysis::Messages() {
   if (held_) {

@@ -70,8 +70,10 @@ struct SourceAnalysis {
   // The member uses of every file, in the order the walk met the files,
   // each found against the model as it stood once the file was read (what
   // the compiler knows there). Their records are the model's.
+  // The top source's are found when first asked for.
   template <typename Visit>
-  void ForEachUse(Visit&& visit) const {
+  void ForEachUse(Visit&& visit) {
+    FindTopUses();
     if (includeUses)
       for (const MemberUse& use : *includeUses) visit(use);
     for (const MemberUse& use : uses) visit(use);
@@ -86,6 +88,8 @@ struct SourceAnalysis {
   friend SourceAnalysis AnalyseSource(OverlayPlatform&, StrView, const AnalysisOptions&);
   std::vector<TranslationMessage> messages_;
   std::unique_ptr<SourceAnalyser> held_;  // the translation held back
+  bool topUsesHeld_ = false;
+  void FindTopUses();
 };
 
 // What the top source's include files gave one analysis, kept for the next
