@@ -24,32 +24,21 @@ Str QuotedAt(StrView message, size_t quote) {
 
 // The name a diagnostic's note suggests (the check mode's "note:" line,
 // which the server sends as related information); "" when it has none.
-Str NoteName(const json& diagnostic) {
-  const auto related = diagnostic.find("relatedInformation");
-  if (related == diagnostic.end() || !related->is_array()) return Str();
-  for (const json& info : *related) {
-    if (!info.is_object() || !info.contains("message") || !info["message"].is_string()) continue;
-    const Str note = FromUtf8(info["message"].get<std::string>());
+Str NoteName(const DiagnosticRef& diagnostic) {
+  for (const Str& note : diagnostic.related)
     if (note.starts_with(kNote)) return QuotedAt(note, std::size(kNote) - 2);
-  }
   return Str();
 }
 
-json TextEdit(int64_t line, size_t start, size_t end, StrView text) {
-  return json{{"range", RangeJson(line, int64_t(start), int64_t(end))}, {"newText", ToUtf8(text)}};
-}
-
-// One quick fix per nearest name: the name at `line`, `start` replaced.
-void AddReplacements(json& actions, const std::string& uri, const json& diagnostic, int64_t line,
-                     size_t start, StrView wrong, const std::vector<Str>& names) {
+// One quick fix per nearest name: the name at `line`, `start` of `path` replaced.
+void AddReplacements(std::vector<CodeAction>& actions, StrView path,
+                     const DiagnosticRef& diagnostic, int64_t line, size_t start, StrView wrong,
+                     const std::vector<Str>& names) {
   bool first = true;
   for (const Str& name : names) {
-    json edit{{"changes", {{uri, json::array({TextEdit(line, start, start + wrong.size(), name)})}}}};
-    actions.push_back(json{{"title", "Change to '" + ToUtf8(name) + "'"},
-                           {"kind", "quickfix"},
-                           {"diagnostics", json::array({diagnostic})},
-                           {"isPreferred", first},
-                           {"edit", std::move(edit)}});
+    const LineRange range{line, int64_t(start), int64_t(start + wrong.size())};
+    actions.push_back(CodeAction{u"Change to '" + name + u"'", diagnostic.index, first,
+                                 TextEdit{Str(path), range, name}});
     first = false;
   }
 }
@@ -75,19 +64,13 @@ std::vector<Str> NearestNames(StrView name, const std::vector<Str>& candidates, 
   return out;
 }
 
-json CodeActions(Workspace& ws, const json& params) {
-  const Str path = ws.DocumentPath(params);
-  const json& context = Field(params, "context");
-  const json& diagnostics = Field(context, "diagnostics");
-  json actions = json::array();
-  if (!diagnostics.is_array()) return actions;
+std::vector<CodeAction> CodeActions(Workspace& ws, const CodeActionRequest& request) {
+  const Str& path = request.path;
+  std::vector<CodeAction> actions;
+  if (request.diagnostics.empty()) return actions;
   const FileView file = FileOf(ws, path);
-  const std::string uri = ws.UriOf(path);
-  for (const json& diagnostic : diagnostics) {
-    if (!diagnostic.is_object() || !diagnostic.contains("message") ||
-        !diagnostic["message"].is_string())
-      continue;
-    const Str message = FromUtf8(diagnostic["message"].get<std::string>());
+  for (const DiagnosticRef& diagnostic : request.diagnostics) {
+    const Str& message = diagnostic.message;
     // The wrong name and the names to offer instead.
     Str wrong;
     std::vector<Str> names;
@@ -109,14 +92,15 @@ json CodeActions(Workspace& ws, const json& params) {
       if (mean != Str::npos) names.push_back(QuotedAt(message, mean + std::size(kDidYouMean) - 2));
     }
     if (wrong.empty() || names.empty() || names.front().empty()) continue;
-    const TextPosition at =
-        ReadPosition(json{{"position", Field(Field(diagnostic, "range"), "start")}});
+    if (!diagnostic.start)
+      throw RpcError(error::kInvalidParams, "a diagnostic's range must hold its start");
+    const TextPosition at = *diagnostic.start;
     if (at.line < 0 || size_t(at.line) >= file.lines->size()) continue;
     const Str& text = (*file.lines)[size_t(at.line)].Text;
     size_t start = WordColumn(text, wrong, size_t(std::max<int64_t>(0, at.character)));
     if (start == Str::npos) start = WordColumn(text, wrong);
     if (start == Str::npos) continue;
-    AddReplacements(actions, uri, diagnostic, at.line, start, wrong, names);
+    AddReplacements(actions, path, diagnostic, at.line, start, wrong, names);
   }
   return actions;
 }

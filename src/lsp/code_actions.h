@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "text/text.h"
-#include "lsp/dispatch.h"
+#include "lsp/protocol.h"
 #include "lsp/workspace.h"
 
 namespace qblx::lsp {
 
-json CodeActions(Workspace& ws, const json& params);
+std::vector<CodeAction> CodeActions(Workspace& ws, const CodeActionRequest& request);
 
 // The names of `candidates` nearest to `name` (fewest single-character
 // edits, letter case ignored, ties in the candidates' order), at most

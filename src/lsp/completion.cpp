@@ -10,7 +10,6 @@
 namespace qblx::lsp {
 namespace {
 
-json EmptyList() { return json{{"isIncomplete", false}, {"items", json::array()}}; }
 
 // The non-blank tokens of `text` through the shared tokenizer.
 std::vector<Token> Tokens(RunContext& ctx, StrView text) {
@@ -41,12 +40,12 @@ bool BehindParent(StrView before) {
   return SameText(before.substr(start, end - start), u"Parent");
 }
 
-json MemberItems(const CursorLine& cursor, size_t column, bool methodsOnly) {
+CompletionAnswer MemberItems(const CursorLine& cursor, size_t column, bool methodsOnly) {
   CollectingIde ide;
   const CursorAnalysis analysis = AnalyseAt(cursor, int64_t(column), ide);
-  if (analysis.TargetClass.empty()) return EmptyList();
+  if (analysis.TargetClass.empty()) return {};
   const ClassEntry* entry = FindClass(cursor.model->ctx, analysis.TargetClass);
-  if (!entry) return EmptyList();
+  if (!entry) return {};
   // The members the viewer's list shows, in its groups: attributes,
   // prototypes, then methods.
   std::vector<const MemberEntry*> shown;
@@ -55,7 +54,7 @@ json MemberItems(const CursorLine& cursor, size_t column, bool methodsOnly) {
         (analysis.ShowNonPublic || member.Prefix == HiddenPrefix::None) &&
         (!methodsOnly || member.Kind == MemberKind::Method))
       shown.push_back(&member);
-  json items = json::array();
+  CompletionAnswer answer;
   for (const int group : {0, 1, 2}) {
     for (const MemberEntry* member : shown) {
       const int memberGroup = member->Kind == MemberKind::Attribute   ? 0
@@ -65,33 +64,28 @@ json MemberItems(const CursorLine& cursor, size_t column, bool methodsOnly) {
       const int kind = group == 0 ? completion_kind::kField
                        : group == 1 ? completion_kind::kInterface
                                     : completion_kind::kMethod;
-      const std::string label = ToUtf8(member->Name);
-      items.push_back(json{{"label", label},
-                           {"kind", kind},
-                           {"detail", ToUtf8(MemberDeclarationText(*member))},
-                           {"insertText", label},
-                           {"sortText", std::to_string(100000 + items.size())}});
+      answer.items.push_back(CompletionItem{member->Name, kind, MemberDeclarationText(*member),
+                                            true, int64_t(answer.items.size())});
     }
   }
-  return json{{"isIncomplete", false}, {"items", items}};
+  return answer;
 }
 
-json ClassItems(const ViewerModel& model) {
-  json items = json::array();
+CompletionAnswer ClassItems(const ViewerModel& model) {
+  CompletionAnswer answer;
   for (const ClassEntry& entry : model.ctx.ClassEntries) {
     if (FirstAbstractMember(entry)) continue;  // a class that cannot be made
-    items.push_back(json{{"label", ToUtf8(entry.Name)},
-                         {"kind", completion_kind::kClass},
-                         {"detail", ToUtf8(ClassRowText(model, entry.Name))}});
+    answer.items.push_back(
+        CompletionItem{entry.Name, completion_kind::kClass, ClassRowText(model, entry.Name)});
   }
-  return json{{"isIncomplete", false}, {"items", items}};
+  return answer;
 }
 
 }  // namespace
 
-json Completion(Workspace& ws, const json& params) {
-  const std::optional<CursorLine> cursor = CursorLineOf(ws, params);
-  if (!cursor) return EmptyList();
+CompletionAnswer Completion(Workspace& ws, const PositionRequest& request) {
+  const std::optional<CursorLine> cursor = CursorLineOf(ws, request);
+  if (!cursor) return {};
   const Str& before = cursor->before;
 
   if (BehindNewObjectDot(Tokens(cursor->model->ctx, before))) return ClassItems(*cursor->model);
@@ -99,7 +93,7 @@ json Completion(Workspace& ws, const json& params) {
   // right after that backslash.
   size_t column = before.size();
   while (column > 0 && IsWordChar(before[column - 1])) --column;
-  if (column == 0 || before[column - 1] != u'\\') return EmptyList();
+  if (column == 0 || before[column - 1] != u'\\') return {};
   return MemberItems(*cursor, column, BehindParent(StrView(before).substr(0, column)));
 }
 

@@ -5,11 +5,11 @@
 // unimplemented).
 #pragma once
 
-#include "lsp/dispatch.h"
+#include "lsp/protocol.h"
 #include "lsp/workspace.h"
 
 namespace qblx::lsp {
 
-json Completion(Workspace& ws, const json& params);
+CompletionAnswer Completion(Workspace& ws, const PositionRequest& request);
 
 }  // namespace qblx::lsp

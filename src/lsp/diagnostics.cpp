@@ -4,6 +4,7 @@
 #include <set>
 
 #include "foundation/scanner.h"
+#include "lsp/protocol_json.h"
 #include "lsp/protocol_kinds.h"
 #include "lsp/project.h"
 #include "lsp/resolve.h"
@@ -25,7 +26,7 @@ json Diagnostic(Workspace& ws, const Project& project, const TranslationMessage&
     while (stop < text.size() && IsNameChar(text[stop])) ++stop;
     end = std::max<int64_t>(int64_t(stop), std::min<int64_t>(start + 1, int64_t(text.size())));
   }
-  json diagnostic{{"range", RangeJson(message.line, start, std::max(start, end))},
+  json diagnostic{{"range", RangeJson(LineRange{message.line, start, std::max(start, end)})},
                   {"severity", kSeverityError},
                   {"source", "quorbelix"},
                   {"message", ToUtf8(message.text)}};

@@ -6,32 +6,16 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
 
+#include "lsp/protocol.h"
+
 namespace qblx::lsp {
 
 using json = nlohmann::json;
-
-namespace error {
-inline constexpr int kParseError = -32700;
-inline constexpr int kInvalidRequest = -32600;
-inline constexpr int kMethodNotFound = -32601;
-inline constexpr int kInvalidParams = -32602;
-inline constexpr int kInternalError = -32603;
-inline constexpr int kServerNotInitialized = -32002;
-inline constexpr int kRequestFailed = -32803;  // a valid request the server refuses
-}  // namespace error
-
-// Thrown by a handler to answer with an error of its choice.
-struct RpcError : std::runtime_error {
-  RpcError(int errorCode, const std::string& message)
-      : std::runtime_error(message), code(errorCode) {}
-  int code;
-};
 
 class Dispatcher {
  public:

@@ -34,8 +34,8 @@ struct Open {
 
 }  // namespace
 
-json FoldingRanges(Workspace& ws, const json& params) {
-  const FileView file = FileOf(ws, ws.DocumentPath(params));
+std::vector<FoldingRange> FoldingRanges(Workspace& ws, const DocumentRequest& request) {
+  const FileView file = FileOf(ws, request.path);
   const std::vector<Pair> pairs = BlockPairs();
   auto opens = [&](StrView word) -> const Pair* {
     for (const Pair& pair : pairs)
@@ -54,7 +54,7 @@ json FoldingRanges(Workspace& ws, const json& params) {
   };
   LineTokenizer tokenizer(ws.platform());
   std::vector<Open> open;
-  json ranges = json::array();
+  std::vector<FoldingRange> ranges;
   for (size_t line = 0; line < file.lines->size(); ++line) {
     for (const PlacedToken& token : tokenizer.Tokens((*file.lines)[line].Text)) {
       if (token.type != kPbscTypeIdentifier) continue;
@@ -71,7 +71,7 @@ json FoldingRanges(Workspace& ws, const json& params) {
       if (k == 0) continue;
       const int64_t start = open[k - 1].line, end = int64_t(line) - 1;
       open.resize(k - 1);
-      if (end > start) ranges.push_back(json{{"startLine", start}, {"endLine", end}});
+      if (end > start) ranges.push_back(FoldingRange{start, end});
     }
   }
   return ranges;

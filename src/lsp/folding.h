@@ -6,11 +6,13 @@
 // word inside a string or a comment opens nothing.
 #pragma once
 
-#include "lsp/dispatch.h"
+#include <vector>
+
+#include "lsp/protocol.h"
 #include "lsp/workspace.h"
 
 namespace qblx::lsp {
 
-json FoldingRanges(Workspace& ws, const json& params);
+std::vector<FoldingRange> FoldingRanges(Workspace& ws, const DocumentRequest& request);
 
 }  // namespace qblx::lsp

@@ -14,11 +14,10 @@ struct Found {
 
 // The target at the position with its declaration: a member's own, the
 // class of a class name or of an object variable.
-std::optional<Found> DeclarationAt(Workspace& ws, const json& params) {
-  const Str path = ws.DocumentPath(params);
-  std::optional<SymbolTarget> target = TargetAt(ws, path, ReadPosition(params), false);
+std::optional<Found> DeclarationAt(Workspace& ws, const PositionRequest& request) {
+  std::optional<SymbolTarget> target = TargetAt(ws, request.path, request.position, false);
   if (!target) return std::nullopt;
-  Project& project = ProjectContaining(ws, path);
+  Project& project = ProjectContaining(ws, request.path);
   std::optional<Declaration> declaration =
       target->kind == SymbolTarget::Kind::Member
           ? FindMemberDeclaration(ws, project, *target->record)
@@ -29,24 +28,21 @@ std::optional<Found> DeclarationAt(Workspace& ws, const json& params) {
 
 }  // namespace
 
-json Definition(Workspace& ws, const json& params) {
-  const std::optional<Found> found = DeclarationAt(ws, params);
-  if (!found) return nullptr;
+std::optional<Location> Definition(Workspace& ws, const PositionRequest& request) {
+  const std::optional<Found> found = DeclarationAt(ws, request);
+  if (!found) return std::nullopt;
   const Declaration& d = found->declaration;
-  return json{{"uri", ws.UriOf(d.path)},
-              {"range", RangeJson(d.line, int64_t(d.start), int64_t(d.end))}};
+  return Location{d.path, LineRange{d.line, int64_t(d.start), int64_t(d.end)}};
 }
 
-json Hover(Workspace& ws, const json& params) {
-  const std::optional<Found> found = DeclarationAt(ws, params);
-  if (!found) return nullptr;
-  const TextPosition position = ReadPosition(params);
+std::optional<HoverAnswer> Hover(Workspace& ws, const PositionRequest& request) {
+  const std::optional<Found> found = DeclarationAt(ws, request);
+  if (!found) return std::nullopt;
   const WordSpan& span = found->target.span;
   Str text = found->declaration.rowText;
   if (found->target.kind == SymbolTarget::Kind::Object)
     text = found->target.name + u"." + found->target.className + u"\n" + text;
-  return json{{"contents", {{"kind", "plaintext"}, {"value", ToUtf8(text)}}},
-              {"range", RangeJson(position.line, int64_t(span.start), int64_t(span.end))}};
+  return HoverAnswer{text, LineRange{request.position.line, int64_t(span.start), int64_t(span.end)}};
 }
 
 }  // namespace qblx::lsp

@@ -4,12 +4,15 @@
 // line, and the row text the viewer shows for it.
 #pragma once
 
-#include "lsp/dispatch.h"
+#include <optional>
+#include <vector>
+
+#include "lsp/protocol.h"
 #include "lsp/workspace.h"
 
 namespace qblx::lsp {
 
-json Definition(Workspace& ws, const json& params);
-json Hover(Workspace& ws, const json& params);
+std::optional<Location> Definition(Workspace& ws, const PositionRequest& request);
+std::optional<HoverAnswer> Hover(Workspace& ws, const PositionRequest& request);
 
 }  // namespace qblx::lsp

@@ -4,12 +4,17 @@
 // of the document itself.
 #pragma once
 
-#include "lsp/dispatch.h"
+#include <optional>
+#include <vector>
+
+#include "lsp/protocol.h"
 #include "lsp/workspace.h"
 
 namespace qblx::lsp {
 
-json References(Workspace& ws, const json& params);
-json DocumentHighlights(Workspace& ws, const json& params);
+// Nothing when the position names no class or member.
+std::optional<std::vector<Location>> References(Workspace& ws, const ReferencesRequest& request);
+std::optional<std::vector<Highlight>> DocumentHighlights(Workspace& ws,
+                                                         const PositionRequest& request);
 
 }  // namespace qblx::lsp

@@ -39,8 +39,8 @@ void CheckNewName(Workspace& ws, StrView path, const SymbolTarget& target, StrVi
   Refuse(Quoted(newName) + " is a member already: " + list);
 }
 
-SymbolTarget TargetOrRefuse(Workspace& ws, StrView path, const json& params) {
-  std::optional<SymbolTarget> target = TargetAt(ws, path, ReadPosition(params), true);
+SymbolTarget TargetOrRefuse(Workspace& ws, StrView path, const TextPosition& position) {
+  std::optional<SymbolTarget> target = TargetAt(ws, path, position, true);
   if (!target || target->kind == SymbolTarget::Kind::Object)
     Refuse("Only a class or a member of a class can be renamed");
   return std::move(*target);
@@ -48,30 +48,23 @@ SymbolTarget TargetOrRefuse(Workspace& ws, StrView path, const json& params) {
 
 }  // namespace
 
-json PrepareRename(Workspace& ws, const json& params) {
-  const Str path = ws.DocumentPath(params);
-  const TextPosition position = ReadPosition(params);
-  const SymbolTarget target = TargetOrRefuse(ws, path, params);
+PrepareRenameAnswer PrepareRename(Workspace& ws, const PositionRequest& request) {
+  const SymbolTarget target = TargetOrRefuse(ws, request.path, request.position);
   const WordSpan& span = target.span;
-  return json{{"range", RangeJson(position.line, int64_t(span.start), int64_t(span.end))},
-              {"placeholder", ToUtf8(span.word)}};
+  return PrepareRenameAnswer{
+      LineRange{request.position.line, int64_t(span.start), int64_t(span.end)}, span.word};
 }
 
-json Rename(Workspace& ws, const json& params) {
-  const Str path = ws.DocumentPath(params);
-  const json& newNameField = Field(params, "newName");
-  if (!newNameField.is_string()) throw RpcError(error::kInvalidParams, "newName must be text");
-  const Str newName = FromUtf8(newNameField.get<std::string>());
-  const SymbolTarget target = TargetOrRefuse(ws, path, params);
-  CheckNewName(ws, path, target, newName);
-  json changes = json::object();
-  for (const NamePlace& place : PlacesOf(ws, path, target)) {
-    json& edits = changes[ws.UriOf(place.path)];
-    edits.push_back(json{{"range", RangeJson(place.line, int64_t(place.start),
-                                             int64_t(place.start + place.length))},
-                         {"newText", ToUtf8(newName)}});
-  }
-  return json{{"changes", changes}};
+WorkspaceEdit Rename(Workspace& ws, const RenameRequest& request) {
+  const SymbolTarget target = TargetOrRefuse(ws, request.path, request.position);
+  CheckNewName(ws, request.path, target, request.newName);
+  WorkspaceEdit edit;
+  for (const NamePlace& place : PlacesOf(ws, request.path, target))
+    edit.edits.push_back(TextEdit{
+        place.path,
+        LineRange{place.line, int64_t(place.start), int64_t(place.start + place.length)},
+        request.newName});
+  return edit;
 }
 
 }  // namespace qblx::lsp

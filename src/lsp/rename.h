@@ -7,12 +7,17 @@
 // inherited members included).
 #pragma once
 
-#include "lsp/dispatch.h"
+#include <optional>
+#include <vector>
+
+#include "lsp/protocol.h"
 #include "lsp/workspace.h"
 
 namespace qblx::lsp {
 
-json PrepareRename(Workspace& ws, const json& params);
-json Rename(Workspace& ws, const json& params);
+// A position that names no class or member, or a new name that would change
+// what the program means, is refused with an RpcError(kRequestFailed).
+PrepareRenameAnswer PrepareRename(Workspace& ws, const PositionRequest& request);
+WorkspaceEdit Rename(Workspace& ws, const RenameRequest& request);
 
 }  // namespace qblx::lsp

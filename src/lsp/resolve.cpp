@@ -17,9 +17,9 @@ Str ClassRowText(const ViewerModel& model, StrView className) {
   return Str(className);
 }
 
-std::optional<CursorLine> CursorLineOf(Workspace& ws, const json& params) {
-  const Str path = ws.DocumentPath(params);
-  const TextPosition position = ReadPosition(params);
+std::optional<CursorLine> CursorLineOf(Workspace& ws, const PositionRequest& request) {
+  const Str& path = request.path;
+  const TextPosition& position = request.position;
   Project& project = ProjectContaining(ws, path);
   if (!project.complete || !project.model || position.line < 0 || position.character < 0)
     return std::nullopt;
@@ -62,20 +62,6 @@ Project& ProjectContaining(Workspace& ws, StrView path) {
 
 FileView FileOf(Workspace& ws, StrView path) {
   return ViewOf(ProjectContaining(ws, path), path, ws.windows());
-}
-
-TextPosition ReadPosition(const json& params) {
-  const json& position = Field(params, "position");
-  const json& line = Field(position, "line");
-  const json& character = Field(position, "character");
-  if (!line.is_number_integer() || !character.is_number_integer())
-    throw RpcError(error::kInvalidParams, "position must hold integers");
-  return TextPosition{line.get<int64_t>(), character.get<int64_t>()};
-}
-
-json RangeJson(int64_t line, int64_t start, int64_t end) {
-  return json{{"start", {{"line", line}, {"character", start}}},
-              {"end", {{"line", line}, {"character", end}}}};
 }
 
 CursorAnalysis AnalyseAt(const CursorLine& cursor, int64_t column, CollectingIde& ide) {

@@ -9,19 +9,10 @@
 
 #include "language/cursor_analysis.h"
 #include "language/viewer_model.h"
-#include "lsp/dispatch.h"
+#include "lsp/protocol.h"
 #include "lsp/workspace.h"
 
 namespace qblx::lsp {
-
-struct TextPosition {
-  int64_t line = 0;
-  int64_t character = 0;  // UTF-16 code units
-};
-
-// params.position; RpcError when it is missing or not numbers.
-TextPosition ReadPosition(const json& params);
-json RangeJson(int64_t line, int64_t start, int64_t end);
 
 // The IDE as the server plays it: log lines and pasted texts are kept.
 class CollectingIde final : public IdeLink {
@@ -50,7 +41,7 @@ struct CursorLine {
   TextPosition position;
   Str before;
 };
-std::optional<CursorLine> CursorLineOf(Workspace& ws, const json& params);
+std::optional<CursorLine> CursorLineOf(Workspace& ws, const PositionRequest& request);
 
 // The project `path` belongs to: the one of the first other open document
 // that reaches it through its include files, else the one of the first top

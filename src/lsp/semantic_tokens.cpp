@@ -11,7 +11,7 @@
 namespace qblx::lsp {
 namespace {
 
-// Indexes into the legend's lists.
+// Indexes into the legend's lists (kSemanticTokenTypes).
 enum TokenType : int { kClass = 0, kMethod = 1, kProperty = 2, kKeyword = 3 };
 constexpr int kDeclaration = 1;  // bit 0 of the modifiers
 
@@ -39,7 +39,7 @@ std::vector<std::vector<const MemberEntry*>> DeclaredMembers(const FileView& fil
 
 // The relative encoding of the protocol: per token the line and start as
 // distances from the token before, its length, type and modifiers.
-json Encode(std::vector<Mark>& marks) {
+SemanticTokensAnswer Encode(std::vector<Mark>& marks) {
   std::sort(marks.begin(), marks.end(), [](const Mark& a, const Mark& b) {
     return a.line != b.line ? a.line < b.line : a.start < b.start;
   });
@@ -59,18 +59,13 @@ json Encode(std::vector<Mark>& marks) {
     start = mark.start;
     end = mark.start + mark.length;
   }
-  return json{{"data", std::move(data)}};
+  return SemanticTokensAnswer{std::move(data)};
 }
 
 }  // namespace
 
-json SemanticTokensLegend() {
-  return json{{"tokenTypes", {"class", "method", "property", "keyword"}},
-              {"tokenModifiers", {"declaration"}}};
-}
-
-json SemanticTokens(Workspace& ws, const json& params) {
-  const Str path = ws.DocumentPath(params);
+SemanticTokensAnswer SemanticTokens(Workspace& ws, const DocumentRequest& request) {
+  const Str& path = request.path;
   Project& project = ProjectContaining(ws, path);
   const FileView file = ViewOf(project, path, ws.windows());
   const RunContext& model = project.model->ctx;

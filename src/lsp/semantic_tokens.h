@@ -6,13 +6,20 @@
 // are left to the editor's grammar.
 #pragma once
 
-#include "lsp/dispatch.h"
+#include <array>
+#include <string_view>
+
+#include "lsp/protocol.h"
 #include "lsp/workspace.h"
 
 namespace qblx::lsp {
 
-// The legend the initialize result announces.
-json SemanticTokensLegend();
-json SemanticTokens(Workspace& ws, const json& params);
+// The legend the initialize result announces: a token's type and its
+// modifiers' bits index these lists.
+inline constexpr std::array<std::string_view, 4> kSemanticTokenTypes = {"class", "method",
+                                                                         "property", "keyword"};
+inline constexpr std::array<std::string_view, 1> kSemanticTokenModifiers = {"declaration"};
+
+SemanticTokensAnswer SemanticTokens(Workspace& ws, const DocumentRequest& request);
 
 }  // namespace qblx::lsp

@@ -6,6 +6,7 @@
 #include "lsp/completion.h"
 #include "lsp/folding.h"
 #include "lsp/navigation.h"
+#include "lsp/protocol_json.h"
 #include "lsp/references.h"
 #include "lsp/rename.h"
 #include "lsp/semantic_tokens.h"
@@ -31,7 +32,9 @@ json Capabilities() {
       {"documentHighlightProvider", true},
       {"renameProvider", {{"prepareProvider", true}}},
       {"foldingRangeProvider", true},
-      {"semanticTokensProvider", {{"legend", SemanticTokensLegend()}, {"full", true}}},
+      {"semanticTokensProvider",
+       {{"legend", {{"tokenTypes", kSemanticTokenTypes}, {"tokenModifiers", kSemanticTokenModifiers}}},
+        {"full", true}}},
       {"codeActionProvider", {{"codeActionKinds", {"quickfix"}}}},
       {"executeCommandProvider", {{"commands", {kTranslateFileCommand}}}},
       {"workspace", {{"workspaceFolders", {{"supported", true}}}}},
@@ -94,48 +97,49 @@ void Server::Register() {
   d.OnNotification("exit", [this](const json&) { exited_ = true; });
 
   d.OnNotification("textDocument/didOpen", [this](const json& params) {
-    ws_.Open(ws_.DocumentPath(params), TextField(Field(params, "textDocument"), "text"));
+    ws_.Open(DocumentPath(ws_, params), TextField(Field(params, "textDocument"), "text"));
   });
   d.OnNotification("textDocument/didChange", [this](const json& params) {
-    const Str path = ws_.DocumentPath(params);
+    const Str path = DocumentPath(ws_, params);
     const json& changes = Field(params, "contentChanges");
     // Full synchronisation: the last change holds the whole text.
     if (!changes.is_array() || changes.empty() || !ws_.IsOpen(path)) return;
     ws_.Change(path, TextField(changes.back(), "text"));
   });
   d.OnNotification("textDocument/didSave", [this](const json& params) {
-    const Str path = ws_.DocumentPath(params);
+    const Str path = DocumentPath(ws_, params);
     if (params.contains("text") && params["text"].is_string() && ws_.IsOpen(path))
       ws_.Change(path, params["text"].get<std::string>());
   });
   d.OnNotification("textDocument/didClose",
-                   [this](const json& params) { ws_.Close(ws_.DocumentPath(params)); });
+                   [this](const json& params) { ws_.Close(DocumentPath(ws_, params)); });
 
-  // The requests answered from the workspace alone, each by its unit.
-  using Answer = json (*)(Workspace&, const json&);
-  static constexpr std::pair<const char*, Answer> kAnswers[] = {
-      {"textDocument/documentSymbol", DocumentSymbols},
-      {"workspace/symbol", WorkspaceSymbols},
-      {"textDocument/completion", Completion},
-      {"textDocument/signatureHelp", SignatureHelp},
-      {"textDocument/definition", Definition},
-      {"textDocument/hover", Hover},
-      {"textDocument/references", References},
-      {"textDocument/documentHighlight", DocumentHighlights},
-      {"textDocument/prepareRename", PrepareRename},
-      {"textDocument/rename", Rename},
-      {"textDocument/foldingRange", FoldingRanges},
-      {"textDocument/semanticTokens/full", SemanticTokens},
-      {"textDocument/codeAction", CodeActions},
-      {"workspace/executeCommand", ExecuteCommand},
-  };
-  for (const auto& entry : kAnswers) {
-    const Answer answer = entry.second;
-    d.OnRequest(entry.first, [this, answer](const json& params) {
-      ws_.CheckDisk();
-      return answer(ws_, params);
-    });
-  }
+  // The requests answered from the workspace alone, each by its unit: the
+  // parameters read into the unit's request, its answer written as JSON.
+  Answer("textDocument/documentSymbol", DocumentSymbols);
+  Answer("workspace/symbol", WorkspaceSymbols);
+  Answer("textDocument/completion", Completion);
+  Answer("textDocument/signatureHelp", SignatureHelp);
+  Answer("textDocument/definition", Definition);
+  Answer("textDocument/hover", Hover);
+  Answer("textDocument/references", References);
+  Answer("textDocument/documentHighlight", DocumentHighlights);
+  Answer("textDocument/prepareRename", PrepareRename);
+  Answer("textDocument/rename", Rename);
+  Answer("textDocument/foldingRange", FoldingRanges);
+  Answer("textDocument/semanticTokens/full", SemanticTokens);
+  Answer("textDocument/codeAction", CodeActions);
+  Answer("workspace/executeCommand", ExecuteCommand);
+}
+
+template <typename Request, typename Result>
+void Server::Answer(const char* method, Result (*unit)(Workspace&, const Request&)) {
+  dispatcher_.OnRequest(method, [this, unit](const json& params) {
+    Request request;
+    ReadParams(ws_, params, request);
+    ws_.CheckDisk();
+    return AnswerJson(ws_, unit(ws_, request), params);
+  });
 }
 
 void Server::Initialize(const json& params) {

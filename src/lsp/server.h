@@ -41,6 +41,9 @@ class Server {
 
  private:
   void Register();
+  // Registers the request `method`, answered by `unit`.
+  template <typename Request, typename Result>
+  void Answer(const char* method, Result (*unit)(Workspace&, const Request&));
   void Initialize(const json& params);
   void Initialized(std::vector<std::string>& out);
   void IndexStep(std::vector<std::string>& out);

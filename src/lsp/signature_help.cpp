@@ -14,9 +14,11 @@ namespace {
 // A signature whose label is `name` followed by `list` ("(a, b)"): one
 // parameter per comma outside inner parentheses, as offsets into the label
 // between its "(" and its final ")".
-json Signature(StrView name, StrView list, StrView documentation) {
-  const Str label = Str(name) + Str(list);
-  json parameters = json::array();
+SignatureAnswer Signature(StrView name, StrView list, StrView documentation) {
+  SignatureAnswer signature;
+  signature.label = Str(name) + Str(list);
+  signature.documentation = Str(documentation);
+  const Str& label = signature.label;
   const size_t first = name.size() + 1, last = label.size() - 1;
   size_t start = first;
   int depth = 0;
@@ -25,13 +27,11 @@ json Signature(StrView name, StrView list, StrView documentation) {
     if (k < last && c == u'(') ++depth;
     if (k < last && c == u')') --depth;
     if (k == last || (c == u',' && depth == 0)) {
-      if (k > first) parameters.push_back(json{{"label", {start, k}}});
+      if (k > first) signature.parameters.emplace_back(start, k);
       start = k + 1;
       while (start < last && label[start] == u' ') ++start;
     }
   }
-  json signature{{"label", ToUtf8(label)}, {"parameters", parameters}};
-  if (!documentation.empty()) signature["documentation"] = ToUtf8(documentation);
   return signature;
 }
 
@@ -53,15 +53,15 @@ bool Callable(const MemberEntry& member) {
 
 }  // namespace
 
-json SignatureHelp(Workspace& ws, const json& params) {
-  const std::optional<CursorLine> cursor = CursorLineOf(ws, params);
-  if (!cursor) return nullptr;
+std::optional<SignatureAnswer> SignatureHelp(Workspace& ws, const PositionRequest& request) {
+  const std::optional<CursorLine> cursor = CursorLineOf(ws, request);
+  if (!cursor) return std::nullopt;
   const Str& before = cursor->before;
 
   // Every "(" still open before the cursor, with the commas of its own
   // depth after it.
   RunContext& ctx = cursor->model->ctx;
-  if (!TokenizeLine(ctx, before)) return nullptr;
+  if (!TokenizeLine(ctx, before)) return std::nullopt;
   const TokenVector tokens = ctx.LineTokens.items;
   std::vector<std::pair<size_t, int>> open;  // token index, commas seen
   std::vector<size_t> ends(tokens.size());
@@ -82,7 +82,7 @@ json SignatureHelp(Workspace& ws, const json& params) {
     const Str nameText = tokens[size_t(name)].Text.str();
     const size_t nameEnd = ends[size_t(name)], nameStart = nameEnd - nameText.size();
     ctx.LineTokens.current = name;
-    std::optional<json> signature;
+    std::optional<SignatureAnswer> signature;
     if (ctx.LineTokens.PrevTokenView(kPbscTypeAny, 1) == u"." &&
         SameText(ctx.LineTokens.PrevTokenView(kPbscTypeAny, 2), u"NewObject")) {
       if (const auto list = InitParameters(*cursor, nameEnd))
@@ -94,11 +94,10 @@ json SignatureHelp(Workspace& ws, const json& params) {
                               MemberRowText(*member));
     }
     if (!signature) continue;
-    return json{{"signatures", json::array({*signature})},
-                {"activeSignature", 0},
-                {"activeParameter", it->second}};
+    signature->activeParameter = it->second;
+    return signature;
   }
-  return nullptr;
+  return std::nullopt;
 }
 
 }  // namespace qblx::lsp

@@ -7,11 +7,13 @@
 // calls do not count.
 #pragma once
 
-#include "lsp/dispatch.h"
+#include <optional>
+
+#include "lsp/protocol.h"
 #include "lsp/workspace.h"
 
 namespace qblx::lsp {
 
-json SignatureHelp(Workspace& ws, const json& params);
+std::optional<SignatureAnswer> SignatureHelp(Workspace& ws, const PositionRequest& request);
 
 }  // namespace qblx::lsp

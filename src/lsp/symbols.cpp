@@ -13,7 +13,7 @@ int MemberKind(const MemberEntry& member) {
 }
 
 // The whole declaring line and the name within it.
-json Symbol(const FileView& file, StrView name, int64_t line, int kind, StrView detail) {
+DocumentSymbol Symbol(const FileView& file, StrView name, int64_t line, int kind, StrView detail) {
   int64_t length = 0, start = 0;
   if (line >= 0 && size_t(line) < file.lines->size()) {
     const Str& text = (*file.lines)[size_t(line)].Text;
@@ -21,29 +21,28 @@ json Symbol(const FileView& file, StrView name, int64_t line, int kind, StrView 
     if (const size_t at = WordColumn(text, name); at != Str::npos) start = int64_t(at);
   }
   const int64_t end = std::min(length, start + int64_t(name.size()));
-  json symbol{{"name", ToUtf8(name)},
-              {"kind", kind},
-              {"range", RangeJson(line, 0, length)},
-              {"selectionRange", RangeJson(line, start, std::max(start, end))}};
-  if (!detail.empty()) symbol["detail"] = ToUtf8(detail);
+  DocumentSymbol symbol;
+  symbol.name = Str(name);
+  symbol.kind = kind;
+  symbol.detail = Str(detail);
+  symbol.range = LineRange{line, 0, length};
+  symbol.selection = LineRange{line, start, std::max(start, end)};
   return symbol;
 }
 
 }  // namespace
 
-json DocumentSymbols(Workspace& ws, const json& params) {
-  const Str path = ws.DocumentPath(params);
-  const FileView file = FileOf(ws, path);
-  json out = json::array();
+std::vector<DocumentSymbol> DocumentSymbols(Workspace& ws, const DocumentRequest& request) {
+  const FileView file = FileOf(ws, request.path);
+  std::vector<DocumentSymbol> out;
   for (const ClassEntry* entry : file.classes) {
-    json symbol = Symbol(file, entry->Name, entry->DeclarationLine, symbol_kind::kClass,
-                         entry->Parent.empty() ? Str() : u"Extends " + entry->Parent);
-    json children = json::array();
+    DocumentSymbol symbol = Symbol(file, entry->Name, entry->DeclarationLine, symbol_kind::kClass,
+                                   entry->Parent.empty() ? Str() : u"Extends " + entry->Parent);
+    symbol.hasChildren = true;
     for (const MemberEntry& member : entry->Members)
-      children.push_back(Symbol(file, member.Name, member.DeclarationLine, MemberKind(member),
-                                MemberRowText(member)));
-    symbol["children"] = children;
-    out.push_back(symbol);
+      symbol.children.push_back(Symbol(file, member.Name, member.DeclarationLine,
+                                       MemberKind(member), MemberRowText(member)));
+    out.push_back(std::move(symbol));
   }
   for (const ProcedureEntry* procedure : file.procedures)
     out.push_back(Symbol(file, procedure->Name, procedure->DeclarationLine, symbol_kind::kFunction,
@@ -51,33 +50,27 @@ json DocumentSymbols(Workspace& ws, const json& params) {
   return out;
 }
 
-json WorkspaceSymbols(Workspace& ws, const json& params) {
-  const json& queryField = Field(params, "query");
-  if (!queryField.is_string()) throw RpcError(error::kInvalidParams, "query must be a string");
-  const Str query = FromUtf8(queryField.get<std::string>());
+std::vector<SymbolInformation> WorkspaceSymbols(Workspace& ws, const SymbolQuery& request) {
+  const Str& query = request.query;
   auto matches = [&](StrView name) { return query.empty() || FindNoCase(name, query) != Str::npos; };
   auto location = [&](const FileView& file, StrView name, int64_t line) {
     int64_t start = 0;
     if (line >= 0 && size_t(line) < file.lines->size())
       if (const size_t at = WordColumn((*file.lines)[size_t(line)].Text, name); at != Str::npos)
         start = int64_t(at);
-    return json{{"uri", ws.UriOf(file.path)},
-                {"range", RangeJson(line, start, start + int64_t(name.size()))}};
+    return Location{file.path, LineRange{line, start, start + int64_t(name.size())}};
   };
-  json out = json::array();
+  std::vector<SymbolInformation> out;
   for (const Str& path : ws.SeenFiles()) {
     const FileView file = FileOf(ws, path);
     for (const ClassEntry* entry : file.classes) {
       if (matches(entry->Name))
-        out.push_back(json{{"name", ToUtf8(entry->Name)},
-                           {"kind", symbol_kind::kClass},
-                           {"location", location(file, entry->Name, entry->DeclarationLine)}});
+        out.push_back(SymbolInformation{entry->Name, symbol_kind::kClass, Str(),
+                                        location(file, entry->Name, entry->DeclarationLine)});
       for (const MemberEntry& member : entry->Members) {
         if (member.Kind == MemberKind::Attribute || !matches(member.Name)) continue;
-        out.push_back(json{{"name", ToUtf8(member.Name)},
-                           {"kind", MemberKind(member)},
-                           {"containerName", ToUtf8(entry->Name)},
-                           {"location", location(file, member.Name, member.DeclarationLine)}});
+        out.push_back(SymbolInformation{member.Name, MemberKind(member), entry->Name,
+                                        location(file, member.Name, member.DeclarationLine)});
       }
     }
   }

@@ -3,12 +3,14 @@
 // (classes and methods by name over every file the server has seen).
 #pragma once
 
-#include "lsp/dispatch.h"
+#include <vector>
+
+#include "lsp/protocol.h"
 #include "lsp/workspace.h"
 
 namespace qblx::lsp {
 
-json DocumentSymbols(Workspace& ws, const json& params);
-json WorkspaceSymbols(Workspace& ws, const json& params);
+std::vector<DocumentSymbol> DocumentSymbols(Workspace& ws, const DocumentRequest& request);
+std::vector<SymbolInformation> WorkspaceSymbols(Workspace& ws, const SymbolQuery& request);
 
 }  // namespace qblx::lsp

@@ -26,32 +26,27 @@ class RecordingPlatform final : public ForwardingPlatform {
   std::vector<Str> boxes;
 };
 
-json MessageJson(Workspace& ws, StrView file, int64_t line, int64_t column, StrView text) {
+std::pair<Location, Str> Message(StrView file, int64_t line, int64_t column, StrView text) {
   const int64_t start = std::max<int64_t>(0, column - 1);
-  return json{{"uri", ws.UriOf(file)},
-              {"range", RangeJson(line, start, start)},
-              {"message", ToUtf8(text)}};
+  return {Location{Str(file), LineRange{line, start, start}}, Str(text)};
 }
 
 }  // namespace
 
-json ExecuteCommand(Workspace& ws, const json& params) {
-  const json& command = Field(params, "command");
-  if (!command.is_string() || command.get<std::string>() != kTranslateFileCommand)
+TranslateAnswer ExecuteCommand(Workspace& ws, const CommandRequest& request) {
+  if (request.command != kTranslateFileCommand)
     throw RpcError(error::kInvalidParams, "Unknown command");
-  const json& arguments = Field(params, "arguments");
-  if (!arguments.is_array() || arguments.empty() || !arguments[0].is_string())
+  if (request.arguments.empty() || request.arguments[0].empty())
     throw RpcError(error::kInvalidParams, "arguments must hold the file's URI");
-  const Str path = PathFromUri(arguments[0].get<std::string>(), ws.windows());
+  const Str path = PathFromUri(request.arguments[0], ws.windows());
   if (path.empty()) throw RpcError(error::kInvalidParams, "not a file URI");
   if (ws.system().FileSize(path) < 0)
     throw RpcError(error::kRequestFailed, "The file " + ToUtf8(path) + " cannot be read");
 
-  json messages = json::array();
+  TranslateAnswer answer;
   for (const TranslationMessage& message : TranslateInMemory(ws.platform(), path))
-    messages.push_back(MessageJson(ws, message.file, message.line, message.column, message.text));
-  json answer{{"messages", messages}, {"translated", false}, {"output", nullptr}};
-  if (!messages.empty()) return answer;
+    answer.messages.push_back(Message(message.file, message.line, message.column, message.text));
+  if (!answer.messages.empty()) return answer;
 
   RecordingPlatform disk(ws.system());
   const Str destination = StandaloneDestination(path);
@@ -59,12 +54,12 @@ json ExecuteCommand(Workspace& ws, const json& params) {
     RunContext ctx(disk, kPreprocessorTitle);
     disk.SetCurrentFolder(FolderPart(path));
     TranslateFile(ctx, path, destination, 0, u"");
-    answer["translated"] = disk.boxes.empty();
-    answer["output"] = ws.UriOf(destination);
+    answer.translated = disk.boxes.empty();
+    answer.output = destination;
   } catch (const ProgramExit&) {
     // A file could not be read: its box says which.
   }
-  for (const Str& box : disk.boxes) answer["messages"].push_back(MessageJson(ws, path, 0, 1, box));
+  for (const Str& box : disk.boxes) answer.messages.push_back(Message(path, 0, 1, box));
   return answer;
 }
 

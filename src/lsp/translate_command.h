@@ -6,13 +6,15 @@
 // translated, and the translation's URI.
 #pragma once
 
-#include "lsp/dispatch.h"
+#include "lsp/protocol.h"
 #include "lsp/workspace.h"
 
 namespace qblx::lsp {
 
 inline constexpr const char* kTranslateFileCommand = "quorbelix.server.translateFile";
 
-json ExecuteCommand(Workspace& ws, const json& params);
+// Runs the server's one command, Translate File: RpcError(kInvalidParams)
+// for another command or a missing file URI.
+TranslateAnswer ExecuteCommand(Workspace& ws, const CommandRequest& request);
 
 }  // namespace qblx::lsp

@@ -6,14 +6,6 @@
 
 namespace qblx::lsp {
 
-Str Workspace::DocumentPath(const json& params) const {
-  const json& uri = Field(Field(params, "textDocument"), "uri");
-  if (!uri.is_string()) throw RpcError(error::kInvalidParams, "uri must be a string");
-  const Str path = PathFromUri(uri.get<std::string>(), windows());
-  if (path.empty()) throw RpcError(error::kInvalidParams, "not a file URI");
-  return path;
-}
-
 std::string Workspace::UriOf(StrView path) const { return UriFromPath(EditorPath(path), windows()); }
 
 bool Workspace::SamePath(StrView a, StrView b) const { return windows() ? SameText(a, b) : a == b; }

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "lsp/dispatch.h"
+#include "text/text.h"
 #include "lsp/project.h"
 #include "lsp/source_folders.h"
 #include "platform/overlay_platform.h"
@@ -29,8 +29,6 @@ class Workspace {
   Project& ProjectOf(StrView top) { return projects_.Get(overlay_, top, generation_); }
   const ProjectCache& projects() const { return projects_; }
 
-  // The path of params.textDocument.uri; RpcError for a missing or non-file URI.
-  Str DocumentPath(const json& params) const;
   std::string UriOf(StrView path) const;
   // Whether two paths name the same file (without letter case on Windows).
   bool SamePath(StrView a, StrView b) const;

@@ -1,0 +1,49 @@
+// The JSON forms of the requests' parameters and answers (protocol.h): read
+// at the dispatch before a capability runs, written after it answered. A
+// missing or mistyped parameter is an RpcError(kInvalidParams).
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "lsp/dispatch.h"
+#include "lsp/protocol.h"
+
+namespace qblx::lsp {
+
+class Workspace;
+
+json RangeJson(const LineRange& range);
+// The path of params.textDocument.uri; RpcError for a missing or non-file URI.
+Str DocumentPath(const Workspace& ws, const json& params);
+
+void ReadParams(const Workspace& ws, const json& params, DocumentRequest& out);
+void ReadParams(const Workspace& ws, const json& params, PositionRequest& out);
+void ReadParams(const Workspace& ws, const json& params, ReferencesRequest& out);
+void ReadParams(const Workspace& ws, const json& params, RenameRequest& out);
+void ReadParams(const Workspace& ws, const json& params, SymbolQuery& out);
+void ReadParams(const Workspace& ws, const json& params, CodeActionRequest& out);
+void ReadParams(const Workspace& ws, const json& params, CommandRequest& out);
+
+// Each answer's JSON; `request` is the request's parameters (code actions
+// name the diagnostics they were asked for).
+json AnswerJson(const Workspace& ws, const std::optional<Location>& answer, const json& request);
+json AnswerJson(const Workspace& ws, const std::optional<HoverAnswer>& answer, const json& request);
+json AnswerJson(const Workspace& ws, const std::optional<std::vector<Location>>& answer,
+                const json& request);
+json AnswerJson(const Workspace& ws, const std::optional<std::vector<Highlight>>& answer,
+                const json& request);
+json AnswerJson(const Workspace& ws, const PrepareRenameAnswer& answer, const json& request);
+json AnswerJson(const Workspace& ws, const WorkspaceEdit& answer, const json& request);
+json AnswerJson(const Workspace& ws, const std::vector<DocumentSymbol>& answer, const json& request);
+json AnswerJson(const Workspace& ws, const std::vector<SymbolInformation>& answer,
+                const json& request);
+json AnswerJson(const Workspace& ws, const CompletionAnswer& answer, const json& request);
+json AnswerJson(const Workspace& ws, const std::optional<SignatureAnswer>& answer,
+                const json& request);
+json AnswerJson(const Workspace& ws, const std::vector<FoldingRange>& answer, const json& request);
+json AnswerJson(const Workspace& ws, const SemanticTokensAnswer& answer, const json& request);
+json AnswerJson(const Workspace& ws, const std::vector<CodeAction>& answer, const json& request);
+json AnswerJson(const Workspace& ws, const TranslateAnswer& answer, const json& request);
+
+}  // namespace qblx::lsp
