@@ -354,6 +354,8 @@ void ParseToken(RunContext& ctx, ParseState& state, const ClassParseOptions& opt
     if (SameText(tokens.PrevTokenText(kPbscTypeIdentifier, 1), u"Singleton")) entry.Singleton = true;
     if (SameText(tokens.NextTokenText(kPbscTypeIdentifier, 2), u"Extends"))
       entry.Parent = tokens.NextTokenText(kPbscTypeIdentifier, 3);
+    entry.DeclarationFile = ctx.sourceFile;
+    entry.DeclarationLine = int64_t(state.line);
     state.className = entry.Name;
     state.section = 0;
     ctx.ClassEntries.push_back(std::move(entry));

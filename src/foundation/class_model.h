@@ -106,6 +106,8 @@ struct ClassEntry {
   MemberList Members;     // own members in source order
   MemberList AllMembers;  // inherited then own, after the merge
   bool Singleton = false;
+  Str DeclarationFile = {};      // the file whose Class line opens it
+  int64_t DeclarationLine = -1;  // the index of that line in the file
 };
 
 struct ClassParseOptions {

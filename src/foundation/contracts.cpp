@@ -1,6 +1,7 @@
 #include "foundation/contracts.h"
 
 #include "foundation/run_context.h"
+#include "foundation/source_walk.h"
 #include "platform/platform.h"
 
 namespace qblx {
@@ -20,25 +21,19 @@ void ReportTranslationError(Platform& platform, StrView message) {
 
 void ReportTranslationError(RunContext& ctx, StrView message, size_t lineIndex,
                             ptrdiff_t tokenIndex) {
-  if (!ctx.onTranslationError) {
-    ReportTranslationError(ctx.platform, message);
-    return;
-  }
   // The column of the token: the lengths of the tokens before it, plus one.
   int64_t column = 1;
   const TokenList& tokens = ctx.LineTokens;
   for (ptrdiff_t i = 0; i < tokenIndex && size_t(i) < tokens.size(); ++i)
     column += int64_t(tokens[size_t(i)].Text.size());
-  ctx.onTranslationError(int64_t(lineIndex), column, message);
+  ReportTranslationErrorAt(ctx, message, lineIndex, column);
 }
 
 void ReportTranslationErrorAt(RunContext& ctx, StrView message, size_t lineIndex,
                               int64_t column) {
-  if (!ctx.onTranslationError) {
-    ReportTranslationError(ctx.platform, message);
+  if (ctx.observer && ctx.observer->TranslationError(ctx, int64_t(lineIndex), column, message))
     return;
-  }
-  ctx.onTranslationError(int64_t(lineIndex), column, message);
+  ReportTranslationError(ctx.platform, message);
 }
 
 }  // namespace qblx

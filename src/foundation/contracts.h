@@ -27,8 +27,8 @@ Str ContractMessage(const Contract& contract);
 // The box "Quorbelix - Preprocessor - Error" with the error icon.
 void ReportTranslationError(Platform& platform, StrView message);
 // The same for an error found at token `tokenIndex` of ctx.LineTokens, which
-// hold line `lineIndex` of ctx.SourceLines: handed with its place to
-// ctx.onTranslationError when it is set, else shown in the box.
+// hold line `lineIndex` of ctx.SourceLines: handed with its place to the
+// run's observer (ctx.observer) when it takes it, else shown in the box.
 void ReportTranslationError(RunContext& ctx, StrView message, size_t lineIndex,
                             ptrdiff_t tokenIndex);
 // The same for an error at one-based column `column` of line `lineIndex`.

@@ -38,6 +38,8 @@ void CollectProcedures(RunContext& ctx, int level, std::vector<ProcedureEntry>& 
         entry.Parameters += t.Text;
       }
       entry.LineRef = level == 1 ? int64_t(lineIndex) : -1;
+      entry.DeclarationFile = ctx.sourceFile;
+      entry.DeclarationLine = int64_t(lineIndex);
       procedures.push_back(std::move(entry));
       i = j < tokens.size() ? j : tokens.size();
     }

@@ -16,6 +16,8 @@ struct ProcedureEntry {
   Str ReturnType;   // "." + type word, or ""
   Str Parameters;   // the header's parameter tokens as written
   int64_t LineRef = -1;
+  Str DeclarationFile = {};      // the file that declares it
+  int64_t DeclarationLine = -1;  // the index of its Procedure line there
 };
 
 // Appends the procedures of ctx.SourceLines (lines of kind 1 skipped) to

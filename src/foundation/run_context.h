@@ -4,7 +4,6 @@
 // case.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -18,6 +17,7 @@
 namespace qblx {
 
 class Platform;
+class WalkObserver;
 
 inline constexpr char16_t kPreprocessorTitle[] = u"Quorbelix - Preprocessor";
 inline constexpr char16_t kViewerTitle[] = u"Quorbelix - Lumenscopia";
@@ -69,10 +69,11 @@ struct RunContext : SourceModel, FileScratch {
   // this changes nothing.
   bool skipIrrelevantLines = true;
 
-  // Takes each error in the user's code with its place in ctx.SourceLines
-  // (zero-based line index, one-based column) instead of the error box;
-  // empty in the programs that show boxes.
-  std::function<void(int64_t line, int64_t column, StrView message)> onTranslationError;
+  // The run's observer: told of the steps of the walks that are handed it
+  // (source_walk.h), and of each error in the user's code, which it may take
+  // with its place instead of the error box. None in the programs that show
+  // boxes.
+  WalkObserver* observer = nullptr;
 };
 
 }  // namespace qblx

@@ -52,14 +52,26 @@ class Walk {
     return pending;
   }
 
+  // Walks the include files of `file`, unless the observer takes over those
+  // of the top file; false when it did.
+  bool Includes(const WalkedFile& file, const std::vector<PendingInclude>& pending) {
+    const bool top = file.level == 1;
+    if (top && observer_ && observer_->TakeOverIncludes(ctx_, pending)) return false;
+    // Everything reached through an include takes the line of the top
+    // source's include statement.
+    for (const PendingInclude& include : pending)
+      File(include.path, file.level + 1, file.lineRef != -1 ? file.lineRef : include.lineIndex,
+           include.includePath);
+    if (top && observer_) observer_->IncludesWalked(ctx_, pending);
+    return true;
+  }
+
   void Translation(const WalkedFile& file, const std::vector<PendingInclude>& pending) {
-    if (pending.empty()) {
+    if (pending.empty() || !Includes(file, pending)) {
       // Nothing was written since the file was read, so the lines read, and
       // marked already, are still its own.
       JoinContinuationLinesOfMarkedLines(ctx_);
     } else {
-      for (const PendingInclude& include : pending)
-        File(include.path, file.level + 1, -1, include.includePath);
       ReadInto(ctx_, file.path, observer_);
       JoinContinuationLines(ctx_);
       MarkPlainLines(ctx_);
@@ -71,15 +83,7 @@ class Walk {
     // The passes so far only marked lines: the text stays as read while the
     // include files are walked, so the file need not be read again.
     SourceLineList lines = std::move(ctx_.SourceLines);
-    const bool top = file.level == 1;
-    if (!(top && observer_ && observer_->TakeOverIncludes(ctx_, pending))) {
-      // Everything reached through an include takes the line of the top
-      // source's include statement.
-      for (const PendingInclude& include : pending)
-        File(include.path, file.level + 1,
-             file.lineRef != -1 ? file.lineRef : include.lineIndex, include.includePath);
-      if (top && observer_) observer_->IncludesWalked(ctx_, pending);
-    }
+    Includes(file, pending);
     ctx_.SourceLines = std::move(lines);
     ctx_.sourceFile = Str(file.path);
     JoinContinuationLinesOfMarkedLines(ctx_);

@@ -21,10 +21,11 @@ struct RunContext;
 
 // The file whose lines ctx.SourceLines hold when an observer is told of it.
 struct WalkedFile {
-  StrView path;         // full path, as read
+  StrView path = {};    // full path, as read
   int level = 1;        // 1 for the top file, 2 for the files it includes, ...
-  int64_t lineRef = -1; // model walks: the line every record of the file takes
-  StrView includePath;  // IncludePath in effect at the include statement
+  int64_t lineRef = -1; // the top source's include statement that reached the
+                        // file (-1 for the top file): its records' line in the viewer
+  StrView includePath = {};  // IncludePath in effect at the include statement
   TextFormat format = TextFormat::Ansi;  // the encoding the file was read in
 };
 
@@ -42,8 +43,9 @@ class WalkObserver {
   // ctx.SourceLines hold the file's lines, continued lines joined, after its
   // include files were walked; in a model walk the model passes have run.
   virtual void FileReady(RunContext& /*ctx*/, const WalkedFile& /*file*/) {}
-  // Translation walks, within FileReady: the file's classes and object
-  // variables are in the model and its lines are not rewritten yet.
+  // Translation walks, within FileReady (after the observer's FileReady):
+  // the file's classes and object variables are in the model and its lines
+  // are not rewritten yet.
   virtual void FileModelled(RunContext& /*ctx*/, const WalkedFile& /*file*/) {}
   // The top file's include statements, before its include files are walked:
   // true when the observer has put the model as it stands after them in
@@ -55,6 +57,13 @@ class WalkObserver {
   // The top file's include files have been walked.
   virtual void IncludesWalked(RunContext& /*ctx*/,
                               const std::vector<PendingInclude>& /*pending*/) {}
+  // An error in the user's code at line `line` of ctx.SourceLines (zero
+  // based) and one-based column `column`: true when the observer takes it,
+  // false to have it shown in the error box. Asked of ctx.observer.
+  virtual bool TranslationError(RunContext& /*ctx*/, int64_t /*line*/, int64_t /*column*/,
+                                StrView /*message*/) {
+    return false;
+  }
 };
 
 enum class WalkPurpose {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "lsp/file_index.h"
 #include "lsp/resolve.h"
 
 namespace qblx::lsp {
@@ -82,7 +81,7 @@ json CodeActions(Workspace& ws, const json& params) {
   const json& diagnostics = Field(context, "diagnostics");
   json actions = json::array();
   if (!diagnostics.is_array()) return actions;
-  const auto index = ws.Index(path);
+  const FileView file = FileOf(ws, path);
   const std::string uri = ws.UriOf(path);
   for (const json& diagnostic : diagnostics) {
     if (!diagnostic.is_object() || !diagnostic.contains("message") ||
@@ -112,8 +111,8 @@ json CodeActions(Workspace& ws, const json& params) {
     if (wrong.empty() || names.empty() || names.front().empty()) continue;
     const TextPosition at =
         ReadPosition(json{{"position", Field(Field(diagnostic, "range"), "start")}});
-    if (at.line < 0 || size_t(at.line) >= index->lines.size()) continue;
-    const Str& text = index->lines[size_t(at.line)].Text;
+    if (at.line < 0 || size_t(at.line) >= file.lines->size()) continue;
+    const Str& text = (*file.lines)[size_t(at.line)].Text;
     size_t start = WordColumn(text, wrong, size_t(std::max<int64_t>(0, at.character)));
     if (start == Str::npos) start = WordColumn(text, wrong);
     if (start == Str::npos) continue;

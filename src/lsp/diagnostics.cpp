@@ -5,8 +5,8 @@
 
 #include "foundation/scanner.h"
 #include "lsp/protocol_kinds.h"
+#include "lsp/project.h"
 #include "lsp/resolve.h"
-#include "preprocessor/check_mode.h"
 
 namespace qblx::lsp {
 namespace {
@@ -14,13 +14,13 @@ namespace {
 // A name, with the "*" of a pointer.
 bool IsNameChar(char16_t c) { return c == u'*' || IsWordChar(c); }
 
-json Diagnostic(Workspace& ws, const TranslationMessage& message) {
+json Diagnostic(Workspace& ws, const Project& project, const TranslationMessage& message) {
   const int64_t start = std::max<int64_t>(0, message.column - 1);
   int64_t end = start + 1;
   // The word the message starts at, when the line has one there.
-  const auto index = ws.Index(message.file);
-  if (message.line >= 0 && size_t(message.line) < index->lines.size()) {
-    const Str& text = index->lines[size_t(message.line)].Text;
+  const FileView file = ViewOf(project, message.file, ws.windows());
+  if (message.line >= 0 && size_t(message.line) < file.lines->size()) {
+    const Str& text = (*file.lines)[size_t(message.line)].Text;
     size_t stop = size_t(start);
     while (stop < text.size() && IsNameChar(text[stop])) ++stop;
     end = std::max<int64_t>(int64_t(stop), std::min<int64_t>(start + 1, int64_t(text.size())));
@@ -43,7 +43,7 @@ std::vector<json> DiagnosticsPublisher::Refresh(Workspace& ws) {
   struct Run {
     Str top;
     std::vector<Str> files;
-    std::vector<TranslationMessage> messages;
+    const Project* project = nullptr;
   };
   // Paths as the editor names its open files, so that one file has one key.
   auto key = [&](StrView path) { return ws.EditorPath(path); };
@@ -56,10 +56,8 @@ std::vector<json> DiagnosticsPublisher::Refresh(Workspace& ws) {
     const std::vector<Str> includers = ws.IncludersOf(path);
     const Str top = includers.empty() ? path : key(includers.front());
     if (covered.count(top)) continue;
-    Run run{top, {}, {}};
-    run.messages = TranslateInMemory(ws.platform(), top, &run.files);
-    for (Str& file : run.files) file = key(file);
-    for (TranslationMessage& message : run.messages) message.file = key(message.file);
+    Run run{top, {}, &ws.ProjectOf(top)};
+    for (const Str& file : run.project->files) run.files.push_back(key(file));
     covered.insert(run.files.begin(), run.files.end());
     runs.push_back(std::move(run));
   }
@@ -81,10 +79,11 @@ std::vector<json> DiagnosticsPublisher::Refresh(Workspace& ws) {
       if (!now.count(file)) now[file] = json::array();
     // An include file of two sources has the first one's messages, each
     // listed once.
-    for (const TranslationMessage& message : run.messages) {
-      if (std::find(done.begin(), done.end(), message.file) != done.end()) continue;
-      json diagnostic = Diagnostic(ws, message);
-      json& list = now[message.file];
+    for (const TranslationMessage& message : run.project->messages) {
+      const Str file = key(message.file);
+      if (std::find(done.begin(), done.end(), file) != done.end()) continue;
+      json diagnostic = Diagnostic(ws, *run.project, message);
+      json& list = now[file];
       if (std::find(list.begin(), list.end(), diagnostic) == list.end())
         list.push_back(std::move(diagnostic));
     }

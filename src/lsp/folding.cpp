@@ -4,6 +4,7 @@
 
 #include "language/keyword_tables.h"
 #include "lsp/line_tokens.h"
+#include "lsp/resolve.h"
 
 namespace qblx::lsp {
 namespace {
@@ -33,7 +34,7 @@ struct Open {
 }  // namespace
 
 json FoldingRanges(Workspace& ws, const json& params) {
-  const auto index = ws.Index(ws.DocumentPath(params));
+  const FileView file = FileOf(ws, ws.DocumentPath(params));
   const std::vector<Pair> pairs = BlockPairs();
   auto opens = [&](StrView word) -> const Pair* {
     for (const Pair& pair : pairs)
@@ -53,8 +54,8 @@ json FoldingRanges(Workspace& ws, const json& params) {
   LineTokenizer tokenizer(ws.platform());
   std::vector<Open> open;
   json ranges = json::array();
-  for (size_t line = 0; line < index->lines.size(); ++line) {
-    for (const PlacedToken& token : tokenizer.Tokens(index->lines[line].Text)) {
+  for (size_t line = 0; line < file.lines->size(); ++line) {
+    for (const PlacedToken& token : tokenizer.Tokens((*file.lines)[line].Text)) {
       if (token.type != kPbscTypeIdentifier) continue;
       if (const Pair* pair = opens(token.text)) {
         open.push_back(Open{pair->open, int64_t(line)});

@@ -1,22 +1,18 @@
-// The viewer's model of a source and its include files, walked as the
-// viewer walks it (WalkSource with the source as the top file), kept while
-// none of the files it read has changed. After a change of the top source
-// only, its include files are not walked again: the model as it stood after
-// them is taken over when the top source still includes the same files on
+// The analysis of each top source (preprocessor/source_analysis.h): one walk
+// of the source and its include files gives the translation's messages, the
+// viewer's model of the whole project, every member use and each file's
+// lines as written. An analysis is kept while none of the files it read has
+// changed; after a change of the top source only, what its include files
+// gave is taken over when the top source still includes the same files on
 // the same lines, with the same constants.
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <optional>
-#include <utility>
 #include <vector>
 
-#include "foundation/includes.h"
-#include "foundation/member_uses.h"
-#include "foundation/source_passes.h"
-#include "language/viewer_model.h"
+#include "preprocessor/source_analysis.h"
 
 namespace qblx {
 class OverlayPlatform;
@@ -24,57 +20,45 @@ class OverlayPlatform;
 
 namespace qblx::lsp {
 
-// A file read by a walk: a hash and the size of its bytes.
-struct ReadStamp {
-  Str path;
-  size_t hash = 0;
-  size_t size = 0;
-};
-
-struct Project {
-  std::unique_ptr<ViewerModel> model;
-  bool complete = false;   // every file could be read
-  std::vector<Str> files;  // the top source, then the include files met
-  std::vector<ReadStamp> reads;
-  // The member uses of every file, found when first asked for
-  // (project_uses.h); they go with the model they were found against.
-  std::optional<std::vector<MemberUse>> uses;
-};
+using Project = SourceAnalysis;
 
 class ProjectCache {
  public:
-  // The model with `top` as the viewer's top source. The analysis of a
-  // cursor may change the model's tokens, nothing else.
-  Project& Get(OverlayPlatform& platform, StrView top);
-  // Every file any walk met, in the order first met.
+  // The analysis with `top` as the top source. One that could not read
+  // every file is kept while `generation` (the workspace's count of text
+  // changes) stays the same. The analysis of a cursor may change the
+  // model's tokens, nothing else.
+  Project& Get(OverlayPlatform& platform, StrView top, uint64_t generation);
+  // Every file any analysis met, in the order first met.
   const std::vector<Str>& Files() const { return seen_; }
-  // How many walks took over the include files' model (for tests).
-  int reusedIncludeWalks() const { return reused_; }
+  // How many analyses took the include files' part over (for tests).
+  int reusedIncludeWalks() const;
 
  private:
-  // The model right after the top source's include files were walked, and
-  // what it depends on.
-  struct IncludePhase {
-    std::vector<ConstantEntry> constantsBefore;  // after the top's own constants
-    std::vector<PendingInclude> pending;
-    std::vector<ReadStamp> reads;                // the include files' bytes
-    std::vector<ClassEntry> classes;
-    std::vector<ObjectVariable> objects;
-    std::vector<ConstantEntry> constants;
-    std::vector<Str> includeFiles;
-    std::vector<ProcedureEntry> procedures;
+  struct Entry {
+    std::unique_ptr<Project> project;
+    uint64_t generation = 0;
   };
-
-  class Reuse;
-  std::unique_ptr<Project> Walk(OverlayPlatform& platform, StrView top);
-
-  std::map<Str, std::unique_ptr<Project>> projects_;
-  std::map<Str, IncludePhase> phases_;
+  std::map<Str, Entry> projects_;
+  std::map<Str, IncludeMemo> memos_;
   std::vector<Str> seen_;
-  int reused_ = 0;
 };
 
-// Whether every file still reads as it did.
-bool StillCurrent(OverlayPlatform& platform, const std::vector<ReadStamp>& reads);
+// The part of a project that one file holds: its lines as written and the
+// classes and procedures it declares, each record with its own line.
+struct FileView {
+  Str path;
+  const SourceLineList* lines = nullptr;  // never null; empty when unread
+  std::vector<const ClassEntry*> classes;
+  std::vector<const ProcedureEntry*> procedures;
+};
+
+// `path` as `project` holds it; paths compared without regard to letter
+// case when `caseBlind` (Windows).
+FileView ViewOf(const Project& project, StrView path, bool caseBlind);
+
+// The column (zero-based, UTF-16) where `word` stands in `line` as a word of
+// its own, searched from `from`; the first match or npos.
+size_t WordColumn(StrView line, StrView word, size_t from = 0);
 
 }  // namespace qblx::lsp

@@ -106,7 +106,7 @@ TEST(ProjectCache, ModelAfterEveryEditEqualsAFreshWalk) {
     step.edit();
     platform.SetDocument(top, Joined(main));
     const int reusedBefore = cache.reusedIncludeWalks();
-    const Project& project = cache.Get(platform, top);
+    const Project& project = cache.Get(platform, top, 0);
     EXPECT_EQ(cache.reusedIncludeWalks() > reusedBefore, step.reused);
 
     ViewerModel fresh(platform);
@@ -338,7 +338,7 @@ TEST(ProjectCache, EveryKindOfEditGivesWhatAFreshWalkGives) {
     for (const auto& [name, lines] : texts.open)
       platform.SetDocument(system.FullPathName(folder.File(name)), "\xEF\xBB\xBF" + Joined(lines));
 
-    Project& project = cache.Get(platform, top);
+    Project& project = cache.Get(platform, top, 0);
     const std::vector<std::string> cachedAnswers =
         Answers(*project.model, texts.Current("Main.pb"));
     const std::vector<std::string> cached = Describe(*project.model);

@@ -8,18 +8,6 @@
 #include "language/row_choice.h"
 
 namespace qblx::lsp {
-namespace {
-
-// The project's files in the order their classes entered the model.
-std::vector<Str> WalkOrder(const Project& project) {
-  std::vector<Str> files(project.files.begin() + (project.files.empty() ? 0 : 1),
-                         project.files.end());
-  if (!project.files.empty()) files.push_back(project.files.front());
-  return files;
-}
-
-}  // namespace
-
 const Str* ModelLine(const Project& project, int64_t line) {
   const SourceLineList& lines = project.model->ctx.SourceLines;
   if (!project.complete || line < 0 || size_t(line) >= lines.size()) return nullptr;
@@ -42,7 +30,7 @@ std::optional<Str> LineBeforeCursor(const Project& project, const TextPosition& 
 std::optional<CursorLine> CursorLineOf(Workspace& ws, const json& params) {
   const Str path = ws.DocumentPath(params);
   const TextPosition position = ReadPosition(params);
-  Project& project = ws.projects().Get(ws.platform(), path);
+  Project& project = ws.ProjectOf(path);
   std::optional<Str> before = LineBeforeCursor(project, position);
   if (!before) return std::nullopt;
   return CursorLine{project, position, std::move(*before)};
@@ -51,16 +39,20 @@ std::optional<CursorLine> CursorLineOf(Workspace& ws, const json& params) {
 Project& ProjectContaining(Workspace& ws, StrView path) {
   for (const Str& open : ws.OpenPaths()) {
     if (ws.SamePath(open, path)) continue;
-    Project& project = ws.projects().Get(ws.platform(), open);
+    Project& project = ws.ProjectOf(open);
     for (const Str& file : project.files)
       if (ws.SamePath(file, path)) return project;
   }
   for (const Str& top : ws.IncludersOf(path)) {
-    Project& project = ws.projects().Get(ws.platform(), top);
+    Project& project = ws.ProjectOf(top);
     for (const Str& file : project.files)
       if (ws.SamePath(file, path)) return project;
   }
-  return ws.projects().Get(ws.platform(), path);
+  return ws.ProjectOf(path);
+}
+
+FileView FileOf(Workspace& ws, StrView path) {
+  return ViewOf(ProjectContaining(ws, path), path, ws.windows());
 }
 
 TextPosition ReadPosition(const json& params) {
@@ -118,42 +110,31 @@ Str MemberDeclarationText(const MemberEntry& record) {
 
 std::optional<Declaration> FindClassDeclaration(Workspace& ws, const Project& project,
                                                 StrView className) {
-  for (const Str& file : WalkOrder(project)) {
-    const auto index = ws.Index(file);
-    for (const IndexedClass& entry : index->classes) {
-      if (!SameText(entry.name, className)) continue;
-      Declaration found{file, entry.line, 0, 0, Str()};
-      if (size_t(entry.line) < index->lines.size()) {
-        const Str& text = index->lines[size_t(entry.line)].Text;
-        const size_t keyword = WordColumn(text, u"Class");
-        const size_t at = WordColumn(text, entry.name, keyword == Str::npos ? 0 : keyword + 5);
-        if (at != Str::npos) found.start = at, found.end = at + entry.name.size();
-      }
-      found.rowText = ClassRowText(*project.model, entry.name);
-      return found;
-    }
+  const ClassEntry* entry = FindClass(project.model->ctx, className);
+  if (!entry || entry->DeclarationFile.empty()) return std::nullopt;
+  const FileView file = FileOf(ws, entry->DeclarationFile);
+  Declaration found{entry->DeclarationFile, entry->DeclarationLine, 0, 0,
+                    ClassRowText(*project.model, entry->Name)};
+  if (entry->DeclarationLine >= 0 && size_t(entry->DeclarationLine) < file.lines->size()) {
+    const Str& text = (*file.lines)[size_t(entry->DeclarationLine)].Text;
+    const size_t keyword = WordColumn(text, u"Class");
+    const size_t at = WordColumn(text, entry->Name, keyword == Str::npos ? 0 : keyword + 5);
+    if (at != Str::npos) found.start = at, found.end = at + entry->Name.size();
   }
-  return std::nullopt;
+  return found;
 }
 
 std::optional<Declaration> FindMemberDeclaration(Workspace& ws, const Project& project,
                                                  const MemberEntry& record) {
-  for (const Str& file : WalkOrder(project)) {
-    const auto index = ws.Index(file);
-    for (const IndexedClass& entry : index->classes) {
-      if (!SameText(entry.name, record.Owner)) continue;
-      for (const MemberEntry& member : entry.members) {
-        if (!SameText(member.Name, record.Name) || member.Kind != record.Kind) continue;
-        Declaration found{file, member.LineRef, 0, 0, MemberRowText(record)};
-        if (member.LineRef >= 0 && size_t(member.LineRef) < index->lines.size()) {
-          const size_t at = WordColumn(index->lines[size_t(member.LineRef)].Text, member.Name);
-          if (at != Str::npos) found.start = at, found.end = at + member.Name.size();
-        }
-        return found;
-      }
-    }
+  const ClassEntry* owner = FindClass(project.model->ctx, record.Owner);
+  if (!owner || owner->DeclarationFile.empty()) return std::nullopt;
+  const FileView file = FileOf(ws, owner->DeclarationFile);
+  Declaration found{owner->DeclarationFile, record.DeclarationLine, 0, 0, MemberRowText(record)};
+  if (record.DeclarationLine >= 0 && size_t(record.DeclarationLine) < file.lines->size()) {
+    const size_t at = WordColumn((*file.lines)[size_t(record.DeclarationLine)].Text, record.Name);
+    if (at != Str::npos) found.start = at, found.end = at + record.Name.size();
   }
-  return std::nullopt;
+  return found;
 }
 
 const MemberEntry* ResolveMemberAccess(Project& project, int64_t line, size_t wordStart,

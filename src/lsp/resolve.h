@@ -1,6 +1,6 @@
 // What stands at a position of a document and where it is declared: the
-// viewer's cursor analysis run at that position, and the real file and line
-// of a class or member found through the file indexes.
+// viewer's cursor analysis run at that position, and the file and line a
+// class or member record carries.
 #pragma once
 
 #include <cstdint>
@@ -59,6 +59,9 @@ std::optional<CursorLine> CursorLineOf(Workspace& ws, const json& params);
 // top.
 Project& ProjectContaining(Workspace& ws, StrView path);
 
+// The part of the project `path` belongs to that the file holds.
+FileView FileOf(Workspace& ws, StrView path);
+
 // The viewer's analysis of the project's top source with the cursor after
 // `column` characters of line `line` (both from 0).
 CursorAnalysis AnalyseAt(Project& project, int64_t line, int64_t column, CollectingIde& ide);
@@ -88,8 +91,8 @@ Str MemberDeclarationText(const MemberEntry& record);
 // The header row text of a class, as the class tree shows it.
 Str ClassRowText(const ViewerModel& model, StrView className);
 
-// Both look through the include files first, then the top source: the
-// order in which the walk met the declarations.
+// The first class of the name in the model (the walk's order), and the
+// class declaring the record.
 std::optional<Declaration> FindClassDeclaration(Workspace& ws, const Project& project,
                                                 StrView className);
 std::optional<Declaration> FindMemberDeclaration(Workspace& ws, const Project& project,

@@ -6,7 +6,6 @@
 #include "language/keyword_tables.h"
 #include "lsp/class_names.h"
 #include "lsp/line_tokens.h"
-#include "lsp/project_uses.h"
 #include "lsp/resolve.h"
 
 namespace qblx::lsp {
@@ -29,12 +28,12 @@ int MemberType(const MemberEntry& member) {
 }
 
 // The members each line of the file declares.
-std::vector<std::vector<const MemberEntry*>> DeclaredMembers(const FileIndex& index) {
-  std::vector<std::vector<const MemberEntry*>> byLine(index.lines.size());
-  for (const IndexedClass& entry : index.classes)
-    for (const MemberEntry& member : entry.members)
-      if (member.LineRef >= 0 && size_t(member.LineRef) < byLine.size())
-        byLine[size_t(member.LineRef)].push_back(&member);
+std::vector<std::vector<const MemberEntry*>> DeclaredMembers(const FileView& file) {
+  std::vector<std::vector<const MemberEntry*>> byLine(file.lines->size());
+  for (const ClassEntry* entry : file.classes)
+    for (const MemberEntry& member : entry->Members)
+      if (member.DeclarationLine >= 0 && size_t(member.DeclarationLine) < byLine.size())
+        byLine[size_t(member.DeclarationLine)].push_back(&member);
   return byLine;
 }
 
@@ -72,14 +71,14 @@ json SemanticTokensLegend() {
 
 json SemanticTokens(Workspace& ws, const json& params) {
   const Str path = ws.DocumentPath(params);
-  const auto index = ws.Index(path);
   Project& project = ProjectContaining(ws, path);
+  const FileView file = ViewOf(project, path, ws.windows());
   const RunContext& model = project.model->ctx;
-  const auto declared = DeclaredMembers(*index);
+  const auto declared = DeclaredMembers(file);
   LineTokenizer tokenizer(ws.platform());
   std::vector<Mark> marks;
-  for (size_t line = 0; line < index->lines.size(); ++line) {
-    const std::vector<PlacedToken>& tokens = tokenizer.Tokens(index->lines[line].Text);
+  for (size_t line = 0; line < file.lines->size(); ++line) {
+    const std::vector<PlacedToken>& tokens = tokenizer.Tokens((*file.lines)[line].Text);
     std::vector<const MemberEntry*> members = declared[line];
     for (size_t i = 0; i < tokens.size(); ++i) {
       const PlacedToken& token = tokens[i];
@@ -108,7 +107,7 @@ json SemanticTokens(Workspace& ws, const json& params) {
     }
   }
   // The members reached behind a backslash, as the member uses find them.
-  for (const MemberUse& use : ProjectUses(ws, project))
+  for (const MemberUse& use : project.uses)
     if (use.member && use.reach != MemberReach::NewObject && ws.SamePath(use.file, path))
       marks.push_back(
           Mark{use.line, size_t(use.column), size_t(use.length), MemberType(*use.member), 0});

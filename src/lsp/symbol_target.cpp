@@ -6,18 +6,28 @@
 #include "language/keyword_tables.h"
 #include "lsp/class_names.h"
 #include "lsp/line_tokens.h"
-#include "lsp/project_uses.h"
 
 namespace qblx::lsp {
 namespace {
 
 StrView WithoutStar(StrView word) { return word.starts_with(u'*') ? word.substr(1) : word; }
 
-// The member of `index` declared on `line` under `name`.
-const MemberEntry* DeclaredOn(const FileIndex& index, int64_t line, StrView name) {
-  for (const IndexedClass& entry : index.classes)
-    for (const MemberEntry& member : entry.members)
-      if (member.LineRef == line && SameText(member.Name, name)) return &member;
+// The use whose name covers `character` on `line` of `path`, or null. The
+// class name of a "NewObject.Class(" is no member's use.
+const MemberUse* MemberUseAt(Workspace& ws, const Project& project, StrView path, int64_t line,
+                             int64_t character) {
+  for (const MemberUse& use : project.uses)
+    if (use.reach != MemberReach::NewObject && use.line == line && use.column <= character &&
+        character <= use.column + use.length && ws.SamePath(use.file, path))
+      return &use;
+  return nullptr;
+}
+
+// The member that `file` declares on `line` under `name`.
+const MemberEntry* DeclaredOn(const FileView& file, int64_t line, StrView name) {
+  for (const ClassEntry* entry : file.classes)
+    for (const MemberEntry& member : entry->Members)
+      if (member.DeclarationLine == line && SameText(member.Name, name)) return &member;
   return nullptr;
 }
 
@@ -52,31 +62,31 @@ NamePlace Place(StrView path, size_t line, const PlacedToken& token, bool declar
                    declaration};
 }
 
-void ClassPlaces(LineTokenizer& tokenizer, const RunContext& model, const FileIndex& index,
+void ClassPlaces(LineTokenizer& tokenizer, const RunContext& model, const FileView& file,
                  StrView name, std::vector<NamePlace>& out) {
-  for (size_t line = 0; line < index.lines.size(); ++line) {
-    const Str& text = index.lines[line].Text;
+  for (size_t line = 0; line < file.lines->size(); ++line) {
+    const Str& text = (*file.lines)[line].Text;
     if (FindNoCase(text, name) == Str::npos) continue;
     const std::vector<PlacedToken>& tokens = tokenizer.Tokens(text);
     for (size_t i = 0; i < tokens.size(); ++i) {
       if (!SameText(tokens[i].text, name)) continue;
       const ClassNaming naming = ClassNameAt(tokens, i, model);
       if (naming != ClassNaming::None)
-        out.push_back(Place(index.path, line, tokens[i], naming == ClassNaming::Declaration));
+        out.push_back(Place(file.path, line, tokens[i], naming == ClassNaming::Declaration));
     }
   }
 }
 
-void MemberDeclarations(LineTokenizer& tokenizer, const FileIndex& index, const MemberSlot& slot,
+void MemberDeclarations(LineTokenizer& tokenizer, const FileView& file, const MemberSlot& slot,
                         std::vector<NamePlace>& out) {
-  for (const IndexedClass& entry : index.classes) {
-    for (const MemberEntry& member : entry.members) {
-      if (!slot.Holds(entry.name, member.Name) || member.LineRef < 0 ||
-          size_t(member.LineRef) >= index.lines.size())
+  for (const ClassEntry* entry : file.classes) {
+    for (const MemberEntry& member : entry->Members) {
+      if (!slot.Holds(entry->Name, member.Name) || member.DeclarationLine < 0 ||
+          size_t(member.DeclarationLine) >= file.lines->size())
         continue;
-      const size_t line = size_t(member.LineRef);
-      if (const PlacedToken* token = FirstWord(tokenizer.Tokens(index.lines[line].Text), member.Name))
-        out.push_back(Place(index.path, line, *token, true));
+      const size_t line = size_t(member.DeclarationLine);
+      if (const PlacedToken* token = FirstWord(tokenizer.Tokens((*file.lines)[line].Text), member.Name))
+        out.push_back(Place(file.path, line, *token, true));
     }
   }
 }
@@ -85,10 +95,11 @@ void MemberDeclarations(LineTokenizer& tokenizer, const FileIndex& index, const 
 
 std::optional<SymbolTarget> TargetAt(Workspace& ws, StrView path, const TextPosition& position,
                                      bool refuseKeywords) {
-  const auto index = ws.Index(path);
-  if (position.line < 0 || size_t(position.line) >= index->lines.size() || position.character < 0)
+  Project& project = ProjectContaining(ws, path);
+  const FileView file = ViewOf(project, path, ws.windows());
+  if (position.line < 0 || size_t(position.line) >= file.lines->size() || position.character < 0)
     return std::nullopt;
-  const Str& text = index->lines[size_t(position.line)].Text;
+  const Str& text = (*file.lines)[size_t(position.line)].Text;
   std::optional<WordSpan> word = WordAround(text, size_t(position.character));
   if (!word) return std::nullopt;
   const Str written = word->word;  // with a pointer's "*"
@@ -102,7 +113,6 @@ std::optional<SymbolTarget> TargetAt(Workspace& ws, StrView path, const TextPosi
       throw RpcError(error::kRequestFailed, "\"" + ToUtf8(name) + "\" is a keyword, not a name");
     return std::nullopt;
   }
-  Project& project = ProjectContaining(ws, path);
   const RunContext& model = project.model->ctx;
   const bool afterDot = word->start > 0 && text[word->start - 1] == u'.';
   const bool afterBackslash = word->start > 0 && text[word->start - 1] == u'\\';
@@ -112,7 +122,7 @@ std::optional<SymbolTarget> TargetAt(Workspace& ws, StrView path, const TextPosi
     if (!use->member) return std::nullopt;
     target.kind = SymbolTarget::Kind::Member;
     target.record = use->member;
-  } else if (const MemberEntry* member = afterDot ? nullptr : DeclaredOn(*index, position.line, name)) {
+  } else if (const MemberEntry* member = afterDot ? nullptr : DeclaredOn(file, position.line, name)) {
     target.kind = SymbolTarget::Kind::Member;
     // The record as the model merged it into its class.
     if (const ClassEntry* owner = FindClass(model, member->Owner))
@@ -152,15 +162,12 @@ std::vector<NamePlace> PlacesOf(Workspace& ws, StrView path, const SymbolTarget&
     if (target.kind == SymbolTarget::Kind::Class) classes.push_back(target.name);
     for (const ClassEntry* entry : target.slot.classes) classes.push_back(entry->Name);
     std::vector<Str> declaring;
-    for (const Str& file : origin.files)
-      for (const IndexedClass& entry : ws.Index(file)->classes)
-        if (std::any_of(classes.begin(), classes.end(),
-                        [&](StrView name) { return SameText(entry.name, name); })) {
-          declaring.push_back(file);
-          break;
-        }
+    for (const ClassEntry& entry : origin.model->ctx.ClassEntries)
+      if (std::any_of(classes.begin(), classes.end(),
+                      [&](StrView name) { return SameText(entry.Name, name); }))
+        declaring.push_back(entry.DeclarationFile);
     for (const Str& top : tops) {
-      Project& project = ws.projects().Get(ws.platform(), top);
+      Project& project = ws.ProjectOf(top);
       if (&project == &origin) continue;
       const bool reaches = std::any_of(project.files.begin(), project.files.end(), [&](const Str& file) {
         return std::any_of(declaring.begin(), declaring.end(),
@@ -182,13 +189,13 @@ std::vector<NamePlace> PlacesOf(Workspace& ws, StrView path, const SymbolTarget&
       if (std::any_of(done.begin(), done.end(), [&](const Str& d) { return ws.SamePath(d, file); }))
         continue;
       done.push_back(file);
-      const auto index = ws.Index(file);
+      const FileView view = ViewOf(*project, file, ws.windows());
       const size_t first = places.size();
       if (target.kind == SymbolTarget::Kind::Class) {
-        ClassPlaces(tokenizer, model, *index, target.name, places);
+        ClassPlaces(tokenizer, model, view, target.name, places);
       } else {
-        MemberDeclarations(tokenizer, *index, slot, places);
-        for (const MemberUse& use : ProjectUses(ws, *project))
+        MemberDeclarations(tokenizer, view, slot, places);
+        for (const MemberUse& use : project->uses)
           if (use.reach != MemberReach::NewObject && use.member && ws.SamePath(use.file, file) &&
               slot.Holds(use.className, use.member->Name))
             places.push_back(NamePlace{file, use.line, size_t(use.column), size_t(use.length), false});

@@ -13,10 +13,10 @@ int MemberKind(const MemberEntry& member) {
 }
 
 // The whole declaring line and the name within it.
-json Symbol(const FileIndex& index, StrView name, int64_t line, int kind, StrView detail) {
+json Symbol(const FileView& file, StrView name, int64_t line, int kind, StrView detail) {
   int64_t length = 0, start = 0;
-  if (line >= 0 && size_t(line) < index.lines.size()) {
-    const Str& text = index.lines[size_t(line)].Text;
+  if (line >= 0 && size_t(line) < file.lines->size()) {
+    const Str& text = (*file.lines)[size_t(line)].Text;
     length = int64_t(text.size());
     if (const size_t at = WordColumn(text, name); at != Str::npos) start = int64_t(at);
   }
@@ -33,21 +33,21 @@ json Symbol(const FileIndex& index, StrView name, int64_t line, int kind, StrVie
 
 json DocumentSymbols(Workspace& ws, const json& params) {
   const Str path = ws.DocumentPath(params);
-  const auto index = ws.Index(path);
+  const FileView file = FileOf(ws, path);
   json out = json::array();
-  for (const IndexedClass& entry : index->classes) {
-    json symbol = Symbol(*index, entry.name, entry.line, symbol_kind::kClass,
-                         entry.parent.empty() ? Str() : u"Extends " + entry.parent);
+  for (const ClassEntry* entry : file.classes) {
+    json symbol = Symbol(file, entry->Name, entry->DeclarationLine, symbol_kind::kClass,
+                         entry->Parent.empty() ? Str() : u"Extends " + entry->Parent);
     json children = json::array();
-    for (const MemberEntry& member : entry.members)
-      children.push_back(
-          Symbol(*index, member.Name, member.LineRef, MemberKind(member), MemberRowText(member)));
+    for (const MemberEntry& member : entry->Members)
+      children.push_back(Symbol(file, member.Name, member.DeclarationLine, MemberKind(member),
+                                MemberRowText(member)));
     symbol["children"] = children;
     out.push_back(symbol);
   }
-  for (const ProcedureEntry& procedure : index->procedures)
-    out.push_back(Symbol(*index, procedure.Name, procedure.LineRef, symbol_kind::kFunction,
-                         u"(" + procedure.Parameters + u")" + procedure.ReturnType));
+  for (const ProcedureEntry* procedure : file.procedures)
+    out.push_back(Symbol(file, procedure->Name, procedure->DeclarationLine, symbol_kind::kFunction,
+                         u"(" + procedure->Parameters + u")" + procedure->ReturnType));
   return out;
 }
 
@@ -56,28 +56,28 @@ json WorkspaceSymbols(Workspace& ws, const json& params) {
   if (!queryField.is_string()) throw RpcError(error::kInvalidParams, "query must be a string");
   const Str query = FromUtf8(queryField.get<std::string>());
   auto matches = [&](StrView name) { return query.empty() || FindNoCase(name, query) != Str::npos; };
-  auto location = [&](const FileIndex& index, StrView name, int64_t line) {
+  auto location = [&](const FileView& file, StrView name, int64_t line) {
     int64_t start = 0;
-    if (line >= 0 && size_t(line) < index.lines.size())
-      if (const size_t at = WordColumn(index.lines[size_t(line)].Text, name); at != Str::npos)
+    if (line >= 0 && size_t(line) < file.lines->size())
+      if (const size_t at = WordColumn((*file.lines)[size_t(line)].Text, name); at != Str::npos)
         start = int64_t(at);
-    return json{{"uri", ws.UriOf(index.path)},
+    return json{{"uri", ws.UriOf(file.path)},
                 {"range", RangeJson(line, start, start + int64_t(name.size()))}};
   };
   json out = json::array();
-  for (const Str& file : ws.SeenFiles()) {
-    const auto index = ws.Index(file);
-    for (const IndexedClass& entry : index->classes) {
-      if (matches(entry.name))
-        out.push_back(json{{"name", ToUtf8(entry.name)},
+  for (const Str& path : ws.SeenFiles()) {
+    const FileView file = FileOf(ws, path);
+    for (const ClassEntry* entry : file.classes) {
+      if (matches(entry->Name))
+        out.push_back(json{{"name", ToUtf8(entry->Name)},
                            {"kind", symbol_kind::kClass},
-                           {"location", location(*index, entry.name, entry.line)}});
-      for (const MemberEntry& member : entry.members) {
+                           {"location", location(file, entry->Name, entry->DeclarationLine)}});
+      for (const MemberEntry& member : entry->Members) {
         if (member.Kind == MemberKind::Attribute || !matches(member.Name)) continue;
         out.push_back(json{{"name", ToUtf8(member.Name)},
                            {"kind", MemberKind(member)},
-                           {"containerName", ToUtf8(entry.name)},
-                           {"location", location(*index, member.Name, member.LineRef)}});
+                           {"containerName", ToUtf8(entry->Name)},
+                           {"location", location(file, member.Name, member.DeclarationLine)}});
       }
     }
   }

@@ -52,8 +52,6 @@ std::vector<Str> Workspace::SeenFiles() const {
   };
   for (const Str& file : seen_) add(file);
   for (const Str& file : projects_.Files()) add(file);
-  for (const Str& file : indices_.Files())
-    if (const auto index = indices_.Last(file); index && index->readable) add(file);
   return files;
 }
 
@@ -103,7 +101,7 @@ void Workspace::CheckDisk() {
 }
 
 void Workspace::NoteWalk(const Str& top) {
-  const Project& project = projects_.Get(overlay_, top);
+  const Project& project = ProjectOf(top);
   if (std::find(walked_.begin(), walked_.end(), top) == walked_.end()) walked_.push_back(top);
   for (size_t k = 1; k < project.files.size(); ++k) {
     std::vector<Str>& tops = includers_[Key(project.files[k])];

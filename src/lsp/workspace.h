@@ -1,8 +1,7 @@
 // The server's view of the files: the documents the editor holds open, with
 // their unsaved text served in place of the disk's, the sources under the
 // workspace's folders whether open or not, which top sources include each
-// of them, and the caches of file indexes and project models built over
-// them.
+// of them, and the analyses of the top sources.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +11,6 @@
 #include <vector>
 
 #include "lsp/dispatch.h"
-#include "lsp/file_index.h"
 #include "lsp/project.h"
 #include "lsp/source_folders.h"
 #include "platform/overlay_platform.h"
@@ -27,8 +25,9 @@ class Workspace {
   OverlayPlatform& platform() { return overlay_; }
   // The platform under the overlay: the disk as it is.
   Platform& system() { return system_; }
-  FileIndexCache& indices() { return indices_; }
-  ProjectCache& projects() { return projects_; }
+  // The analysis with `top` as its top source, up to date.
+  Project& ProjectOf(StrView top) { return projects_.Get(overlay_, top, generation_); }
+  const ProjectCache& projects() const { return projects_; }
 
   // The path of params.textDocument.uri; RpcError for a missing or non-file URI.
   Str DocumentPath(const json& params) const;
@@ -47,8 +46,6 @@ class Workspace {
   // Counts every change of a text: an open document's, or a file's on disk.
   uint64_t generation() const { return generation_; }
 
-  // The index of `path` as it reads now.
-  std::shared_ptr<const FileIndex> Index(StrView path) { return indices_.Get(overlay_, path); }
   // Every file the server knows: the workspace's sources, and the files
   // opened, walked or translated.
   std::vector<Str> SeenFiles() const;
@@ -85,7 +82,6 @@ class Workspace {
 
   Platform& system_;
   OverlayPlatform overlay_;
-  FileIndexCache indices_;
   ProjectCache projects_;
   std::vector<Str> open_;
   std::vector<Str> seen_;

@@ -11,22 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "preprocessor/source_analysis.h"
 #include "text/text.h"
 
 namespace qblx {
 
 class Platform;
 class OverlayPlatform;
-
-// One message of a translation and where it arises.
-struct TranslationMessage {
-  Str file;        // full path of the file
-  int64_t line;    // zero-based line index
-  int64_t column;  // one-based column, in UTF-16 code units
-  Str text;
-  Str note = {};   // a suggestion beside the message: did you mean "Circle"?
-  int64_t character = 0;  // one-based column in characters (code points); 0: as column
-};
 
 // Translates `file` (a full path) and, first, its include files through
 // `platform`, which keeps every write in memory; the messages of the

@@ -48,7 +48,9 @@ void RunTranslationPasses(RunContext& ctx, int64_t level,
 }
 
 // Translates each file the walk has ready and writes it: the top file to
-// the destination, every include file into its marker copy.
+// the destination, every include file into its marker copy. The caller's
+// observer is told of every step, and of each file's lines before they are
+// translated (FileReady) and once its classes are modelled (FileModelled).
 class Translation final : public WalkObserver {
  public:
   Translation(int topLevel, StrView destination, WalkObserver* also)
@@ -57,12 +59,22 @@ class Translation final : public WalkObserver {
   void FileRead(StrView path, std::string_view bytes) override {
     if (also_) also_->FileRead(path, bytes);
   }
+  void FileLoaded(RunContext& ctx, const WalkedFile& file) override {
+    if (also_) also_->FileLoaded(ctx, file);
+  }
   void FileReady(RunContext& ctx, const WalkedFile& file) override {
+    if (also_) also_->FileReady(ctx, file);
     RunTranslationPasses(ctx, file.level, [&] {
       if (also_) also_->FileModelled(ctx, file);
     });
     SaveSourceLines(ctx, file.level == topLevel_ ? destination_ : MarkerCopyName(file.path),
                     file.format);
+  }
+  bool TakeOverIncludes(RunContext& ctx, const std::vector<PendingInclude>& pending) override {
+    return also_ && also_->TakeOverIncludes(ctx, pending);
+  }
+  void IncludesWalked(RunContext& ctx, const std::vector<PendingInclude>& pending) override {
+    if (also_) also_->IncludesWalked(ctx, pending);
   }
 
  private:

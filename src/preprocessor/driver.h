@@ -14,8 +14,8 @@ class WalkObserver;
 
 // Translates `source` (level 0 for the top file) and writes `destination`,
 // after every file it includes into a marker copy beside that file.
-// `observer`, when given, is told of every file read and of every file
-// modelled.
+// `observer`, when given, is told of every step of the walk (source_walk.h),
+// of each file's lines before they are translated and once it is modelled.
 void TranslateFile(RunContext& ctx, StrView source, StrView destination, int64_t level,
                    StrView includePath, WalkObserver* observer = nullptr);
 // Runs the translation passes, in their fixed order, over the file in

@@ -5,6 +5,7 @@
 
 #include "foundation/contracts.h"
 #include "foundation/run_context.h"
+#include "foundation/source_walk.h"
 #include "platform/platform.h"
 #include "preprocessor/driver.h"
 #include "preprocessor/file_names.h"
@@ -121,6 +122,33 @@ void Standalone(RunContext& ctx, const Parameters& p) {
                       BoxIcon::Information);
 }
 
+// Takes each error in the user's code with its place: shown in the box with
+// the place line, or handed to the caller's `onError`.
+class ErrorPlacer final : public WalkObserver {
+ public:
+  ErrorPlacer(StrView source, bool ideEvent, SourceColumns& columns,
+              const std::function<void(const PlacedError&)>& onError)
+      : source_(Lower(source)), ideEvent_(ideEvent), columns_(columns), onError_(onError) {}
+
+  bool TranslationError(RunContext& ctx, int64_t line, int64_t column, StrView text) override {
+    PlacedError error{ctx.sourceFile, line, 1, Str(text), false};
+    error.compileFile = ideEvent_ && Lower(error.file) == source_;
+    if (!onError_) {
+      ctx.platform.MessageBox(kTranslationErrorTitle, ErrorBoxText(error), BoxIcon::Error);
+      return true;
+    }
+    error.column = columns_.InSource(error.file, line, column);
+    onError_(error);
+    return true;
+  }
+
+ private:
+  Str source_;
+  bool ideEvent_;
+  SourceColumns& columns_;
+  const std::function<void(const PlacedError&)>& onError_;
+};
+
 }  // namespace
 
 RunEnd HandleCommandLine(Platform& platform, const std::vector<Str>& args,
@@ -138,16 +166,8 @@ RunEnd HandleCommandLine(Platform& platform, const std::vector<Str>& args,
     // At the IDE's events the source is the IDE's temporary compile file.
     const bool ideEvent = event == u"debugstart" || event == u"compilestart";
     SourceColumns columns(platform);
-    ctx.onTranslationError = [&](int64_t line, int64_t column, StrView text) {
-      PlacedError error{ctx.sourceFile, line, 1, Str(text), false};
-      error.compileFile = ideEvent && Lower(error.file) == Lower(p.source);
-      if (!onError) {
-        platform.MessageBox(kTranslationErrorTitle, ErrorBoxText(error), BoxIcon::Error);
-        return;
-      }
-      error.column = columns.InSource(error.file, line, column);
-      onError(error);
-    };
+    ErrorPlacer placer(p.source, ideEvent, columns, onError);
+    ctx.observer = &placer;
     if (event == u"debugstart") {
       DebugStart(ctx, p);
     } else if (event == u"debugstop") {

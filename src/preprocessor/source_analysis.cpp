@@ -1,0 +1,351 @@
+#include "preprocessor/source_analysis.h"
+
+#include <algorithm>
+#include <functional>
+#include <iterator>
+#include <string_view>
+
+#include "foundation/block_checks.h"
+#include "foundation/class_checks.h"
+#include "foundation/class_model.h"
+#include "foundation/line_store.h"
+#include "foundation/procedures.h"
+#include "foundation/run_context.h"
+#include "foundation/scanner.h"
+#include "foundation/source_passes.h"
+#include "foundation/source_walk.h"
+#include "platform/overlay_platform.h"
+#include "platform/platform.h"
+#include "preprocessor/driver.h"
+#include "preprocessor/error_places.h"
+#include "preprocessor/file_names.h"
+
+namespace qblx {
+namespace {
+
+ReadStamp StampOf(StrView path, std::string_view bytes) {
+  return ReadStamp{Str(path), std::hash<std::string_view>{}(bytes), bytes.size()};
+}
+
+// Whether `line` is an include statement whose file name holds `name`: the
+// include word and the name in a string of the statement, not in a comment.
+bool NamesInclude(RunContext& ctx, StrView line, StrView name, std::vector<TokenView>& views) {
+  if (FindNoCase(line, name) == Str::npos || !ScanLineTokens(ctx, line, views)) return false;
+  bool include = false;
+  for (const TokenView& token : views) {
+    if (token.Type == kPbscTypeComment) break;
+    if (token.Type == kPbscTypeIdentifier)
+      include = include || SameText(token.Text, u"IncludeFile") ||
+                SameText(token.Text, u"XIncludeFile");
+    else if (include && token.Type == kPbscTypeString && FindNoCase(token.Text, name) != Str::npos)
+      return true;
+  }
+  return false;
+}
+
+// The include statement of `file` that names `target`'s file part, for a
+// message about an include file that could not be read; -1 when none does.
+int64_t LineNaming(RunContext& ctx, SourceColumns& sources, StrView file, StrView target) {
+  const Str name = FilePart(target);
+  if (file.empty() || name.empty()) return -1;
+  const SourceLineList& lines = sources.Lines(file);
+  std::vector<TokenView> views;
+  for (size_t i = 0; i < lines.size(); ++i)
+    if (NamesInclude(ctx, lines[i].Text, name, views)) return int64_t(i);
+  return -1;
+}
+
+// A box that the passes did not place themselves: an unreadable file is
+// placed on the include statement that names it, in the file read last that
+// has one; anything else on the first line of the file read last.
+TranslationMessage PlaceBox(RunContext& ctx, SourceColumns& sources,
+                            const OverlayPlatform::Box& box, const std::vector<Str>& read,
+                            StrView top) {
+  static constexpr StrView kUnreadable = u"Couldn't read source file! (";
+  TranslationMessage message{box.lastRead.empty() ? Str(top) : box.lastRead, 0, 1, box.text};
+  if (box.text.starts_with(kUnreadable) && box.text.ends_with(u')')) {
+    const Str target = box.text.substr(kUnreadable.size(),
+                                       box.text.size() - kUnreadable.size() - 1);
+    for (auto file = read.rbegin(); file != read.rend(); ++file) {
+      const int64_t line = LineNaming(ctx, sources, *file, target);
+      if (line < 0) continue;
+      message.file = *file;
+      message.line = line;
+      const size_t first = sources.Lines(*file)[size_t(line)].Text.find_first_not_of(u" \t");
+      message.column = first == Str::npos ? 1 : int64_t(first) + 1;
+      break;
+    }
+  }
+  return message;
+}
+
+bool SameConstants(const std::vector<ConstantEntry>& a, const std::vector<ConstantEntry>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](const ConstantEntry& x, const ConstantEntry& y) {
+                      return x.Name == y.Name && x.Value == y.Value;
+                    });
+}
+
+bool SamePending(const std::vector<PendingInclude>& a, const std::vector<PendingInclude>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](const PendingInclude& x, const PendingInclude& y) {
+                      return x.path == y.path && x.includePath == y.includePath &&
+                             x.lineIndex == y.lineIndex;
+                    });
+}
+
+template <typename T>
+void Append(std::vector<T>& to, const std::vector<T>& from, size_t start = 0) {
+  to.insert(to.end(), from.begin() + ptrdiff_t(std::min(start, from.size())), from.end());
+}
+
+}  // namespace
+
+bool StillCurrent(OverlayPlatform& platform, const std::vector<ReadStamp>& reads) {
+  std::string bytes;
+  for (const ReadStamp& read : reads) {
+    if (!platform.Peek(read.path, bytes)) return false;
+    const ReadStamp now = StampOf(read.path, bytes);
+    if (now.size != read.size || now.hash != read.hash) return false;
+  }
+  return true;
+}
+
+// Everything the top source's include files added, and what it depends on:
+// the constants in force at the include statements, the statements
+// themselves and the bytes of every file read.
+struct IncludeMemo::Phase {
+  std::vector<ConstantEntry> constantsBefore;
+  std::vector<PendingInclude> pending;
+  std::vector<ReadStamp> reads;
+  std::vector<Str> files;
+  SourceModel translation;  // the translation's model after the include files
+  std::vector<ClassEntry> classes;  // the viewer's
+  std::vector<ObjectVariable> objects;
+  std::vector<ProcedureEntry> procedures;
+  std::vector<TranslationMessage> messages;
+  std::vector<ClassCheckMessage> checks;
+  std::vector<MemberUse> uses;
+  std::map<Str, SourceLineList> written;
+  BlockMacros blockMacros;
+};
+
+IncludeMemo::IncludeMemo() = default;
+IncludeMemo::~IncludeMemo() = default;
+IncludeMemo::IncludeMemo(IncludeMemo&&) noexcept = default;
+IncludeMemo& IncludeMemo::operator=(IncludeMemo&&) noexcept = default;
+
+// The observer of the one walk: lists the files read, places the errors,
+// runs the checks of each file once its classes are modelled and, for a
+// model analysis, the viewer's model passes and the member uses over each
+// file's lines before they are translated.
+class SourceAnalyser final : public WalkObserver {
+ public:
+  SourceAnalyser(OverlayPlatform& platform, StrView top, const AnalysisOptions& options,
+                 SourceAnalysis& out)
+      : platform_(platform),
+        top_(top),
+        options_(options),
+        out_(out),
+        // The files as written, read without counting as reads of the run.
+        sources_(platform, [&platform](StrView path, std::string& bytes) {
+          return platform.Peek(path, bytes);
+        }),
+        ctx_(platform, kPreprocessorTitle) {
+    ctx_.observer = this;
+    if (options.model) out.model = std::make_unique<ViewerModel>(platform);
+  }
+
+  void Run() {
+    try {
+      TranslateFile(ctx_, top_, StandaloneDestination(top_), 0, u"", this);
+      out_.complete = true;
+    } catch (const ProgramExit&) {
+      // An unreadable file ends the translation; its box says why.
+      if (options_.memo) options_.memo->phase_.reset();
+    }
+    TakeBoxes();
+    Finish();
+  }
+
+  void FileRead(StrView path, std::string_view bytes) override {
+    if (std::find(read_.begin(), read_.end(), path) == read_.end()) read_.emplace_back(path);
+    const bool known = std::any_of(out_.reads.begin(), out_.reads.end(),
+                                   [&](const ReadStamp& r) { return r.path == path; });
+    if (!known) out_.reads.push_back(StampOf(path, bytes));
+  }
+
+  void FileLoaded(RunContext& ctx, const WalkedFile& file) override {
+    if (options_.model) out_.written.emplace(Str(file.path), ctx.SourceLines);
+  }
+
+  // The viewer's model passes over a copy of the lines, as the viewer's own
+  // walk runs them, then the file's member uses against that model.
+  void FileReady(RunContext& ctx, const WalkedFile& file) override {
+    if (!options_.model) return;
+    ViewerModel& model = *out_.model;
+    RunContext& viewer = model.ctx;
+    viewer.SourceLines = ctx.SourceLines;
+    viewer.sourceFile = Str(file.path);
+    viewer.SourceConstants = ctx.SourceConstants;
+    viewer.lineTokens = LineTokenCache{};
+    CollectProcedures(viewer, file.level, model.Procedures);
+    ParseClasses(viewer, ClassParseOptions{.viewer = true, .lineRef = file.lineRef});
+    CollectObjectVariables(viewer, file.level);
+    std::vector<MemberUse> found = FindMemberUses(viewer, file.path, file.level);
+    out_.uses.insert(out_.uses.end(), std::make_move_iterator(found.begin()),
+                     std::make_move_iterator(found.end()));
+  }
+
+  // The checks of each file, against the model as it stands when the file's
+  // classes and object variables are known, before its lines change.
+  void FileModelled(RunContext& ctx, const WalkedFile& file) override {
+    const Str where = ctx.sourceFile.empty() ? top_ : ctx.sourceFile;
+    std::vector<ClassCheckMessage> found =
+        CheckBlocks(ctx, where, sources_.Lines(where), blockMacros_);
+    // A file whose blocks are broken, or whose class declarations the class
+    // parser could not read cleanly (up to here only it reports), is no
+    // ground to judge the uses on: the compiler stops there anyway.
+    const bool judged = found.empty() && std::none_of(messages_.begin(), messages_.end(),
+                                                      [&](const TranslationMessage& m) {
+                                                        return m.file == where;
+                                                      });
+    if (judged) found = CheckMemberUses(ctx, FindMemberUses(ctx, where, file.level));
+    checks_.insert(checks_.end(), std::make_move_iterator(found.begin()),
+                   std::make_move_iterator(found.end()));
+  }
+
+  bool TranslationError(RunContext& ctx, int64_t line, int64_t column, StrView text) override {
+    TakeBoxes();
+    const Str where = ctx.sourceFile.empty() ? top_ : ctx.sourceFile;
+    messages_.push_back(TranslationMessage{where, line, column, Str(text)});
+    return true;
+  }
+
+  bool TakeOverIncludes(RunContext& ctx, const std::vector<PendingInclude>& pending) override {
+    if (!options_.model || !options_.memo) return false;
+    std::unique_ptr<IncludeMemo::Phase>& phase = options_.memo->phase_;
+    if (phase && !pending.empty() && SameConstants(phase->constantsBefore, ctx.SourceConstants) &&
+        SamePending(phase->pending, pending) && StillCurrent(platform_, phase->reads)) {
+      Restore(ctx, *phase);
+      ++options_.memo->takenOver_;
+      return true;
+    }
+    // Recorded from here to IncludesWalked.
+    TakeBoxes();
+    phase = std::make_unique<IncludeMemo::Phase>();
+    phase->constantsBefore = ctx.SourceConstants;
+    start_ = Marks{read_.size(), out_.reads.size(), messages_.size(), checks_.size(),
+                   out_.uses.size()};
+    return false;
+  }
+
+  void IncludesWalked(RunContext& ctx, const std::vector<PendingInclude>& pending) override {
+    if (!options_.model || !options_.memo || !options_.memo->phase_) return;
+    TakeBoxes();
+    IncludeMemo::Phase& phase = *options_.memo->phase_;
+    phase.pending = pending;
+    Append(phase.files, read_, start_.files);
+    Append(phase.reads, out_.reads, start_.reads);
+    phase.translation = static_cast<const SourceModel&>(ctx);
+    const ViewerModel& model = *out_.model;
+    phase.classes = model.ctx.ClassEntries;
+    phase.objects = model.ctx.ObjectVariables;
+    phase.procedures = model.Procedures;
+    Append(phase.messages, messages_, start_.messages);
+    Append(phase.checks, checks_, start_.checks);
+    Append(phase.uses, out_.uses, start_.uses);
+    for (const Str& file : phase.files)
+      if (auto it = out_.written.find(file); it != out_.written.end())
+        phase.written.insert(*it);
+    phase.blockMacros = blockMacros_;
+  }
+
+ private:
+  // Where the include phase's records begin in the lists.
+  struct Marks {
+    size_t files = 0, reads = 0, messages = 0, checks = 0, uses = 0;
+  };
+
+  void Restore(RunContext& ctx, const IncludeMemo::Phase& phase) {
+    static_cast<SourceModel&>(ctx) = phase.translation;
+    ctx.classIndex = SourceModel::ClassIndex{};
+    ViewerModel& model = *out_.model;
+    model.ctx.ClassEntries = phase.classes;
+    model.ctx.ObjectVariables = phase.objects;
+    model.ctx.classIndex = SourceModel::ClassIndex{};
+    model.Procedures = phase.procedures;
+    for (const Str& file : phase.files)
+      if (std::find(read_.begin(), read_.end(), file) == read_.end()) read_.push_back(file);
+    Append(out_.reads, phase.reads);
+    Append(messages_, phase.messages);
+    Append(checks_, phase.checks);
+    Append(out_.uses, phase.uses);
+    out_.written.insert(phase.written.begin(), phase.written.end());
+    blockMacros_ = phase.blockMacros;
+  }
+
+  // Boxes and placed errors arrive in one order; the boxes are gathered
+  // between the placed errors.
+  void TakeBoxes() {
+    for (; boxesTaken_ < platform_.boxes().size(); ++boxesTaken_)
+      messages_.push_back(
+          PlaceBox(ctx_, sources_, platform_.boxes()[boxesTaken_], read_, top_));
+  }
+
+  void Finish() {
+    for (TranslationMessage& message : messages_)
+      message.note = TranslationMessageNote(ctx_, message.text);
+    for (ClassCheckMessage& found : checks_)
+      messages_.push_back(TranslationMessage{std::move(found.file), found.line, found.column,
+                                             std::move(found.text)});
+    // The places as written: the word on its continuation line, the column
+    // in characters as well.
+    for (TranslationMessage& message : messages_) {
+      const SourceLineList& lines = sources_.Lines(message.file);
+      const WrittenPlace place = WrittenPlaceOf(ctx_, lines, message.line, message.column);
+      message.line = place.line;
+      message.column = sources_.InSource(message.file, place.line, place.column);
+      message.character = sources_.InCharacters(message.file, message.line, message.column);
+    }
+    std::stable_sort(messages_.begin(), messages_.end(),
+                     [](const TranslationMessage& a, const TranslationMessage& b) {
+                       if (a.file != b.file) return a.file < b.file;
+                       return a.line != b.line ? a.line < b.line : a.column < b.column;
+                     });
+    out_.messages = std::move(messages_);
+    out_.files.assign(1, top_);
+    Append(out_.files, ctx_.IncludeFiles);
+    if (out_.model) {
+      RunContext& viewer = out_.model->ctx;
+      viewer.IncludeFiles = ctx_.IncludeFiles;
+      viewer.SourceConstants = ctx_.SourceConstants;
+      viewer.sourceFile = top_;
+    }
+  }
+
+  OverlayPlatform& platform_;
+  Str top_;
+  const AnalysisOptions& options_;
+  SourceAnalysis& out_;
+  SourceColumns sources_;
+  RunContext ctx_;
+  std::vector<TranslationMessage> messages_;
+  std::vector<ClassCheckMessage> checks_;
+  std::vector<Str> read_;  // every file read, in the order first read
+  BlockMacros blockMacros_;
+  size_t boxesTaken_ = 0;
+  Marks start_;
+};
+
+SourceAnalysis AnalyseSource(OverlayPlatform& platform, StrView file,
+                             const AnalysisOptions& options) {
+  platform.ResetRun();
+  platform.SetCurrentFolder(FolderPart(file));
+  SourceAnalysis analysis;
+  analysis.top = Str(file);
+  SourceAnalyser(platform, file, options, analysis).Run();
+  return analysis;
+}
+
+}  // namespace qblx
