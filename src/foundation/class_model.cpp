@@ -131,7 +131,8 @@ MemberParameter ReadParameter(const TokenList& tokens, const std::vector<size_t>
     }
   }
   skipBlanks();
-  if (const Token* name = here(); name && !IsOther(*name, u"=")) {
+  if (const Token* name = here();
+      name && !IsOther(*name, u"=") && name->Type != kPbscTypeComment) {
     parameter.name = name->Text;
     ++k;
   }
