@@ -243,7 +243,7 @@ ParameterCount CountParameters(const std::vector<MemberParameter>& parameters) {
   ParameterCount count;
   count.all = int64_t(parameters.size());
   for (const MemberParameter& parameter : parameters)
-    if (parameter.defaultValue.empty()) ++count.required;
+    if (parameter.defaultValue().empty()) ++count.required;
   return count;
 }
 

@@ -110,8 +110,10 @@ bool KeptInSpelling(const TokenList& tokens, ptrdiff_t at) {
 
 // The typed fields of one parameter from its tokens (blanks included):
 // [Array|List|Map] name [.type] [(dimensions)] [= default].
-MemberParameter ReadParameter(const TokenList& tokens, const std::vector<size_t>& at) {
-  MemberParameter parameter;
+MemberParameter ReadParameter(const TokenList& tokens, const std::vector<size_t>& at,
+                              StrView spelling) {
+  ParameterForm form = ParameterForm::Plain;
+  Str name, type, dimensions, defaultValue;
   size_t k = 0;
   auto skipBlanks = [&] {
     while (k < at.size() && IsBlankToken(tokens[at[k]])) ++k;
@@ -119,36 +121,35 @@ MemberParameter ReadParameter(const TokenList& tokens, const std::vector<size_t>
   auto here = [&]() -> const Token* { return k < at.size() ? &tokens[at[k]] : nullptr; };
   skipBlanks();
   if (const Token* word = here(); word && word->Type == kPbscTypeIdentifier) {
-    const ParameterForm form = SameText(word->Text, u"Array") ? ParameterForm::Array
-                               : SameText(word->Text, u"List") ? ParameterForm::List
-                               : SameText(word->Text, u"Map")  ? ParameterForm::Map
-                                                               : ParameterForm::Plain;
-    if (form != ParameterForm::Plain) {
+    const ParameterForm named = SameText(word->Text, u"Array") ? ParameterForm::Array
+                                : SameText(word->Text, u"List") ? ParameterForm::List
+                                : SameText(word->Text, u"Map")  ? ParameterForm::Map
+                                                                : ParameterForm::Plain;
+    if (named != ParameterForm::Plain) {
       const size_t keyword = k++;
       skipBlanks();
-      if (here() && here()->Type == kPbscTypeIdentifier) parameter.form = form;
+      if (here() && here()->Type == kPbscTypeIdentifier) form = named;
       else k = keyword;  // a parameter named like the keyword
     }
   }
   skipBlanks();
-  if (const Token* name = here();
-      name && !IsOther(*name, u"=") && name->Type != kPbscTypeComment) {
-    parameter.name = name->Text;
+  if (const Token* word = here();
+      word && !IsOther(*word, u"=") && word->Type != kPbscTypeComment) {
+    name = word->Text;
     ++k;
   }
   skipBlanks();
   if (const Token* dot = here(); dot && IsOther(*dot, u".") && k + 1 < at.size() &&
                                  tokens[at[k + 1]].Type == kPbscTypeIdentifier) {
-    parameter.type = u"." + Str(tokens[at[k + 1]].Text);
+    type = u"." + Str(tokens[at[k + 1]].Text);
     k += 2;
   }
   skipBlanks();
-  if (const Token* open = here();
-      open && IsOther(*open, u"(") && parameter.form != ParameterForm::Plain) {
+  if (const Token* open = here(); open && IsOther(*open, u"(") && form != ParameterForm::Plain) {
     int64_t depth = 0;
     for (; k < at.size(); ++k) {
       const Token& token = tokens[at[k]];
-      parameter.dimensions += token.Text;
+      dimensions += token.Text;
       if (IsOther(token, u"(")) ++depth;
       if (IsOther(token, u")") && --depth == 0) {
         ++k;
@@ -161,9 +162,9 @@ MemberParameter ReadParameter(const TokenList& tokens, const std::vector<size_t>
     Str value;
     for (++k; k < at.size(); ++k)
       if (tokens[at[k]].Type != kPbscTypeComment) value += tokens[at[k]].Text;
-    parameter.defaultValue = TrimBlanks(value);
+    defaultValue = TrimBlanks(value);
   }
-  return parameter;
+  return MemberParameter(form, name, type, dimensions, defaultValue, spelling);
 }
 
 // Gathers the parameters of one list while the parser walks its tokens.
@@ -193,9 +194,9 @@ class ParameterCollector {
 
  private:
   void Close(const TokenList& tokens) {
-    MemberParameter parameter = ReadParameter(tokens, tokens_);
-    for (size_t index : spellingTokens_) parameter.spelling += tokens[index].Text;
-    parameters_.push_back(std::move(parameter));
+    Str spelling;
+    for (size_t index : spellingTokens_) spelling += tokens[index].Text;
+    parameters_.push_back(ReadParameter(tokens, tokens_, spelling));
     tokens_.clear();
     spellingTokens_.clear();
   }
@@ -700,11 +701,24 @@ const MemberEntry* FirstAbstractMember(const ClassEntry& entry) {
   return nullptr;
 }
 
+MemberParameter::MemberParameter(ParameterForm form, StrView name, StrView type,
+                                 StrView dimensions, StrView defaultValue, StrView spelling)
+    : form_(form) {
+  text_.reserve(name.size() + type.size() + dimensions.size() + defaultValue.size() +
+                spelling.size());
+  size_t part = 0;
+  for (StrView text : {name, type, dimensions, defaultValue}) {
+    text_ += text;
+    ends_[part++] = uint32_t(text_.size());
+  }
+  text_ += spelling;
+}
+
 Str ParameterListText(const std::vector<MemberParameter>& parameters) {
   Str text;
   for (size_t i = 0; i < parameters.size(); ++i) {
     if (i) text += u',';
-    text += parameters[i].spelling;
+    text += parameters[i].spelling();
   }
   return text;
 }

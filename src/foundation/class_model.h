@@ -3,6 +3,7 @@
 // with the inherited members by MergeClassMembers at each EndClass.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -24,17 +25,39 @@ enum class HiddenPrefix : uint8_t { None, Private, Protect };
 // list or map ("Array a.l(1)", "List *l.Node()", "Map m.s()").
 enum class ParameterForm : uint8_t { Plain, Array, List, Map };
 
-// One parameter of a method, abstract method or prototype.
-struct MemberParameter {
-  Str name;          // as written, with a pointer's "*": "*p", "text$", "a"
-  Str type;          // ".l", ".Point" (a pointer's structure type too), "" when none
-  ParameterForm form = ParameterForm::Plain;
-  Str dimensions;    // an array's, list's or map's parentheses as written: "()", "(1)"
-  Str defaultValue;  // as written after "=", without blanks around it; "" when none
+// One parameter of a method, abstract method or prototype. Its texts stand
+// one after the other in one string, so that a record costs one allocation
+// at most (a model holds one per parameter of every member).
+class MemberParameter {
+ public:
+  MemberParameter() = default;
+  MemberParameter(ParameterForm form, StrView name, StrView type, StrView dimensions,
+                  StrView defaultValue, StrView spelling);
+
+  ParameterForm form() const { return form_; }
+  // As written, with a pointer's "*": "*p", "text$", "a".
+  StrView name() const { return Part(0); }
+  // ".l", ".Point" (a pointer's structure type too), "" when none.
+  StrView type() const { return Part(1); }
+  // An array's, list's or map's parentheses as written: "()", "(1)".
+  StrView dimensions() const { return Part(2); }
+  // As written after "=", without blanks around it; "" when none.
+  StrView defaultValue() const { return Part(3); }
   // The parameter as the generated declarations repeat it: its tokens as
   // written, blanks around it included, except a pointer's structure type
   // ("*p.Point" gives "*p"; an array, list or map keeps it).
-  Str spelling;
+  StrView spelling() const { return Part(4); }
+
+ private:
+  StrView Part(size_t i) const {
+    const size_t start = i == 0 ? 0 : ends_[i - 1];
+    const size_t end = i < ends_.size() ? ends_[i] : text_.size();
+    return StrView(text_).substr(start, end - start);
+  }
+
+  Str text_;
+  std::array<uint32_t, 4> ends_{};
+  ParameterForm form_ = ParameterForm::Plain;
 };
 
 // One member of a class. Initial values are kept through EncodeText, as in

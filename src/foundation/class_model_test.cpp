@@ -95,8 +95,8 @@ TEST(ClassModelParse, ParameterRecords) {
   // A parameter as "name|type|form dimensions|default|spelling".
   const auto show = [](const MemberParameter& p) {
     static const char* const kForms[] = {"", "Array", "List", "Map"};
-    return ToUtf8(p.name + u"|" + p.type + u"|") + kForms[int(p.form)] +
-           ToUtf8(p.dimensions + u"|" + p.defaultValue + u"|" + p.spelling);
+    return ToUtf8(Str(p.name()) + u"|" + Str(p.type()) + u"|") + kForms[int(p.form())] +
+           ToUtf8(Str(p.dimensions()) + u"|" + Str(p.defaultValue()) + u"|" + Str(p.spelling()));
   };
   struct Case {
     std::string declaration;

@@ -20,7 +20,7 @@ json Signature(StrView name, const MemberEntry& member, StrView documentation) {
   json parameters = json::array();
   for (size_t i = 0; i < member.Parameters.size(); ++i) {
     if (i) label += u',';
-    const StrView spelling = member.Parameters[i].spelling;
+    const StrView spelling = member.Parameters[i].spelling();
     const StrView trimmed = TrimBlanksView(spelling);
     const size_t start = label.size() + size_t(trimmed.data() - spelling.data());
     parameters.push_back(json{{"label", {start, start + trimmed.size()}}});

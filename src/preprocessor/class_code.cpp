@@ -15,10 +15,10 @@ namespace {
 // spelling without the default value, an array, list or map as its bare
 // name with "()".
 Str InitArgument(const MemberParameter& parameter) {
-  Str part = TrimBlanks(parameter.spelling);
-  if (parameter.form != ParameterForm::Plain && part.ends_with(u')')) {
-    const size_t keyword = parameter.form == ParameterForm::Array ? 5
-                           : parameter.form == ParameterForm::List ? 4
+  Str part = TrimBlanks(parameter.spelling());
+  if (parameter.form() != ParameterForm::Plain && part.ends_with(u')')) {
+    const size_t keyword = parameter.form() == ParameterForm::Array ? 5
+                           : parameter.form() == ParameterForm::List ? 4
                                                                     : 3;
     const size_t open = part.find(u'(');
     return part.substr(keyword, open - keyword) + u"()";
