@@ -1,31 +1,48 @@
 #include "project_generator.h"
 
 #include <fstream>
+#include <iterator>
 #include <vector>
 
 namespace qblx::bench {
 namespace {
 
-// A block of ordinary code, the kind most lines of a real program are.
+// A block of ordinary code, the kind most lines of a real program are:
+// whole statements (a For or Select block is never cut), `lines` long.
 void PlainBlock(std::string& out, int64_t seed, int lines, int64_t& count) {
-  static const char* const kLines[] = {
-      "  Protected i.i, total.q = 0, name$ = \"item\"",
+  struct Statement {
+    const char* const* lines;
+    int size;
+  };
+  static const char* const kProtected[] = {"  Protected i.i, total.q = 0, name$ = \"item\""};
+  static const char* const kFor[] = {
       "  For i = 0 To 99 Step 2",
       "    total + i * $1F - %1010 ; accumulate",
       "    If total > 1000 And i % 3 = 0 : Break : EndIf",
       "  Next",
-      "  Debug \"Total: \" + Str(total) + \" for \" + name$",
+  };
+  static const char* const kDebug[] = {"  Debug \"Total: \" + Str(total) + \" for \" + name$"};
+  static const char* const kSelect[] = {
       "  Select total",
       "    Case 0 To 10 : result = #Small",
       "    Default : result = #Large",
       "  EndSelect",
-      "  *buffer = AllocateMemory(1024) : PokeS(*buffer, \"text\", -1, #PB_UTF8)",
-      "  While x.d < 1.5e+3 : x * 1.01 : Wend",
   };
-  for (int k = 0; k < lines; ++k) {
-    out += kLines[(seed + k) % 12];
-    out += '\n';
-    ++count;
+  static const char* const kPoke[] = {
+      "  *buffer = AllocateMemory(1024) : PokeS(*buffer, \"text\", -1, #PB_UTF8)"};
+  static const char* const kWhile[] = {"  While x.d < 1.5e+3 : x * 1.01 : Wend"};
+  static const Statement kStatements[] = {{kProtected, 1}, {kFor, 4},  {kDebug, 1},
+                                          {kSelect, 4},    {kPoke, 1}, {kWhile, 1}};
+  constexpr int64_t kCount = std::size(kStatements);
+  for (int64_t k = seed % kCount; lines > 0; ++k) {
+    const Statement& statement = kStatements[k % kCount];
+    if (statement.size > lines) continue;  // a one-line statement follows
+    for (int j = 0; j < statement.size; ++j) {
+      out += statement.lines[j];
+      out += '\n';
+      ++count;
+    }
+    lines -= statement.size;
   }
 }
 

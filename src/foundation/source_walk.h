@@ -57,6 +57,10 @@ class WalkObserver {
   // The top file's include files have been walked.
   virtual void IncludesWalked(RunContext& /*ctx*/,
                               const std::vector<PendingInclude>& /*pending*/) {}
+  // Translation walks, after FileReady: true when the observer runs the
+  // file's translation passes itself later (TranslateReadyLines), so that
+  // the walk neither translates nor writes it.
+  virtual bool HoldsTranslation(const WalkedFile& /*file*/) { return false; }
   // An error in the user's code at line `line` of ctx.SourceLines (zero
   // based) and one-based column `column`: true when the observer takes it,
   // false to have it shown in the error box. Asked of ctx.observer.

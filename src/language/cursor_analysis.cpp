@@ -34,8 +34,12 @@ CursorPosition ParseCursor(StrView text) {
 
 class Analysis {
  public:
-  Analysis(ViewerModel& model, IdeLink& ide, CursorPosition cursor)
-      : ctx_(model.ctx), tokens_(model.ctx.LineTokens), ide_(ide), cursor_(cursor) {}
+  Analysis(ViewerModel& model, IdeLink& ide, CursorPosition cursor, int64_t fileDepth)
+      : ctx_(model.ctx),
+        tokens_(model.ctx.LineTokens),
+        ide_(ide),
+        cursor_(cursor),
+        fileDepth_(fileDepth) {}
 
   CursorAnalysis Run() {
     if (cursor_.line < 0 || !FindCursorToken()) return result_;
@@ -87,7 +91,7 @@ class Analysis {
   void ObjectCase() {
     const Str expression = ObjectExpression(tokens_, cursorToken_, state_);
     const ExpressionClass resolved = ResolveObjectExpression(
-        ctx_, state_, expression, ExpressionPlace{cursor_.line, int64_t(cursorToken_), 1},
+        ctx_, state_, expression, ExpressionPlace{cursor_.line, int64_t(cursorToken_), fileDepth_},
         PartLookup::Completion);
     if (!resolved.objectExpression) return;
     if (resolved.resolved) {
@@ -136,6 +140,7 @@ class Analysis {
   TokenList& tokens_;
   IdeLink& ide_;
   CursorPosition cursor_;
+  int64_t fileDepth_;  // of the file in ctx.SourceLines: 1 for the top source
   BlockTracker state_;
   size_t cursorToken_ = 0;
   CursorAnalysis result_;
@@ -147,8 +152,9 @@ CursorAnalysis AnalyseCursor(ViewerModel& model, IdeLink& ide) {
   return AnalyseCursor(model, ide, model.ctx.platform.GetEnv(u"PB_TOOL_Cursor"));
 }
 
-CursorAnalysis AnalyseCursor(ViewerModel& model, IdeLink& ide, StrView cursorText) {
-  return Analysis(model, ide, ParseCursor(cursorText)).Run();
+CursorAnalysis AnalyseCursor(ViewerModel& model, IdeLink& ide, StrView cursorText,
+                             int64_t fileDepth) {
+  return Analysis(model, ide, ParseCursor(cursorText), fileDepth).Run();
 }
 
 bool ShowIdeMessage(IdeLink& ide, StrView text) {

@@ -24,7 +24,11 @@ TreeRows FillMemberList(const ViewerModel& model, StrView className, bool showNo
 bool ShowIdeMessage(IdeLink& ide, StrView text);
 
 // The same analysis with the cursor given as "PB_TOOL_Cursor" would hold it
-// ("LINExCOLUMN", both from 1); an empty text is a missing cursor.
-CursorAnalysis AnalyseCursor(ViewerModel& model, IdeLink& ide, StrView cursorText);
+// ("LINExCOLUMN", both from 1); an empty text is a missing cursor. The lines
+// in ctx.SourceLines may be those of a file at `fileDepth` of the include
+// tree (2 for a file the top source includes): the object variables of
+// that depth are taken as declared in them.
+CursorAnalysis AnalyseCursor(ViewerModel& model, IdeLink& ide, StrView cursorText,
+                             int64_t fileDepth = 1);
 
 }  // namespace qblx

@@ -41,11 +41,11 @@ bool BehindParent(StrView before) {
   return SameText(before.substr(start, end - start), u"Parent");
 }
 
-json MemberItems(Project& project, int64_t line, size_t column, bool methodsOnly) {
+json MemberItems(const CursorLine& cursor, size_t column, bool methodsOnly) {
   CollectingIde ide;
-  const CursorAnalysis analysis = AnalyseAt(project, line, int64_t(column), ide);
+  const CursorAnalysis analysis = AnalyseAt(cursor, int64_t(column), ide);
   if (analysis.TargetClass.empty()) return EmptyList();
-  const ClassEntry* entry = FindClass(project.model->ctx, analysis.TargetClass);
+  const ClassEntry* entry = FindClass(cursor.model->ctx, analysis.TargetClass);
   if (!entry) return EmptyList();
   // The members the viewer's list shows, in its groups: attributes,
   // prototypes, then methods.
@@ -76,13 +76,13 @@ json MemberItems(Project& project, int64_t line, size_t column, bool methodsOnly
   return json{{"isIncomplete", false}, {"items", items}};
 }
 
-json ClassItems(Project& project) {
+json ClassItems(const ViewerModel& model) {
   json items = json::array();
-  for (const ClassEntry& entry : project.model->ctx.ClassEntries) {
+  for (const ClassEntry& entry : model.ctx.ClassEntries) {
     if (FirstAbstractMember(entry)) continue;  // a class that cannot be made
     items.push_back(json{{"label", ToUtf8(entry.Name)},
                          {"kind", completion_kind::kClass},
-                         {"detail", ToUtf8(ClassRowText(*project.model, entry.Name))}});
+                         {"detail", ToUtf8(ClassRowText(model, entry.Name))}});
   }
   return json{{"isIncomplete", false}, {"items", items}};
 }
@@ -94,15 +94,13 @@ json Completion(Workspace& ws, const json& params) {
   if (!cursor) return EmptyList();
   const Str& before = cursor->before;
 
-  if (BehindNewObjectDot(Tokens(cursor->project.model->ctx, before)))
-    return ClassItems(cursor->project);
+  if (BehindNewObjectDot(Tokens(cursor->model->ctx, before))) return ClassItems(*cursor->model);
   // Behind a backslash, or a name begun behind it: the list the viewer shows
   // right after that backslash.
   size_t column = before.size();
   while (column > 0 && IsWordChar(before[column - 1])) --column;
   if (column == 0 || before[column - 1] != u'\\') return EmptyList();
-  return MemberItems(cursor->project, cursor->position.line, column,
-                     BehindParent(StrView(before).substr(0, column)));
+  return MemberItems(*cursor, column, BehindParent(StrView(before).substr(0, column)));
 }
 
 }  // namespace qblx::lsp

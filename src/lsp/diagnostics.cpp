@@ -18,9 +18,9 @@ json Diagnostic(Workspace& ws, const Project& project, const TranslationMessage&
   const int64_t start = std::max<int64_t>(0, message.column - 1);
   int64_t end = start + 1;
   // The word the message starts at, when the line has one there.
-  const FileView file = ViewOf(project, message.file, ws.windows());
-  if (message.line >= 0 && size_t(message.line) < file.lines->size()) {
-    const Str& text = (*file.lines)[size_t(message.line)].Text;
+  const SourceLineList& lines = WrittenLines(project, message.file, ws.windows());
+  if (message.line >= 0 && size_t(message.line) < lines.size()) {
+    const Str& text = lines[size_t(message.line)].Text;
     size_t stop = size_t(start);
     while (stop < text.size() && IsNameChar(text[stop])) ++stop;
     end = std::max<int64_t>(int64_t(stop), std::min<int64_t>(start + 1, int64_t(text.size())));
@@ -43,7 +43,7 @@ std::vector<json> DiagnosticsPublisher::Refresh(Workspace& ws) {
   struct Run {
     Str top;
     std::vector<Str> files;
-    const Project* project = nullptr;
+    Project* project = nullptr;
   };
   // Paths as the editor names its open files, so that one file has one key.
   auto key = [&](StrView path) { return ws.EditorPath(path); };
@@ -79,7 +79,7 @@ std::vector<json> DiagnosticsPublisher::Refresh(Workspace& ws) {
       if (!now.count(file)) now[file] = json::array();
     // An include file of two sources has the first one's messages, each
     // listed once.
-    for (const TranslationMessage& message : run.project->messages) {
+    for (const TranslationMessage& message : run.project->Messages()) {
       const Str file = key(message.file);
       if (std::find(done.begin(), done.end(), file) != done.end()) continue;
       json diagnostic = Diagnostic(ws, *run.project, message);

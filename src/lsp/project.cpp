@@ -27,15 +27,18 @@ int ProjectCache::reusedIncludeWalks() const {
   return count;
 }
 
+const SourceLineList& WrittenLines(const Project& project, StrView path, bool caseBlind) {
+  static const SourceLineList kNone;
+  auto it = project.written.find(Str(path));
+  if (it == project.written.end() && caseBlind)
+    it = std::find_if(project.written.begin(), project.written.end(),
+                      [&](const auto& file) { return SameText(file.first, path); });
+  return it != project.written.end() ? it->second->lines : kNone;
+}
+
 FileView ViewOf(const Project& project, StrView path, bool caseBlind) {
   auto samePath = [&](StrView a, StrView b) { return caseBlind ? SameText(a, b) : a == b; };
-  static const SourceLineList kNone;
-  FileView view{Str(path), &kNone, {}, {}};
-  auto it = project.written.find(Str(path));
-  if (it == project.written.end())
-    it = std::find_if(project.written.begin(), project.written.end(),
-                      [&](const auto& file) { return samePath(file.first, path); });
-  if (it != project.written.end()) view.lines = &it->second;
+  FileView view{Str(path), &WrittenLines(project, path, caseBlind), {}, {}};
   if (!project.model) return view;
   for (const ClassEntry& entry : project.model->ctx.ClassEntries)
     if (samePath(entry.DeclarationFile, path)) view.classes.push_back(&entry);

@@ -56,6 +56,8 @@ struct FileView {
 // `path` as `project` holds it; paths compared without regard to letter
 // case when `caseBlind` (Windows).
 FileView ViewOf(const Project& project, StrView path, bool caseBlind);
+// The lines of `path` as written, as `project` read them; none when it did not.
+const SourceLineList& WrittenLines(const Project& project, StrView path, bool caseBlind);
 
 // The column (zero-based, UTF-16) where `word` stands in `line` as a word of
 // its own, searched from `from`; the first match or npos.

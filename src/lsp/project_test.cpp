@@ -16,6 +16,7 @@
 #include "lsp/resolve.h"
 #include "lsp/server.h"
 #include "platform/overlay_platform.h"
+#include "preprocessor/check_mode.h"
 #include "support/lsp_client.h"
 #include "support/test_util.h"
 
@@ -83,12 +84,13 @@ TEST(ProjectCache, ModelAfterEveryEditEqualsAFreshWalk) {
     const char* what;
     std::function<void()> edit;
     bool reused;
+    bool errors = false;
   } steps[] = {
       {"first walk", [] {}, false},
       {"a line of code", [&] { main[7] = "*shape\\Width = 2 : Global *g.Point"; }, true},
       {"an object variable inside a procedure",
        [&] { main[5] = "Protected *in.Shape : EndProcedure"; }, true},
-      {"the constant of an include path", [&] { main[0] = "#Lib = \"nowhere/\""; }, false},
+      {"the constant of an include path", [&] { main[0] = "#Lib = \"nowhere/\""; }, false, true},
       {"the constant back", [&] { main[0] = "#Lib = \"lib/\""; }, false},
       {"an include statement one line lower",
        [&] { main.insert(main.begin(), "; moved"); }, false},
@@ -100,13 +102,24 @@ TEST(ProjectCache, ModelAfterEveryEditEqualsAFreshWalk) {
          platform.SetDocument(shapes, "\xEF\xBB\xBF" + Joined(lines));
        },
        false},
+      {"a misspelt member in the include file",
+       [&] {
+         std::vector<std::string> lines = ShapesLines();
+         lines[5] = "    This\\Widht = w";
+         platform.SetDocument(shapes, "\xEF\xBB\xBF" + Joined(lines));
+       },
+       false, true},
+      {"a misspelt member in the top source, the include file's message kept",
+       [&] { main.back() = "*shape\\Radiu = 4"; }, true, true},
+      {"an unclosed block in the top source",
+       [&] { main.push_back("If *shape"); }, true, true},
   };
   for (const auto& step : steps) {
     SCOPED_TRACE(step.what);
     step.edit();
     platform.SetDocument(top, Joined(main));
     const int reusedBefore = cache.reusedIncludeWalks();
-    const Project& project = cache.Get(platform, top, 0);
+    Project& project = cache.Get(platform, top, 0);
     EXPECT_EQ(cache.reusedIncludeWalks() > reusedBefore, step.reused);
 
     ViewerModel fresh(platform);
@@ -115,6 +128,18 @@ TEST(ProjectCache, ModelAfterEveryEditEqualsAFreshWalk) {
     if (complete) {
       EXPECT_EQ(Describe(*project.model), Describe(fresh));
     }
+    // The messages, whether the include files' part was taken over or not,
+    // are those of the translation run afresh.
+    const std::vector<TranslationMessage> messages = project.Messages();
+    std::vector<std::string> got, want;
+    for (const TranslationMessage& m : messages)
+      got.push_back(ToUtf8(m.file + u":" + NumberText(m.line) + u":" + NumberText(m.column) +
+                           u" " + m.text));
+    for (const TranslationMessage& m : TranslateInMemory(platform, top))
+      want.push_back(ToUtf8(m.file + u":" + NumberText(m.line) + u":" + NumberText(m.column) +
+                            u" " + m.text));
+    EXPECT_EQ(got, want);
+    EXPECT_EQ(!got.empty(), step.errors);
   }
 }
 

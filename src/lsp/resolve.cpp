@@ -2,17 +2,13 @@
 
 #include "foundation/run_context.h"
 #include "foundation/scanner.h"
+#include "foundation/source_passes.h"
 #include "language/class_tree.h"
 #include "language/cursor_analysis.h"
 #include "language/member_rows.h"
 #include "language/row_choice.h"
 
 namespace qblx::lsp {
-const Str* ModelLine(const Project& project, int64_t line) {
-  const SourceLineList& lines = project.model->ctx.SourceLines;
-  if (!project.complete || line < 0 || size_t(line) >= lines.size()) return nullptr;
-  return &lines[size_t(line)].Text;
-}
 
 Str ClassRowText(const ViewerModel& model, StrView className) {
   for (const TreeRow& row : FillClassTree(model, TreeOptions{}).rows)
@@ -21,19 +17,32 @@ Str ClassRowText(const ViewerModel& model, StrView className) {
   return Str(className);
 }
 
-std::optional<Str> LineBeforeCursor(const Project& project, const TextPosition& position) {
-  const Str* text = ModelLine(project, position.line);
-  if (!text || position.character < 0) return std::nullopt;
-  return text->substr(0, std::min(text->size(), size_t(position.character)));
-}
-
 std::optional<CursorLine> CursorLineOf(Workspace& ws, const json& params) {
   const Str path = ws.DocumentPath(params);
   const TextPosition position = ReadPosition(params);
-  Project& project = ws.ProjectOf(path);
-  std::optional<Str> before = LineBeforeCursor(project, position);
-  if (!before) return std::nullopt;
-  return CursorLine{project, position, std::move(*before)};
+  Project& project = ProjectContaining(ws, path);
+  if (!project.complete || !project.model || position.line < 0 || position.character < 0)
+    return std::nullopt;
+  CursorLine cursor{project, project.model.get(), nullptr, 1, position, Str()};
+  if (!ws.SamePath(project.top, path)) {
+    // An include file: its lines, continued lines joined, in a model that
+    // shares the project's records, read as a file the top source includes.
+    cursor.own = std::make_shared<ViewerModel>(project.model->ctx.platform);
+    RunContext& ctx = cursor.own->ctx;
+    static_cast<SourceModel&>(ctx) = static_cast<const SourceModel&>(project.model->ctx);
+    ctx.classIndex = SourceModel::ClassIndex{};
+    ctx.SourceLines = WrittenLines(project, path, ws.windows());
+    ctx.sourceFile = path;
+    JoinContinuationLinesOfMarkedLines(ctx);
+    cursor.own->Procedures = project.model->Procedures;
+    cursor.model = cursor.own.get();
+    cursor.fileDepth = 2;
+  }
+  const SourceLineList& lines = cursor.model->ctx.SourceLines;
+  if (size_t(position.line) >= lines.size()) return std::nullopt;
+  const Str& text = lines[size_t(position.line)].Text;
+  cursor.before = text.substr(0, std::min(text.size(), size_t(position.character)));
+  return cursor;
 }
 
 Project& ProjectContaining(Workspace& ws, StrView path) {
@@ -69,9 +78,9 @@ json RangeJson(int64_t line, int64_t start, int64_t end) {
               {"end", {{"line", line}, {"character", end}}}};
 }
 
-CursorAnalysis AnalyseAt(Project& project, int64_t line, int64_t column, CollectingIde& ide) {
-  const Str cursor = NumberText(line + 1) + u"x" + NumberText(column + 1);
-  return AnalyseCursor(*project.model, ide, cursor);
+CursorAnalysis AnalyseAt(const CursorLine& cursor, int64_t column, CollectingIde& ide) {
+  const Str at = NumberText(cursor.position.line + 1) + u"x" + NumberText(column + 1);
+  return AnalyseCursor(*cursor.model, ide, at, cursor.fileDepth);
 }
 
 std::optional<WordSpan> WordAround(StrView line, size_t character) {
@@ -137,12 +146,11 @@ std::optional<Declaration> FindMemberDeclaration(Workspace& ws, const Project& p
   return found;
 }
 
-const MemberEntry* ResolveMemberAccess(Project& project, int64_t line, size_t wordStart,
-                                       StrView word) {
+const MemberEntry* ResolveMemberAccess(const CursorLine& cursor, size_t wordStart, StrView word) {
   CollectingIde ide;
-  const CursorAnalysis analysis = AnalyseAt(project, line, int64_t(wordStart), ide);
+  const CursorAnalysis analysis = AnalyseAt(cursor, int64_t(wordStart), ide);
   if (analysis.TargetClass.empty()) return nullptr;
-  const ClassEntry* entry = FindClass(project.model->ctx, analysis.TargetClass);
+  const ClassEntry* entry = FindClass(cursor.model->ctx, analysis.TargetClass);
   if (!entry) return nullptr;
   for (const MemberEntry& member : entry->AllMembers) {
     if (!analysis.ShowNonPublic && member.Prefix != HiddenPrefix::None) continue;

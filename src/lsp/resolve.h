@@ -35,19 +35,18 @@ class CollectingIde final : public IdeLink {
   Str inserted;
 };
 
-// Line `line` of the project's top source as the cursor analysis reads it
-// (continuation lines joined into their first), or null when the walk did
-// not complete or there is no such line.
-const Str* ModelLine(const Project& project, int64_t line);
-
-// The line at `position` as the cursor analysis reads it, cut at the
-// cursor, or nothing.
-std::optional<Str> LineBeforeCursor(const Project& project, const TextPosition& position);
-
-// The project of the document a request names, with the request's position
-// and the line there cut at the cursor; nothing without such a line.
+// The document a request names, with the request's position and the line
+// there cut at the cursor, as the cursor analysis reads it: the project the
+// document belongs to and the model the analysis runs on. For the project's
+// top source that is the project's model; for one of its include files a
+// model sharing the project's records with the file's lines in place of the
+// top source's (continued lines joined), read as a file the top source
+// includes. Nothing without such a line.
 struct CursorLine {
   Project& project;
+  ViewerModel* model;
+  std::shared_ptr<ViewerModel> own;  // an include file's model
+  int64_t fileDepth = 1;
   TextPosition position;
   Str before;
 };
@@ -62,9 +61,9 @@ Project& ProjectContaining(Workspace& ws, StrView path);
 // The part of the project `path` belongs to that the file holds.
 FileView FileOf(Workspace& ws, StrView path);
 
-// The viewer's analysis of the project's top source with the cursor after
-// `column` characters of line `line` (both from 0).
-CursorAnalysis AnalyseAt(Project& project, int64_t line, int64_t column, CollectingIde& ide);
+// The viewer's analysis with the cursor after `column` characters (from 0)
+// of the cursor's line.
+CursorAnalysis AnalyseAt(const CursorLine& cursor, int64_t column, CollectingIde& ide);
 
 // The word (letters, digits, "_", "*" in front) around `character`.
 struct WordSpan {
@@ -100,7 +99,6 @@ std::optional<Declaration> FindMemberDeclaration(Workspace& ws, const Project& p
 
 // The member that `word` names after the backslash before `wordStart` on
 // line `line`, resolved as the member list after that backslash is.
-const MemberEntry* ResolveMemberAccess(Project& project, int64_t line, size_t wordStart,
-                                       StrView word);
+const MemberEntry* ResolveMemberAccess(const CursorLine& cursor, size_t wordStart, StrView word);
 
 }  // namespace qblx::lsp

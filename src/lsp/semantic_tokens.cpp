@@ -107,10 +107,11 @@ json SemanticTokens(Workspace& ws, const json& params) {
     }
   }
   // The members reached behind a backslash, as the member uses find them.
-  for (const MemberUse& use : project.uses)
+  project.ForEachUse([&](const MemberUse& use) {
     if (use.member && use.reach != MemberReach::NewObject && ws.SamePath(use.file, path))
       marks.push_back(
           Mark{use.line, size_t(use.column), size_t(use.length), MemberType(*use.member), 0});
+  });
   return Encode(marks);
 }
 

@@ -41,13 +41,11 @@ bool Callable(const MemberEntry& member) {
 json SignatureHelp(Workspace& ws, const json& params) {
   const std::optional<CursorLine> cursor = CursorLineOf(ws, params);
   if (!cursor) return nullptr;
-  Project& project = cursor->project;
-  const TextPosition position = cursor->position;
   const Str& before = cursor->before;
 
   // Every "(" still open before the cursor, with the commas of its own
   // depth after it.
-  RunContext& ctx = project.model->ctx;
+  RunContext& ctx = cursor->model->ctx;
   if (!TokenizeLine(ctx, before)) return nullptr;
   const TokenVector tokens = ctx.LineTokens.items;
   std::vector<std::pair<size_t, int>> open;  // token index, commas seen
@@ -76,8 +74,7 @@ json SignatureHelp(Workspace& ws, const json& params) {
       const MemberEntry* init = entry ? PublicInit(*entry) : nullptr;
       if (init) signature = Signature(nameText, *init, u"");
     } else if (nameStart > 0 && before[nameStart - 1] == u'\\') {
-      const MemberEntry* member =
-          ResolveMemberAccess(project, position.line, nameStart, nameText);
+      const MemberEntry* member = ResolveMemberAccess(*cursor, nameStart, nameText);
       if (member && Callable(*member))
         signature = Signature(member->Name, *member, MemberRowText(*member));
     }

@@ -14,13 +14,16 @@ StrView WithoutStar(StrView word) { return word.starts_with(u'*') ? word.substr(
 
 // The use whose name covers `character` on `line` of `path`, or null. The
 // class name of a "NewObject.Class(" is no member's use.
-const MemberUse* MemberUseAt(Workspace& ws, const Project& project, StrView path, int64_t line,
+const MemberUse* MemberUseAt(Workspace& ws, Project& project, StrView path, int64_t line,
                              int64_t character) {
-  for (const MemberUse& use : project.uses)
-    if (use.reach != MemberReach::NewObject && use.line == line && use.column <= character &&
-        character <= use.column + use.length && ws.SamePath(use.file, path))
-      return &use;
-  return nullptr;
+  const MemberUse* found = nullptr;
+  project.ForEachUse([&](const MemberUse& use) {
+    if (!found && use.reach != MemberReach::NewObject && use.line == line &&
+        use.column <= character && character <= use.column + use.length &&
+        ws.SamePath(use.file, path))
+      found = &use;
+  });
+  return found;
 }
 
 // The member that `file` declares on `line` under `name`.
@@ -195,10 +198,11 @@ std::vector<NamePlace> PlacesOf(Workspace& ws, StrView path, const SymbolTarget&
         ClassPlaces(tokenizer, model, view, target.name, places);
       } else {
         MemberDeclarations(tokenizer, view, slot, places);
-        for (const MemberUse& use : project->uses)
+        project->ForEachUse([&](const MemberUse& use) {
           if (use.reach != MemberReach::NewObject && use.member && ws.SamePath(use.file, file) &&
               slot.Holds(use.className, use.member->Name))
             places.push_back(NamePlace{file, use.line, size_t(use.column), size_t(use.length), false});
+        });
       }
       std::sort(places.begin() + ptrdiff_t(first), places.end(),
                 [](const NamePlace& a, const NamePlace& b) {

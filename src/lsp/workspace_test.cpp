@@ -205,6 +205,23 @@ TEST_F(WorkspaceTest, AnIncludeFileOpenedAloneHasTheMessagesOfItsSource) {
   EXPECT_EQ(list["params"]["diagnostics"][0]["range"]["start"]["line"], 2);
 }
 
+// Completion, signature help and hover in an include file opened alone
+// read it within the source that includes it: Rect's parent is known.
+TEST_F(WorkspaceTest, AnIncludeFileOpenedAloneCompletesWithItsSource) {
+  Initialize(true);
+  Open("lib/Rect.pbi");
+  std::vector<std::string> labels;
+  const json completion = At("textDocument/completion", "lib/Rect.pbi", 2, 11);
+  for (const json& item : completion["result"]["items"]) labels.push_back(item["label"]);
+  EXPECT_EQ(labels, (std::vector<std::string>{"Init", "Redraw"}));
+  const json help = At("textDocument/signatureHelp", "lib/Rect.pbi", 2, 16)["result"];
+  ASSERT_TRUE(help.is_object()) << help;
+  EXPECT_EQ(help["signatures"][0]["label"], "Init(name$)");
+  const json hover = At("textDocument/hover", "lib/Rect.pbi", 2, 12)["result"];
+  ASSERT_TRUE(hover.is_object()) << hover;
+  EXPECT_NE(hover.dump().find("Init(name$)"), std::string::npos) << hover;
+}
+
 TEST_F(WorkspaceTest, FollowsTheDisk) {
 #ifdef _WIN32
   GTEST_SKIP() << "under Wine the new file is not seen through its folder's time";

@@ -10,7 +10,7 @@ std::vector<TranslationMessage> TranslateInMemory(OverlayPlatform& platform, Str
                                                   std::vector<Str>* files) {
   SourceAnalysis analysis = AnalyseSource(platform, file);
   if (files) *files = std::move(analysis.files);
-  return std::move(analysis.messages);
+  return analysis.Messages();
 }
 
 std::string CheckLine(const TranslationMessage& message) {

@@ -64,6 +64,7 @@ class Translation final : public WalkObserver {
   }
   void FileReady(RunContext& ctx, const WalkedFile& file) override {
     if (also_) also_->FileReady(ctx, file);
+    if (also_ && also_->HoldsTranslation(file)) return;
     RunTranslationPasses(ctx, file.level, [&] {
       if (also_) also_->FileModelled(ctx, file);
     });
@@ -101,8 +102,11 @@ void TranslateLines(RunContext& ctx, int64_t level) {
 
 void TranslateMarkedLines(RunContext& ctx, int64_t level, WalkObserver* observer) {
   JoinContinuationLinesOfMarkedLines(ctx);
-  const WalkedFile file{.path = ctx.sourceFile, .level = int(level)};
-  RunTranslationPasses(ctx, level, [&] {
+  TranslateReadyLines(ctx, WalkedFile{.path = ctx.sourceFile, .level = int(level)}, observer);
+}
+
+void TranslateReadyLines(RunContext& ctx, const WalkedFile& file, WalkObserver* observer) {
+  RunTranslationPasses(ctx, file.level, [&] {
     if (observer) observer->FileModelled(ctx, file);
   });
 }

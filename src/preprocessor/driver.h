@@ -10,6 +10,7 @@
 namespace qblx {
 
 struct RunContext;
+struct WalkedFile;
 class WalkObserver;
 
 // Translates `source` (level 0 for the top file) and writes `destination`,
@@ -24,6 +25,10 @@ void TranslateLines(RunContext& ctx, int64_t level);
 // TranslateLines for lines that MarkPlainLines has marked as they were read;
 // `observer`, when given, is told when the file is modelled.
 void TranslateMarkedLines(RunContext& ctx, int64_t level, WalkObserver* observer = nullptr);
+// The translation passes over the lines of `file` in ctx.SourceLines as a
+// walk has them ready (continued lines joined, plain lines marked);
+// `observer`, when given, is told when the file is modelled.
+void TranslateReadyLines(RunContext& ctx, const WalkedFile& file, WalkObserver* observer);
 // Makes the include statements of ctx.SourceLines name the marker copies.
 void RewriteIncludeStatements(RunContext& ctx);
 void RestoreIncludeSources(RunContext& ctx, StrView file, StrView includePath);

@@ -26,18 +26,22 @@ SourceColumns::SourceColumns(Platform& platform, Reader read)
   };
 }
 
-const SourceColumns::File& SourceColumns::Read(StrView file) {
+const WrittenFile& SourceColumns::Read(StrView file) {
   auto found = files_.find(Str(file));
-  if (found != files_.end()) return found->second;
+  if (found != files_.end()) return *found->second;
   RunContext ctx(platform_, kPreprocessorTitle);
   std::string bytes;
-  File read;
-  if (read_(file, bytes)) read.format = AppendSourceLines(ctx, bytes);
-  read.lines = std::move(ctx.SourceLines);
-  return files_.emplace(Str(file), std::move(read)).first->second;
+  auto read = std::make_shared<WrittenFile>();
+  if (read_(file, bytes)) read->format = AppendSourceLines(ctx, bytes);
+  read->lines = std::move(ctx.SourceLines);
+  return *files_.emplace(Str(file), std::move(read)).first->second;
 }
 
 const SourceLineList& SourceColumns::Lines(StrView file) { return Read(file).lines; }
+
+void SourceColumns::Keep(StrView file, std::shared_ptr<const WrittenFile> written) {
+  files_.try_emplace(Str(file), std::move(written));
+}
 
 int64_t SourceColumns::InSource(StrView file, int64_t line, int64_t column) {
   const SourceLineList& lines = Lines(file);
@@ -49,7 +53,7 @@ int64_t SourceColumns::InSource(StrView file, int64_t line, int64_t column) {
 }
 
 int64_t SourceColumns::InCharacters(StrView file, int64_t line, int64_t column) {
-  const File& read = Read(file);
+  const WrittenFile& read = Read(file);
   if (line < 0 || size_t(line) >= read.lines.size() || column < 1) return column;
   const StrView text = read.lines[size_t(line)].Text;
   const StrView before = text.substr(0, size_t(column - 1));

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "foundation/line_store.h"
@@ -31,6 +32,12 @@ Str ErrorBoxText(const PlacedError& error);
 // "<path>:<line>:<column>: error: <text>\n", as the check mode prints it.
 std::string ErrorLine(const PlacedError& error);
 
+// A file's lines as written, and the encoding they were read in.
+struct WrittenFile {
+  SourceLineList lines;
+  TextFormat format = TextFormat::Ansi;
+};
+
 // The files as the user wrote them, each read once, and the columns of
 // errors in them. The passes count columns in the line as translated so far;
 // where that reaches past the written line (a continued statement joined
@@ -44,6 +51,8 @@ class SourceColumns {
   explicit SourceColumns(Platform& platform, Reader read = nullptr);
   // The file's lines; none when it cannot be read.
   const SourceLineList& Lines(StrView file);
+  // Takes `written` as `file`, read already.
+  void Keep(StrView file, std::shared_ptr<const WrittenFile> written);
   int64_t InSource(StrView file, int64_t line, int64_t column);
   // One-based column `column` (UTF-16 units) of a line of `file` counted in
   // characters as an editor shows them: a character beyond the 16-bit range
@@ -52,15 +61,11 @@ class SourceColumns {
   int64_t InCharacters(StrView file, int64_t line, int64_t column);
 
  private:
-  struct File {
-    SourceLineList lines;
-    TextFormat format = TextFormat::Ansi;
-  };
-  const File& Read(StrView file);
+  const WrittenFile& Read(StrView file);
 
   Platform& platform_;
   Reader read_;
-  std::map<Str, File> files_;
+  std::map<Str, std::shared_ptr<const WrittenFile>> files_;
 };
 
 }  // namespace qblx

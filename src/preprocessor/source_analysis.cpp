@@ -125,8 +125,8 @@ struct IncludeMemo::Phase {
   std::vector<ProcedureEntry> procedures;
   std::vector<TranslationMessage> messages;
   std::vector<ClassCheckMessage> checks;
-  std::vector<MemberUse> uses;
-  std::map<Str, SourceLineList> written;
+  std::shared_ptr<const std::vector<MemberUse>> uses;
+  std::map<Str, std::shared_ptr<const WrittenFile>> written;
   BlockMacros blockMacros;
 };
 
@@ -138,63 +138,127 @@ IncludeMemo& IncludeMemo::operator=(IncludeMemo&&) noexcept = default;
 // The observer of the one walk: lists the files read, places the errors,
 // runs the checks of each file once its classes are modelled and, for a
 // model analysis, the viewer's model passes and the member uses over each
-// file's lines before they are translated.
+// file's lines before they are translated. A model analysis holds the top
+// source's translation back (Complete runs it).
 class SourceAnalyser final : public WalkObserver {
  public:
-  SourceAnalyser(OverlayPlatform& platform, StrView top, const AnalysisOptions& options,
-                 SourceAnalysis& out)
+  SourceAnalyser(OverlayPlatform& platform, StrView top, const AnalysisOptions& options)
       : platform_(platform),
         top_(top),
         options_(options),
-        out_(out),
         // The files as written, read without counting as reads of the run.
         sources_(platform, [&platform](StrView path, std::string& bytes) {
           return platform.Peek(path, bytes);
         }),
         ctx_(platform, kPreprocessorTitle) {
     ctx_.observer = this;
-    if (options.model) out.model = std::make_unique<ViewerModel>(platform);
   }
 
-  void Run() {
+  // The walk of the top source and its include files.
+  void Walk(SourceAnalysis& out) {
+    out_ = &out;
+    if (options_.model) out.model = std::make_unique<ViewerModel>(platform_);
     try {
       TranslateFile(ctx_, top_, StandaloneDestination(top_), 0, u"", this);
-      out_.complete = true;
+      out.complete = true;
     } catch (const ProgramExit&) {
       // An unreadable file ends the translation; its box says why.
       if (options_.memo) options_.memo->phase_.reset();
     }
     TakeBoxes();
-    Finish();
+    out.files.assign(1, top_);
+    Append(out.files, ctx_.IncludeFiles);
+    if (out.model) {
+      RunContext& viewer = out.model->ctx;
+      viewer.IncludeFiles = ctx_.IncludeFiles;
+      viewer.SourceConstants = ctx_.SourceConstants;
+      viewer.sourceFile = top_;
+    }
+  }
+
+  // The top source's translation if it was held back, then the messages in
+  // their order.
+  void Complete(SourceAnalysis& out) {
+    out_ = &out;
+    if (held_) {
+      held_ = false;
+      // Another analysis may have used the platform since the walk: this
+      // one's boxes were all taken.
+      platform_.ResetRun();
+      boxesTaken_ = 0;
+      ctx_.SourceLines = out.model->ctx.SourceLines;
+      ctx_.lineTokens = LineTokenCache{};
+      try {
+        TranslateReadyLines(ctx_, WalkedFile{.path = top_, .level = 1}, this);
+      } catch (const ProgramExit&) {
+      }
+      TakeBoxes();
+    }
+    for (TranslationMessage& message : messages_)
+      message.note = TranslationMessageNote(ctx_, message.text);
+    for (ClassCheckMessage& found : checks_)
+      messages_.push_back(TranslationMessage{std::move(found.file), found.line, found.column,
+                                             std::move(found.text)});
+    // The places as written: the word on its continuation line, the column
+    // in characters as well.
+    for (TranslationMessage& message : messages_) {
+      const SourceLineList& lines = sources_.Lines(message.file);
+      const WrittenPlace place = WrittenPlaceOf(ctx_, lines, message.line, message.column);
+      message.line = place.line;
+      message.column = sources_.InSource(message.file, place.line, place.column);
+      message.character = sources_.InCharacters(message.file, message.line, message.column);
+    }
+    std::stable_sort(messages_.begin(), messages_.end(),
+                     [](const TranslationMessage& a, const TranslationMessage& b) {
+                       if (a.file != b.file) return a.file < b.file;
+                       return a.line != b.line ? a.line < b.line : a.column < b.column;
+                     });
+    out.messages_ = std::move(messages_);
   }
 
   void FileRead(StrView path, std::string_view bytes) override {
     if (std::find(read_.begin(), read_.end(), path) == read_.end()) read_.emplace_back(path);
-    const bool known = std::any_of(out_.reads.begin(), out_.reads.end(),
+    const bool known = std::any_of(out_->reads.begin(), out_->reads.end(),
                                    [&](const ReadStamp& r) { return r.path == path; });
-    if (!known) out_.reads.push_back(StampOf(path, bytes));
+    if (!known) out_->reads.push_back(StampOf(path, bytes));
   }
 
   void FileLoaded(RunContext& ctx, const WalkedFile& file) override {
-    if (options_.model) out_.written.emplace(Str(file.path), ctx.SourceLines);
+    if (!options_.model) return;
+    auto written = std::make_shared<const WrittenFile>(WrittenFile{ctx.SourceLines, file.format});
+    sources_.Keep(file.path, written);
+    out_->written.emplace(Str(file.path), std::move(written));
   }
 
   // The viewer's model passes over a copy of the lines, as the viewer's own
   // walk runs them, then the file's member uses against that model.
   void FileReady(RunContext& ctx, const WalkedFile& file) override {
     if (!options_.model) return;
-    ViewerModel& model = *out_.model;
+    ViewerModel& model = *out_->model;
     RunContext& viewer = model.ctx;
-    viewer.SourceLines = ctx.SourceLines;
+    const bool top = file.level == 1;
+    // The top source's lines go over to the viewer's model; its translation
+    // is held back and takes them back when it runs.
+    if (top) viewer.SourceLines = std::move(ctx.SourceLines);
+    else viewer.SourceLines = ctx.SourceLines;
     viewer.sourceFile = Str(file.path);
     viewer.SourceConstants = ctx.SourceConstants;
     viewer.lineTokens = LineTokenCache{};
     CollectProcedures(viewer, file.level, model.Procedures);
     ParseClasses(viewer, ClassParseOptions{.viewer = true, .lineRef = file.lineRef});
     CollectObjectVariables(viewer, file.level);
+    if (top) {
+      out_->topUsesHeld_ = true;
+      return;
+    }
     std::vector<MemberUse> found = FindMemberUses(viewer, file.path, file.level);
-    out_.uses.insert(out_.uses.end(), std::make_move_iterator(found.begin()),
-                     std::make_move_iterator(found.end()));
+    out_->uses.insert(out_->uses.end(), std::make_move_iterator(found.begin()),
+                      std::make_move_iterator(found.end()));
+  }
+
+  bool HoldsTranslation(const WalkedFile& file) override {
+    held_ = options_.model && file.level == 1;
+    return held_;
   }
 
   // The checks of each file, against the model as it stands when the file's
@@ -235,8 +299,8 @@ class SourceAnalyser final : public WalkObserver {
     TakeBoxes();
     phase = std::make_unique<IncludeMemo::Phase>();
     phase->constantsBefore = ctx.SourceConstants;
-    start_ = Marks{read_.size(), out_.reads.size(), messages_.size(), checks_.size(),
-                   out_.uses.size()};
+    start_ = Marks{read_.size(), out_->reads.size(), messages_.size(), checks_.size(),
+                   out_->uses.size()};
     return false;
   }
 
@@ -246,17 +310,23 @@ class SourceAnalyser final : public WalkObserver {
     IncludeMemo::Phase& phase = *options_.memo->phase_;
     phase.pending = pending;
     Append(phase.files, read_, start_.files);
-    Append(phase.reads, out_.reads, start_.reads);
+    Append(phase.reads, out_->reads, start_.reads);
     phase.translation = static_cast<const SourceModel&>(ctx);
-    const ViewerModel& model = *out_.model;
+    const ViewerModel& model = *out_->model;
     phase.classes = model.ctx.ClassEntries;
     phase.objects = model.ctx.ObjectVariables;
     phase.procedures = model.Procedures;
     Append(phase.messages, messages_, start_.messages);
     Append(phase.checks, checks_, start_.checks);
-    Append(phase.uses, out_.uses, start_.uses);
+    // The include files' uses are shared by this analysis and the next ones.
+    std::vector<MemberUse>& uses = out_->uses;
+    auto shared = std::make_shared<std::vector<MemberUse>>(
+        std::make_move_iterator(uses.begin() + ptrdiff_t(start_.uses)),
+        std::make_move_iterator(uses.end()));
+    uses.resize(start_.uses);
+    out_->includeUses = phase.uses = std::move(shared);
     for (const Str& file : phase.files)
-      if (auto it = out_.written.find(file); it != out_.written.end())
+      if (auto it = out_->written.find(file); it != out_->written.end())
         phase.written.insert(*it);
     phase.blockMacros = blockMacros_;
   }
@@ -270,18 +340,21 @@ class SourceAnalyser final : public WalkObserver {
   void Restore(RunContext& ctx, const IncludeMemo::Phase& phase) {
     static_cast<SourceModel&>(ctx) = phase.translation;
     ctx.classIndex = SourceModel::ClassIndex{};
-    ViewerModel& model = *out_.model;
+    ViewerModel& model = *out_->model;
     model.ctx.ClassEntries = phase.classes;
     model.ctx.ObjectVariables = phase.objects;
     model.ctx.classIndex = SourceModel::ClassIndex{};
     model.Procedures = phase.procedures;
     for (const Str& file : phase.files)
       if (std::find(read_.begin(), read_.end(), file) == read_.end()) read_.push_back(file);
-    Append(out_.reads, phase.reads);
+    Append(out_->reads, phase.reads);
     Append(messages_, phase.messages);
     Append(checks_, phase.checks);
-    Append(out_.uses, phase.uses);
-    out_.written.insert(phase.written.begin(), phase.written.end());
+    out_->includeUses = phase.uses;
+    for (const auto& [file, written] : phase.written) {
+      sources_.Keep(file, written);
+      out_->written.insert({file, written});
+    }
     blockMacros_ = phase.blockMacros;
   }
 
@@ -293,41 +366,10 @@ class SourceAnalyser final : public WalkObserver {
           PlaceBox(ctx_, sources_, platform_.boxes()[boxesTaken_], read_, top_));
   }
 
-  void Finish() {
-    for (TranslationMessage& message : messages_)
-      message.note = TranslationMessageNote(ctx_, message.text);
-    for (ClassCheckMessage& found : checks_)
-      messages_.push_back(TranslationMessage{std::move(found.file), found.line, found.column,
-                                             std::move(found.text)});
-    // The places as written: the word on its continuation line, the column
-    // in characters as well.
-    for (TranslationMessage& message : messages_) {
-      const SourceLineList& lines = sources_.Lines(message.file);
-      const WrittenPlace place = WrittenPlaceOf(ctx_, lines, message.line, message.column);
-      message.line = place.line;
-      message.column = sources_.InSource(message.file, place.line, place.column);
-      message.character = sources_.InCharacters(message.file, message.line, message.column);
-    }
-    std::stable_sort(messages_.begin(), messages_.end(),
-                     [](const TranslationMessage& a, const TranslationMessage& b) {
-                       if (a.file != b.file) return a.file < b.file;
-                       return a.line != b.line ? a.line < b.line : a.column < b.column;
-                     });
-    out_.messages = std::move(messages_);
-    out_.files.assign(1, top_);
-    Append(out_.files, ctx_.IncludeFiles);
-    if (out_.model) {
-      RunContext& viewer = out_.model->ctx;
-      viewer.IncludeFiles = ctx_.IncludeFiles;
-      viewer.SourceConstants = ctx_.SourceConstants;
-      viewer.sourceFile = top_;
-    }
-  }
-
   OverlayPlatform& platform_;
   Str top_;
-  const AnalysisOptions& options_;
-  SourceAnalysis& out_;
+  AnalysisOptions options_;
+  SourceAnalysis* out_ = nullptr;
   SourceColumns sources_;
   RunContext ctx_;
   std::vector<TranslationMessage> messages_;
@@ -336,7 +378,29 @@ class SourceAnalyser final : public WalkObserver {
   BlockMacros blockMacros_;
   size_t boxesTaken_ = 0;
   Marks start_;
+  bool held_ = false;  // the top source's translation is still to be run
 };
+
+SourceAnalysis::SourceAnalysis() = default;
+SourceAnalysis::~SourceAnalysis() = default;
+SourceAnalysis::SourceAnalysis(SourceAnalysis&&) noexcept = default;
+SourceAnalysis& SourceAnalysis::operator=(SourceAnalysis&&) noexcept = default;
+
+void SourceAnalysis::FindTopUses() {
+  if (!topUsesHeld_) return;
+  topUsesHeld_ = false;
+  std::vector<MemberUse> found = FindMemberUses(model->ctx, top, 1);
+  uses.insert(uses.end(), std::make_move_iterator(found.begin()),
+              std::make_move_iterator(found.end()));
+}
+
+const std::vector<TranslationMessage>& SourceAnalysis::Messages() {
+  if (held_) {
+    held_->Complete(*this);
+    held_.reset();
+  }
+  return messages_;
+}
 
 SourceAnalysis AnalyseSource(OverlayPlatform& platform, StrView file,
                              const AnalysisOptions& options) {
@@ -344,7 +408,10 @@ SourceAnalysis AnalyseSource(OverlayPlatform& platform, StrView file,
   platform.SetCurrentFolder(FolderPart(file));
   SourceAnalysis analysis;
   analysis.top = Str(file);
-  SourceAnalyser(platform, file, options, analysis).Run();
+  auto analyser = std::make_unique<SourceAnalyser>(platform, file, options);
+  analyser->Walk(analysis);
+  if (options.model) analysis.held_ = std::move(analyser);
+  else analyser->Complete(analysis);
   return analysis;
 }
 

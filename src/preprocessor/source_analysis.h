@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "foundation/member_uses.h"
+#include "preprocessor/error_places.h"
 #include "language/viewer_model.h"
 #include "text/text.h"
 
@@ -41,15 +42,25 @@ struct ReadStamp {
 // Whether every file still reads as it did.
 bool StillCurrent(OverlayPlatform& platform, const std::vector<ReadStamp>& reads);
 
+class SourceAnalyser;
+struct AnalysisOptions;
+
 struct SourceAnalysis {
+  SourceAnalysis();
+  ~SourceAnalysis();
+  SourceAnalysis(SourceAnalysis&&) noexcept;
+  SourceAnalysis& operator=(SourceAnalysis&&) noexcept;
+
   Str top;
   bool complete = false;          // every file could be read
   std::vector<Str> files;         // the top source, then the include files met
   std::vector<ReadStamp> reads;   // every file read, once each
-  // Ordered by file path, then line and column (messages at one place in
-  // the order they arose); a message on a statement continued with "_"
-  // stands where its word was written.
-  std::vector<TranslationMessage> messages;
+
+  // The messages, ordered by file path, then line and column (messages at
+  // one place in the order they arose); a message on a statement continued
+  // with "_" stands where its word was written. A model analysis holds the
+  // translation of its top source back until they are first asked for.
+  const std::vector<TranslationMessage>& Messages();
 
   // Analyses with AnalysisOptions::model only.
   // The classes, object variables and procedures as the viewer reads them;
@@ -59,9 +70,26 @@ struct SourceAnalysis {
   // The member uses of every file, in the order the walk met the files,
   // each found against the model as it stood once the file was read (what
   // the compiler knows there). Their records are the model's.
-  std::vector<MemberUse> uses;
+  // The top source's are found when first asked for.
+  template <typename Visit>
+  void ForEachUse(Visit&& visit) {
+    FindTopUses();
+    if (includeUses)
+      for (const MemberUse& use : *includeUses) visit(use);
+    for (const MemberUse& use : uses) visit(use);
+  }
+  std::shared_ptr<const std::vector<MemberUse>> includeUses;  // the top's include files'
+  std::vector<MemberUse> uses;                                // the others'
   // Each file's lines as written, by full path.
-  std::map<Str, SourceLineList> written;
+  std::map<Str, std::shared_ptr<const WrittenFile>> written;
+
+ private:
+  friend class SourceAnalyser;
+  friend SourceAnalysis AnalyseSource(OverlayPlatform&, StrView, const AnalysisOptions&);
+  std::vector<TranslationMessage> messages_;
+  std::unique_ptr<SourceAnalyser> held_;  // the translation held back
+  bool topUsesHeld_ = false;
+  void FindTopUses();
 };
 
 // What the top source's include files gave one analysis, kept for the next
