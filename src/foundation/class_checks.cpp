@@ -4,7 +4,6 @@
 #include <unordered_map>
 
 #include "foundation/run_context.h"
-#include "foundation/scanner.h"
 
 namespace qblx {
 namespace {
@@ -61,14 +60,6 @@ Str Expected(const ParameterCount& count) {
   if (count.required == count.all) return Arguments(count.all);
   if (count.required == 0) return u"at most " + Arguments(count.all);
   return NumberText(count.required) + u" to " + Arguments(count.all);
-}
-
-// The parameters of a method record without the object pointer in front.
-Str MethodParameters(const MemberEntry& member) {
-  Str parameters = DecodeText(member.Extra);
-  if (parameters.starts_with(u"*This,")) return TrimBlanks(DropLeft(parameters, 6));
-  if (TrimBlanks(parameters) == u"*This") return Str();
-  return parameters;
 }
 
 class Checker {
@@ -184,17 +175,12 @@ class Checker {
                  NumberText(use.arguments));
   }
 
-  // Counted once per record: most calls go to a few methods.
-  ParameterCount Parameters(const MemberEntry& member) {
-    auto found = parameters_.find(&member);
-    if (found == parameters_.end())
-      found = parameters_.emplace(&member, CountParameters(ctx_, MethodParameters(member))).first;
-    return found->second;
+  static ParameterCount Parameters(const MemberEntry& member) {
+    return CountParameters(member.Parameters);
   }
 
   RunContext& ctx_;
   TrustedClasses trusted_;
-  std::unordered_map<const MemberEntry*, ParameterCount> parameters_;
 };
 
 }  // namespace
@@ -253,25 +239,11 @@ Str TranslationMessageNote(const RunContext& ctx, StrView message) {
   return u"did you mean " + Quoted(nearest) + u"?";
 }
 
-ParameterCount CountParameters(RunContext& ctx, StrView parameters) {
+ParameterCount CountParameters(const std::vector<MemberParameter>& parameters) {
   ParameterCount count;
-  std::vector<TokenView> views;
-  if (TrimBlanksView(parameters).empty() || !ScanLineTokens(ctx, parameters, views)) return count;
-  int depth = 0;
-  bool defaulted = false;
-  auto close = [&] {
-    ++count.all;
-    if (!defaulted) ++count.required;
-    defaulted = false;
-  };
-  for (const TokenView& t : views) {
-    if (t.Type != kPbscTypeOther) continue;
-    if (t.Text == u"(" || t.Text == u"[" || t.Text == u"{") ++depth;
-    else if (t.Text == u")" || t.Text == u"]" || t.Text == u"}") --depth;
-    else if (depth == 0 && t.Text == u",") close();
-    else if (depth == 0 && t.Text == u"=") defaulted = true;
-  }
-  close();
+  count.all = int64_t(parameters.size());
+  for (const MemberParameter& parameter : parameters)
+    if (parameter.defaultValue().empty()) ++count.required;
   return count;
 }
 

@@ -40,11 +40,11 @@ Str TranslationMessageNote(const RunContext& ctx, StrView message);
 Str NearestName(StrView name, const std::vector<Str>& names);
 
 // How many arguments a parameter list takes: those without a default value
-// at least, all of them at most. `ctx` gives the tokenizer.
+// at least, all of them at most.
 struct ParameterCount {
   int64_t required = 0;
   int64_t all = 0;
 };
-ParameterCount CountParameters(RunContext& ctx, StrView parameters);
+ParameterCount CountParameters(const std::vector<MemberParameter>& parameters);
 
 }  // namespace qblx

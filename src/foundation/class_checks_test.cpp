@@ -29,7 +29,12 @@ TEST(ClassChecks, NearestNameAndParameterCounts) {
       {u"*p.Point, f.d = 1.5, g = #Big", 1, 3},
   };
   for (const auto& c : counts) {
-    const ParameterCount count = CountParameters(run.ctx, c.parameters);
+    run.SetLines({"Class T", "Public Method M(" + ToUtf8(c.parameters) + ")", "EndMethod",
+                  "EndClass"});
+    run.ctx.ClassEntries.clear();
+    ParseClasses(run.ctx);
+    ASSERT_EQ(run.ctx.ClassEntries.size(), 1u);
+    const ParameterCount count = CountParameters(run.ctx.ClassEntries[0].Members[0].Parameters);
     EXPECT_EQ(count.required, c.required) << ToUtf8(c.parameters);
     EXPECT_EQ(count.all, c.all) << ToUtf8(c.parameters);
   }

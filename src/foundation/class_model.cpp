@@ -31,13 +31,9 @@ bool IsOneOf(StrView text, std::initializer_list<StrView> words) {
 bool IsMethodLikeKeyword(StrView text) { return IsOneOf(text, {kMethod, kPrototype, kAbstract}); }
 bool IsCollectionKeyword(StrView text) { return IsOneOf(text, {u"List"sv, u"Array"sv, u"Map"sv}); }
 
-// The n-th non-blank token (any type) before / after token `at`, or nullptr.
+// The n-th non-blank token (any type) before token `at`, or nullptr.
 const Token* TokenBefore(const TokenList& tokens, ptrdiff_t at, int64_t n) {
   const ptrdiff_t i = tokens.FindNonBlank(at, -1, kPbscTypeAny, n);
-  return i < 0 ? nullptr : &tokens[size_t(i)];
-}
-const Token* TokenAfter(const TokenList& tokens, ptrdiff_t at, int64_t n) {
-  const ptrdiff_t i = tokens.FindNonBlank(at, +1, kPbscTypeAny, n);
   return i < 0 ? nullptr : &tokens[size_t(i)];
 }
 
@@ -93,6 +89,124 @@ MemberEntry NewRecord(const ParseState& state, MemberKind kind, StrView name) {
   return record;
 }
 
+// Whether token `at`, inside a parameter list, belongs to the spelling the
+// generated declarations repeat: a pointer's structure type ("." and the
+// type's name after "*p") does not, unless an array, list or map is passed.
+bool KeptInSpelling(const TokenList& tokens, ptrdiff_t at) {
+  const Token& token = tokens[size_t(at)];
+  if (IsOther(token, u".") && IsPointerWord(TokenBefore(tokens, at, 1))) {
+    const Token* before = TokenBefore(tokens, at, 2);
+    return before && IsCollectionKeyword(before->Text);
+  }
+  if (token.Type == kPbscTypeIdentifier) {
+    const Token* dot = TokenBefore(tokens, at, 1);
+    if (dot && IsOther(*dot, u".") && IsPointerWord(TokenBefore(tokens, at, 2))) {
+      const Token* before = TokenBefore(tokens, at, 3);
+      return before && IsCollectionKeyword(before->Text);
+    }
+  }
+  return true;
+}
+
+// The typed fields of one parameter from its tokens (blanks included):
+// [Array|List|Map] name [.type] [(dimensions)] [= default].
+MemberParameter ReadParameter(const TokenList& tokens, const std::vector<size_t>& at,
+                              StrView spelling) {
+  ParameterForm form = ParameterForm::Plain;
+  Str name, type, dimensions, defaultValue;
+  size_t k = 0;
+  auto skipBlanks = [&] {
+    while (k < at.size() && IsBlankToken(tokens[at[k]])) ++k;
+  };
+  auto here = [&]() -> const Token* { return k < at.size() ? &tokens[at[k]] : nullptr; };
+  skipBlanks();
+  if (const Token* word = here(); word && word->Type == kPbscTypeIdentifier) {
+    const ParameterForm named = SameText(word->Text, u"Array") ? ParameterForm::Array
+                                : SameText(word->Text, u"List") ? ParameterForm::List
+                                : SameText(word->Text, u"Map")  ? ParameterForm::Map
+                                                                : ParameterForm::Plain;
+    if (named != ParameterForm::Plain) {
+      const size_t keyword = k++;
+      skipBlanks();
+      if (here() && here()->Type == kPbscTypeIdentifier) form = named;
+      else k = keyword;  // a parameter named like the keyword
+    }
+  }
+  skipBlanks();
+  if (const Token* word = here();
+      word && !IsOther(*word, u"=") && word->Type != kPbscTypeComment) {
+    name = word->Text;
+    ++k;
+  }
+  skipBlanks();
+  if (const Token* dot = here(); dot && IsOther(*dot, u".") && k + 1 < at.size() &&
+                                 tokens[at[k + 1]].Type == kPbscTypeIdentifier) {
+    type = u"." + Str(tokens[at[k + 1]].Text);
+    k += 2;
+  }
+  skipBlanks();
+  if (const Token* open = here(); open && IsOther(*open, u"(") && form != ParameterForm::Plain) {
+    int64_t depth = 0;
+    for (; k < at.size(); ++k) {
+      const Token& token = tokens[at[k]];
+      dimensions += token.Text;
+      if (IsOther(token, u"(")) ++depth;
+      if (IsOther(token, u")") && --depth == 0) {
+        ++k;
+        break;
+      }
+    }
+  }
+  skipBlanks();
+  if (const Token* equals = here(); equals && IsOther(*equals, u"=")) {
+    Str value;
+    for (++k; k < at.size(); ++k)
+      if (tokens[at[k]].Type != kPbscTypeComment) value += tokens[at[k]].Text;
+    defaultValue = TrimBlanks(value);
+  }
+  return MemberParameter(form, name, type, dimensions, defaultValue, spelling);
+}
+
+// Gathers the parameters of one list while the parser walks its tokens.
+class ParameterCollector {
+ public:
+  // The list's "(" was met.
+  void Open() { open_ = true; }
+  // Token `index` of the list; `spelled` when the spelling repeats it.
+  void Add(size_t index, bool spelled) {
+    tokens_.push_back(index);
+    if (spelled) spellingTokens_.push_back(index);
+  }
+  // A comma of the list itself ends the parameter at hand.
+  void Cut(const TokenList& tokens) {
+    Close(tokens);
+    cut_ = true;
+  }
+  // The parameters; a list of blanks alone has none.
+  std::vector<MemberParameter> Finish(const TokenList& tokens) {
+    if (open_) {
+      bool blank = true;
+      for (size_t index : tokens_) blank = blank && IsBlankToken(tokens[index]);
+      if (cut_ || !blank) Close(tokens);
+    }
+    return std::move(parameters_);
+  }
+
+ private:
+  void Close(const TokenList& tokens) {
+    Str spelling;
+    for (size_t index : spellingTokens_) spelling += tokens[index].Text;
+    parameters_.push_back(ReadParameter(tokens, tokens_, spelling));
+    tokens_.clear();
+    spellingTokens_.clear();
+  }
+
+  bool open_ = false;
+  bool cut_ = false;
+  std::vector<size_t> tokens_, spellingTokens_;
+  std::vector<MemberParameter> parameters_;
+};
+
 // Method, Prototype or Abstract declared by the current (name) token.
 MemberEntry MethodLikeRecord(TokenList& tokens, const ParseState& state) {
   KeepCurrent keep(tokens);
@@ -112,11 +226,13 @@ MemberEntry MethodLikeRecord(TokenList& tokens, const ParseState& state) {
       VisibilityPrefix(tokens.PrevTokenText(kPbscTypeIdentifier, suffixed ? 3 : 2), state);
   if (suffixed) record.TypeText = u"." + Str(prev1);
 
-  // The parameter list between the outer parentheses. A pointer parameter
-  // loses its structure type (‘*p.Point’ gives ‘*p’) unless it is an array,
-  // list or map; methods receive the object as first parameter.
+  // The parameter list between the outer parentheses, cut at its own
+  // commas (a comma inside a string or an inner call is no cut). A pointer
+  // parameter's spelling loses its structure type ('*p.Point' gives '*p')
+  // unless it is an array, list or map; methods receive the object as first
+  // parameter.
   const bool takesThis = kind != MemberKind::Prototype;
-  Str params;
+  ParameterCollector collector;
   int64_t depth = 0;
   for (size_t j = size_t(at) + 1; j < tokens.size(); ++j) {
     const Token& token = tokens[j];
@@ -125,31 +241,22 @@ MemberEntry MethodLikeRecord(TokenList& tokens, const ParseState& state) {
       if (depth == 0) break;  // stray ")": there is no parameter list
       --depth;
     }
-    if (depth != 0) {
-      bool keepToken = true;
-      if (IsOther(token, u".") && IsPointerWord(TokenBefore(tokens, here, 1))) {
-        const Token* before = TokenBefore(tokens, here, 2);
-        keepToken = before && IsCollectionKeyword(before->Text);
-      } else if (token.Type == kPbscTypeIdentifier) {
-        const Token* dot = TokenBefore(tokens, here, 1);
-        if (dot && IsOther(*dot, u".") && IsPointerWord(TokenBefore(tokens, here, 2))) {
-          const Token* before = TokenBefore(tokens, here, 3);
-          keepToken = before && IsCollectionKeyword(before->Text);
-        }
-      }
-      if (keepToken) params += token.Text;
+    if (depth == 1 && IsOther(token, u",")) {
+      collector.Cut(tokens);
+    } else if (depth != 0) {
+      collector.Add(j, KeptInSpelling(tokens, here));
     }
     if (IsOther(token, u"(")) {
       ++depth;
-      if (depth == 1 && takesThis) {
-        const Token* next = TokenAfter(tokens, here, 1);
-        params += next && next->Text == u")"sv ? u"*This"sv : u"*This, "sv;
+      if (depth == 1) {
+        collector.Open();
+        record.TakesObject = takesThis;
       }
     } else if (depth == 0 && IsOther(token, u")")) {
       break;
     }
   }
-  record.Extra = EncodeText(params);
+  record.Parameters = collector.Finish(tokens);
   return record;
 }
 
@@ -594,6 +701,34 @@ const MemberEntry* FirstAbstractMember(const ClassEntry& entry) {
   return nullptr;
 }
 
+MemberParameter::MemberParameter(ParameterForm form, StrView name, StrView type,
+                                 StrView dimensions, StrView defaultValue, StrView spelling)
+    : form_(form) {
+  text_.reserve(name.size() + type.size() + dimensions.size() + defaultValue.size() +
+                spelling.size());
+  size_t part = 0;
+  for (StrView text : {name, type, dimensions, defaultValue}) {
+    text_ += text;
+    ends_[part++] = uint32_t(text_.size());
+  }
+  text_ += spelling;
+}
+
+Str ParameterListText(const std::vector<MemberParameter>& parameters) {
+  Str text;
+  for (size_t i = 0; i < parameters.size(); ++i) {
+    if (i) text += u',';
+    text += parameters[i].spelling();
+  }
+  return text;
+}
+
+Str ParameterListText(const MemberEntry& member) {
+  if (!member.TakesObject) return ParameterListText(member.Parameters);
+  if (member.Parameters.empty()) return Str(u"*This");
+  return u"*This, " + ParameterListText(member.Parameters);
+}
+
 StrView KindText(MemberKind kind) {
   switch (kind) {
     case MemberKind::Method: return kMethod;
@@ -654,8 +789,9 @@ bool IsHiddenPrefixedName(const MemberEntry& member, StrView text) {
 Str PackMember(const MemberEntry& member, int fields) {
   Str text(KindText(member.Kind));
   const Str prefix = PrefixText(member);
-  for (const Str* field : {&member.Name, &member.Owner, &prefix, &member.TypeText,
-                           &member.Extra}) {
+  const Str extra =
+      member.Kind == MemberKind::Attribute ? member.Extra : EncodeText(ParameterListText(member));
+  for (const Str* field : {&member.Name, &member.Owner, &prefix, &member.TypeText, &extra}) {
     text += u'^';
     text += *field;
   }

@@ -3,6 +3,7 @@
 // with the inherited members by MergeClassMembers at each EndClass.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -20,19 +21,71 @@ enum class MemberKind : uint8_t { Method, Prototype, Abstract, Attribute };
 // one's "Protect_" + name, a public one's the name alone.
 enum class HiddenPrefix : uint8_t { None, Private, Protect };
 
-// One member of a class. Free texts (parameter lists, initial values) are kept
-// through EncodeText, as in the model's packed text form.
+// How a parameter is passed: a plain value or pointer, or a whole array,
+// list or map ("Array a.l(1)", "List *l.Node()", "Map m.s()").
+enum class ParameterForm : uint8_t { Plain, Array, List, Map };
+
+// One parameter of a method, abstract method or prototype. Its texts stand
+// one after the other in one string, so that a record costs one allocation
+// at most (a model holds one per parameter of every member).
+class MemberParameter {
+ public:
+  MemberParameter() = default;
+  MemberParameter(ParameterForm form, StrView name, StrView type, StrView dimensions,
+                  StrView defaultValue, StrView spelling);
+
+  ParameterForm form() const { return form_; }
+  // As written, with a pointer's "*": "*p", "text$", "a".
+  StrView name() const { return Part(0); }
+  // ".l", ".Point" (a pointer's structure type too), "" when none.
+  StrView type() const { return Part(1); }
+  // An array's, list's or map's parentheses as written: "()", "(1)".
+  StrView dimensions() const { return Part(2); }
+  // As written after "=", without blanks around it; "" when none.
+  StrView defaultValue() const { return Part(3); }
+  // The parameter as the generated declarations repeat it: its tokens as
+  // written, blanks around it included, except a pointer's structure type
+  // ("*p.Point" gives "*p"; an array, list or map keeps it).
+  StrView spelling() const { return Part(4); }
+
+ private:
+  StrView Part(size_t i) const {
+    const size_t start = i == 0 ? 0 : ends_[i - 1];
+    const size_t end = i < ends_.size() ? ends_[i] : text_.size();
+    return StrView(text_).substr(start, end - start);
+  }
+
+  Str text_;
+  std::array<uint32_t, 4> ends_{};
+  ParameterForm form_ = ParameterForm::Plain;
+};
+
+// One member of a class. Initial values are kept through EncodeText, as in
+// the model's packed text form; parameters as records (ParameterListText
+// gives their text).
 struct MemberEntry {
   MemberKind Kind = MemberKind::Method;
   Str Name;      // as written, without a leading "*"
   Str Owner;     // the class whose block declares the member
   HiddenPrefix Prefix = HiddenPrefix::None;
   Str TypeText;  // ".l", ".Point", ".s()" ...
-  Str Extra;     // encoded parameter list; "*" for a pointer; "List " ...
+  Str Extra;     // an attribute's "*" for a pointer, "List ", "Map *" ...
   Str Default;   // encoded initial value of an attribute
   int64_t LineRef = -1;  // viewer model only: the line the user is taken to
   int64_t DeclarationLine = -1;  // the line of the file that declares it
+  // A method's or abstract method's object pointer "*This" comes first in
+  // its parameter list; false for a prototype and for a declaration without
+  // parentheses.
+  bool TakesObject = false;
+  std::vector<MemberParameter> Parameters{};  // without the object pointer
 };
+
+// The parameter list as the generated declarations write it, without its
+// parentheses: "*This, a.l, text$ = \"Hello, World\"", "*This" when the
+// member takes the object only, "" for a member without parameters.
+Str ParameterListText(const MemberEntry& member);
+// The parameters alone, without the object pointer: "a.l, b.l".
+Str ParameterListText(const std::vector<MemberParameter>& parameters);
 
 // "Method", "Prototype", "Abstract" or "Attribute".
 StrView KindText(MemberKind kind);
@@ -117,8 +170,8 @@ bool IsOrDescendsFrom(const RunContext& ctx, StrView name, StrView ancestor);
 const MemberEntry* FirstAbstractMember(const ClassEntry& entry);
 
 // The record in the model's packed text form: fields joined by "^", closed
-// by "|". `fields` 6 writes Kind to Extra (a method-like record as the parser
-// writes it), 7 adds Default; 8 adds the viewer's LineRef as an eighth field
+// by "|". `fields` 6 writes Kind to Extra (for a method-like record its
+// encoded ParameterListText), 7 adds Default; 8 adds the viewer's LineRef as an eighth field
 // when the record has one (LineRef != -1) and is 7 otherwise.
 Str PackMember(const MemberEntry& member, int fields);
 

@@ -17,7 +17,7 @@ using Lines = std::vector<std::string>;
 std::string Show(const MemberEntry& m) {
   const bool methodLike = m.Kind != MemberKind::Attribute;
   return ToUtf8(Str(KindText(m.Kind)) + u"^" + m.Name + u"^" + m.Owner + u"^" + PrefixText(m) + u"^" + m.TypeText +
-                u"^" + (methodLike ? DecodeText(m.Extra) : m.Extra) + u"^" +
+                u"^" + (methodLike ? ParameterListText(m) : m.Extra) + u"^" +
                 DecodeText(m.Default));
 }
 
@@ -88,6 +88,59 @@ TEST(ClassModelParse, RecordsOfEachDeclarationForm) {
     ASSERT_EQ(run.ctx.ClassEntries.size(), 1u);
     EXPECT_EQ(Show(run.ctx.ClassEntries[0].Members), c.records) << c.body.front();
     EXPECT_EQ(run.platform.boxes.size(), 0u);
+  }
+}
+
+TEST(ClassModelParse, ParameterRecords) {
+  // A parameter as "name|type|form dimensions|default|spelling".
+  const auto show = [](const MemberParameter& p) {
+    static const char* const kForms[] = {"", "Array", "List", "Map"};
+    return ToUtf8(Str(p.name()) + u"|" + Str(p.type()) + u"|") + kForms[int(p.form())] +
+           ToUtf8(Str(p.dimensions()) + u"|" + Str(p.defaultValue()) + u"|" + Str(p.spelling()));
+  };
+  struct Case {
+    std::string declaration;
+    bool takesObject;
+    std::vector<std::string> parameters;
+    std::string listText;  // as the generated declarations write it
+  };
+  const Case cases[] = {
+      // Commas inside strings and inner calls cut nothing.
+      {R"(Method Greet(text$ = "Hello, World", n.l=Max(1, Len("a,b"))))",
+       true,
+       {R"(text$|||"Hello, World"|text$ = "Hello, World")",
+        R"(n|.l||Max(1, Len("a,b"))| n.l=Max(1, Len("a,b")))"},
+       R"(*This, text$ = "Hello, World", n.l=Max(1, Len("a,b")))"},
+      // A pointer keeps its type in the record, not in the spelling, unless
+      // a whole array, list or map is passed.
+      {"Method Link(*p.Point, *q.Node = #Null, Array a.l(1), List *l.Node(), Map m.s())",
+       true,
+       {"*p|.Point|||*p", "*q|.Node||#Null| *q = #Null", "a|.l|Array(1)|| Array a.l(1)",
+        "*l|.Node|List()|| List *l.Node()", "m|.s|Map()|| Map m.s()"},
+       "*This, *p, *q = #Null, Array a.l(1), List *l.Node(), Map m.s()"},
+      {"Method Run()", true, {}, "*This"},
+      {"Method Pad( )", true, {}, "*This"},
+      {"Method Bare", false, {}, ""},
+      {"Prototype.l Cb(x.l, y.d = 1.5)", false, {"x|.l|||x.l", "y|.d||1.5| y.d = 1.5"},
+       "x.l, y.d = 1.5"},
+      {"Prototype None()", false, {}, ""},
+      {R"(Abstract.s Name(lang.s = "en"))", true, {R"(lang|.s||"en"|lang.s = "en")"},
+       R"(*This, lang.s = "en")"},
+      // A parameter named like a collection word is no collection.
+      {"Method Keep(List, x)", true, {"List||||List", "x|||| x"}, "*This, List, x"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.declaration);
+    TestRun run;
+    Parse(run, {"Class T", "Public " + c.declaration, "EndClass"});
+    ASSERT_EQ(run.ctx.ClassEntries.size(), 1u);
+    ASSERT_EQ(run.ctx.ClassEntries[0].Members.size(), 1u);
+    const MemberEntry& member = run.ctx.ClassEntries[0].Members[0];
+    EXPECT_EQ(member.TakesObject, c.takesObject);
+    std::vector<std::string> parameters;
+    for (const MemberParameter& p : member.Parameters) parameters.push_back(show(p));
+    EXPECT_EQ(parameters, c.parameters);
+    EXPECT_EQ(ToUtf8(ParameterListText(member)), c.listText);
   }
 }
 
@@ -199,12 +252,17 @@ TEST(ClassModelViewer, LineRefsAndNoMessages) {
 }
 
 TEST(ClassModelPack, FieldCounts) {
-  MemberEntry m{MemberKind::Method, u"F", u"A", HiddenPrefix::Protect, u".l", u"E", u"", -1};
-  EXPECT_EQ(ToUtf8(PackMember(m, 6)), "Method^F^A^Protect_^.l^E|");
-  EXPECT_EQ(ToUtf8(PackMember(m, 7)), "Method^F^A^Protect_^.l^E^|");
-  EXPECT_EQ(ToUtf8(PackMember(m, 8)), "Method^F^A^Protect_^.l^E^|");
+  MemberEntry m{MemberKind::Attribute, u"F", u"A", HiddenPrefix::Protect, u".l", u"E", u"", -1};
+  EXPECT_EQ(ToUtf8(PackMember(m, 6)), "Attribute^F^A^Protect_^.l^E|");
+  EXPECT_EQ(ToUtf8(PackMember(m, 7)), "Attribute^F^A^Protect_^.l^E^|");
+  EXPECT_EQ(ToUtf8(PackMember(m, 8)), "Attribute^F^A^Protect_^.l^E^|");
   m.LineRef = 12;
-  EXPECT_EQ(ToUtf8(PackMember(m, 8)), "Method^F^A^Protect_^.l^E^^12|");
+  EXPECT_EQ(ToUtf8(PackMember(m, 8)), "Attribute^F^A^Protect_^.l^E^^12|");
+  // A method-like record's fifth field is its encoded parameter list.
+  MemberEntry method{MemberKind::Method, u"G", u"A", HiddenPrefix::None, u"", u"", u"", -1};
+  SetParameters(method, "*This, a.l, s$ = \"x, y\"");
+  EXPECT_EQ(ToUtf8(PackMember(method, 6)),
+            "Method^G^A^^^" + ToUtf8(EncodeText(u"*This, a.l, s$ = \"x, y\"")) + "|");
 }
 
 TEST(ClassModelRobustness, MalformedSourcesNeitherCrashNorMisreport) {

@@ -125,11 +125,8 @@ class Analysis {
       ShowIdeMessage(ide_, kMessagePrefix + quoted + u" doesn't exist!");
       return;
     }
-    for (const MemberEntry& member : entry->AllMembers) {
-      if (member.Kind != MemberKind::Method || !SameText(member.Name, u"Init") ||
-          member.Prefix != HiddenPrefix::None)
-        continue;
-      const Str parameters = ShownParameters(member);
+    if (const MemberEntry* init = PublicInit(*entry)) {
+      const Str parameters = ShownParameters(*init);
       if (parameters.empty())
         ShowIdeMessage(ide_, kMessagePrefix + (u"Init() of " + quoted + u" has no parameters!"));
       else

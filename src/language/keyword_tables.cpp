@@ -1,6 +1,8 @@
 #include "language/keyword_tables.h"
 
-#include "text/text.h"
+#include <algorithm>
+
+#include "foundation/scanner.h"
 
 namespace qblx {
 
@@ -12,6 +14,66 @@ bool IsToolsetWord(std::u16string_view word, std::span<const std::u16string_view
     if (i == w.size()) return true;
   }
   return false;
+}
+
+namespace {
+
+constexpr std::array<ReservedWord, 111> kPureBasicWords = {{
+    {u"Align", u""}, {u"And", u""}, {u"Array", u""}, {u"As", u""}, {u"Break", u""},
+    {u"CallDebugger", u""}, {u"Case", u""}, {u"CompilerCase", u""}, {u"CompilerDefault", u""},
+    {u"CompilerElse", u""}, {u"CompilerElseIf", u""}, {u"CompilerEndIf", u""},
+    {u"CompilerEndSelect", u""}, {u"CompilerError", u""}, {u"CompilerIf", u"CompilerEndIf"},
+    {u"CompilerSelect", u"CompilerEndSelect"}, {u"CompilerWarning", u""}, {u"Continue", u""},
+    {u"Data", u""}, {u"DataSection", u"EndDataSection"}, {u"Debug", u""}, {u"DebugLevel", u""},
+    {u"Declare", u""}, {u"DeclareC", u""}, {u"DeclareCDLL", u""}, {u"DeclareDLL", u""},
+    {u"DeclareModule", u"EndDeclareModule"}, {u"Default", u""}, {u"Define", u""}, {u"Dim", u""},
+    {u"DisableASM", u""}, {u"DisableDebugger", u""}, {u"DisableExplicit", u""}, {u"Else", u""},
+    {u"ElseIf", u""}, {u"EnableASM", u""}, {u"EnableDebugger", u""}, {u"EnableExplicit", u""},
+    {u"End", u""}, {u"EndDataSection", u""}, {u"EndDeclareModule", u""}, {u"EndEnumeration", u""},
+    {u"EndIf", u""}, {u"EndImport", u""}, {u"EndInterface", u""}, {u"EndMacro", u""},
+    {u"EndModule", u""}, {u"EndProcedure", u""}, {u"EndSelect", u""}, {u"EndStructure", u""},
+    {u"EndStructureUnion", u""}, {u"EndWith", u""}, {u"Enumeration", u"EndEnumeration"},
+    {u"EnumerationBinary", u"EndEnumeration"}, {u"Extends", u""}, {u"FakeReturn", u""},
+    {u"For", u"Next"}, {u"ForEach", u"Next"}, {u"ForEver", u""}, {u"Global", u""},
+    {u"Gosub", u""}, {u"Goto", u""}, {u"If", u"EndIf"}, {u"Import", u"EndImport"},
+    {u"ImportC", u"EndImport"}, {u"IncludeBinary", u""}, {u"IncludeFile", u""},
+    {u"IncludePath", u""}, {u"Interface", u"EndInterface"}, {u"List", u""},
+    {u"Macro", u"EndMacro"}, {u"MacroExpandedCount", u""}, {u"Map", u""},
+    {u"Module", u"EndModule"}, {u"NewList", u""}, {u"NewMap", u""}, {u"Next", u""}, {u"Not", u""},
+    {u"Or", u""}, {u"Procedure", u"EndProcedure"}, {u"ProcedureC", u"EndProcedure"},
+    {u"ProcedureCDLL", u"EndProcedure"}, {u"ProcedureDLL", u"EndProcedure"},
+    {u"ProcedureReturn", u""}, {u"Protected", u""}, {u"Prototype", u""}, {u"PrototypeC", u""},
+    {u"Read", u""}, {u"ReDim", u""}, {u"Repeat", u"Until"}, {u"Restore", u""}, {u"Return", u""},
+    {u"Runtime", u""}, {u"Select", u"EndSelect"}, {u"Shared", u""}, {u"Static", u""},
+    {u"Step", u""}, {u"Structure", u"EndStructure"}, {u"StructureUnion", u"EndStructureUnion"},
+    {u"Swap", u""}, {u"Threaded", u""}, {u"To", u""}, {u"UndefineMacro", u""}, {u"Until", u""},
+    {u"UnuseModule", u""}, {u"UseModule", u""}, {u"Wend", u""}, {u"While", u"Wend"},
+    {u"With", u"EndWith"}, {u"XIncludeFile", u""}, {u"XOr", u""}
+}};
+
+template <typename List, typename Word>
+bool Holds(const List& list, StrView name, Word word) {
+  return std::any_of(list.begin(), list.end(),
+                     [&](const auto& entry) { return SameText(word(entry), name); });
+}
+
+}  // namespace
+
+std::span<const ReservedWord> PureBasicWords() { return kPureBasicWords; }
+
+bool IsPureBasicKeyword(StrView word) {
+  return Holds(kPureBasicWords, word, [](const ReservedWord& w) { return w.word; });
+}
+
+bool IsToolsetKeyword(StrView word) {
+  return Holds(kToolsetKeywords, word, [](std::u16string_view w) { return w; });
+}
+
+bool IsIdentifier(StrView name) {
+  if (name.empty() || !IsWordStart(name[0])) return false;
+  for (size_t i = 1; i < name.size(); ++i)
+    if (!IsWordChar(name[i]) || (name[i] == u'$' && i + 1 != name.size())) return false;
+  return !IsPureBasicKeyword(name) && !IsToolsetKeyword(name);
 }
 
 }  // namespace qblx

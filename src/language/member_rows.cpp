@@ -9,8 +9,6 @@ bool EndsWith(StrView s, StrView suffix) {
   return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
 }
 
-bool StartsWith(StrView s, StrView prefix) { return s.substr(0, prefix.size()) == prefix; }
-
 // " (type = default)" and " (Public)" as the row shows them.
 Str Qualifiers(const MemberEntry& member, const MemberRowStyle& style) {
   const StrView type = !style.keepArrayOne && member.TypeText == u"[1]" ? StrView() : member.TypeText;
@@ -32,10 +30,14 @@ Str Visibility(const MemberEntry& member) {
 
 }  // namespace
 
-Str ShownParameters(const MemberEntry& member) {
-  Str parameters = DecodeText(member.Extra);
-  if (StartsWith(parameters, u"*This, ") || parameters == u"*This") parameters.erase(0, 7);
-  return parameters;
+Str ShownParameters(const MemberEntry& member) { return ParameterListText(member.Parameters); }
+
+const MemberEntry* PublicInit(const ClassEntry& entry) {
+  for (const MemberEntry& member : entry.AllMembers)
+    if (member.Kind == MemberKind::Method && SameText(member.Name, u"Init") &&
+        member.Prefix == HiddenPrefix::None)
+      return &member;
+  return nullptr;
 }
 
 bool IsForeignPrivate(const MemberEntry& member, StrView className) {

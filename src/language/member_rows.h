@@ -16,9 +16,13 @@ struct MemberRowStyle {
   bool withLines = true;      // rows carry the record's LineRef, else 0
 };
 
-// The parameter list a method-like record shows and a NewObject pastes: the
-// decoded list without the leading This pointer.
+// The parameter list a method-like record shows and a NewObject pastes: its
+// parameters as written, without the object pointer.
 Str ShownParameters(const MemberEntry& member);
+
+// The public Init method whose parameters a NewObject of the class takes,
+// or nullptr when the class has none.
+const MemberEntry* PublicInit(const ClassEntry& entry);
 
 // A private member of another class than `className` (an ancestor's).
 bool IsForeignPrivate(const MemberEntry& member, StrView className);

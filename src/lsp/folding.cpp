@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "language/keyword_tables.h"
-#include "lsp/keywords.h"
 #include "lsp/line_tokens.h"
 #include "lsp/resolve.h"
 

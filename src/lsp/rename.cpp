@@ -1,7 +1,7 @@
 #include "lsp/rename.h"
 
 #include "foundation/class_model.h"
-#include "lsp/keywords.h"
+#include "language/keyword_tables.h"
 #include "lsp/symbol_target.h"
 
 namespace qblx::lsp {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "language/keyword_tables.h"
 #include "lsp/class_names.h"
-#include "lsp/keywords.h"
 #include "lsp/line_tokens.h"
 #include "lsp/resolve.h"
 

@@ -11,40 +11,25 @@
 namespace qblx::lsp {
 namespace {
 
-// A signature whose label is `name` followed by `list` ("(a, b)"): one
-// parameter per comma outside inner parentheses, as offsets into the label
-// between its "(" and its final ")".
-SignatureAnswer Signature(StrView name, StrView list, StrView documentation) {
+// The signature of a call to `member` written as `name`: the label is the
+// name followed by the parameter list as the member rows show it, each
+// parameter given as the offsets of its spelling (without the blanks around
+// it) into the label.
+SignatureAnswer Signature(StrView name, const MemberEntry& member, StrView documentation) {
   SignatureAnswer signature;
-  signature.label = Str(name) + Str(list);
+  Str& label = signature.label;
+  label = Str(name) + u"(";
   signature.documentation = Str(documentation);
-  const Str& label = signature.label;
-  const size_t first = name.size() + 1, last = label.size() - 1;
-  size_t start = first;
-  int depth = 0;
-  for (size_t k = first; k <= last; ++k) {
-    const char16_t c = label[k];
-    if (k < last && c == u'(') ++depth;
-    if (k < last && c == u')') --depth;
-    if (k == last || (c == u',' && depth == 0)) {
-      if (k > first) signature.parameters.emplace_back(start, k);
-      start = k + 1;
-      while (start < last && label[start] == u' ') ++start;
-    }
+  for (size_t i = 0; i < member.Parameters.size(); ++i) {
+    if (i) label += u',';
+    const StrView spelling = member.Parameters[i].spelling();
+    const StrView trimmed = TrimBlanksView(spelling);
+    const size_t start = label.size() + size_t(trimmed.data() - spelling.data());
+    signature.parameters.emplace_back(start, start + trimmed.size());
+    label += spelling;
   }
+  label += u')';
   return signature;
-}
-
-// The parameter list of Init that the viewer pastes behind
-// "NewObject.Class" (cursor after the name), or nothing when the class has
-// no public Init.
-std::optional<Str> InitParameters(const CursorLine& cursor, size_t nameEnd) {
-  CollectingIde ide;
-  AnalyseAt(cursor, int64_t(nameEnd), ide);
-  if (!ide.inserted.empty()) return ide.inserted;
-  if (ide.messages.size() == 1 && ide.messages[0].find(u"has no parameters!") != Str::npos)
-    return Str(u"()");
-  return std::nullopt;
 }
 
 bool Callable(const MemberEntry& member) {
@@ -85,13 +70,13 @@ std::optional<SignatureAnswer> SignatureHelp(Workspace& ws, const PositionReques
     std::optional<SignatureAnswer> signature;
     if (ctx.LineTokens.PrevTokenView(kPbscTypeAny, 1) == u"." &&
         SameText(ctx.LineTokens.PrevTokenView(kPbscTypeAny, 2), u"NewObject")) {
-      if (const auto list = InitParameters(*cursor, nameEnd))
-        signature = Signature(nameText, *list, u"");
+      const ClassEntry* entry = FindClass(ctx, nameText);
+      const MemberEntry* init = entry ? PublicInit(*entry) : nullptr;
+      if (init) signature = Signature(nameText, *init, u"");
     } else if (nameStart > 0 && before[nameStart - 1] == u'\\') {
       const MemberEntry* member = ResolveMemberAccess(*cursor, nameStart, nameText);
       if (member && Callable(*member))
-        signature = Signature(member->Name, u"(" + ShownParameters(*member) + u")",
-                              MemberRowText(*member));
+        signature = Signature(member->Name, *member, MemberRowText(*member));
     }
     if (!signature) continue;
     signature->activeParameter = it->second;

@@ -61,5 +61,39 @@ TEST_F(SignatureHelpTest, InsideMethodCallsAndNewObject) {
   EXPECT_EQ(help["signatures"][0]["documentation"], "Init(w.d, h.d)\u00A0(Public)");
 }
 
+// Each parameter's offsets come from the member's parameter records, so a
+// comma inside a default's string or call is no parameter boundary.
+TEST_F(SignatureHelpTest, DefaultsHoldingCommas) {
+  Open("Comma.pb", Joined({
+                       "Class Greeter",                                                  // 0
+                       "  Public Method Init(name$ = \"a, b\", size.l = 1)",             // 1
+                       "  EndMethod",                                                    // 2
+                       "  Public Method Say(text$ = \"Hello, World\", n.l = Max(1, 2))",  // 3
+                       "  EndMethod",                                                    // 4
+                       "EndClass",                                                       // 5
+                       "Define *g.Greeter = NewObject.Greeter(",                         // 6
+                       "*g\\Say(\"x\", ",                                                // 7
+                   }));
+  const struct {
+    int line, character;
+    const char* label;
+    const char* parameters;
+    int active;
+  } cases[] = {
+      {6, 38, "Greeter(name$ = \"a, b\", size.l = 1)", R"([{"label":[8,22]},{"label":[24,34]}])",
+       0},
+      {7, 12, "Say(text$ = \"Hello, World\", n.l = Max(1, 2))",
+       R"([{"label":[4,26]},{"label":[28,43]}])", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const json help = At("textDocument/signatureHelp", "Comma.pb", c.line, c.character)["result"];
+    ASSERT_FALSE(help.is_null());
+    EXPECT_EQ(help["signatures"][0]["label"], c.label);
+    EXPECT_EQ(help["signatures"][0]["parameters"], json::parse(c.parameters));
+    EXPECT_EQ(help["activeParameter"], c.active);
+  }
+}
+
 }  // namespace
 }  // namespace qblx

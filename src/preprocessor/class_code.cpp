@@ -11,43 +11,29 @@ using namespace std::literals;
 
 namespace {
 
-// The first "," from `start` on that separates two parameters: one inside a
-// string literal (a default of "a, b") does not; npos if none.
-size_t ParameterComma(StrView parameters, size_t start) {
-  bool inString = false;
-  for (size_t i = start; i < parameters.size(); ++i) {
-    if (parameters[i] == u'"') inString = !inString;
-    if (parameters[i] == u',' && !inString) return i;
+// The argument the constructor passes on to Init for one parameter: its
+// spelling without the default value, an array, list or map as its bare
+// name with "()".
+Str InitArgument(const MemberParameter& parameter) {
+  Str part = TrimBlanks(parameter.spelling());
+  if (parameter.form() != ParameterForm::Plain && part.ends_with(u')')) {
+    const size_t keyword = parameter.form() == ParameterForm::Array ? 5
+                           : parameter.form() == ParameterForm::List ? 4
+                                                                    : 3;
+    const size_t open = part.find(u'(');
+    return part.substr(keyword, open - keyword) + u"()";
   }
-  return StrView::npos;
+  const size_t equals = part.find(u'=');
+  if (equals != Str::npos) part.resize(equals);
+  return part;
 }
 
-// The arguments the constructor passes on to Init: each parameter without its
-// default value, List/Array/Map parameters as their bare name with "()".
-Str InitArguments(StrView parameters) {
+// The arguments the constructor passes on to Init, one per parameter.
+Str InitArguments(const std::vector<MemberParameter>& parameters) {
   Str arguments;
-  size_t start = 0;
-  while (true) {
-    const size_t comma = ParameterComma(parameters, start);
-    Str part = TrimBlanks(
-        parameters.substr(start, comma == StrView::npos ? StrView::npos : comma - start));
-    struct Keyword {
-      StrView word;
-      size_t length;
-    };
-    for (const Keyword keyword : {Keyword{u"Array", 5}, Keyword{u"Map", 3}, Keyword{u"List", 4}}) {
-      if (StartsWithNoCase(part, keyword.word) && !part.empty() && part.back() == u')') {
-        const size_t open = part.find(u'(');
-        part = part.substr(keyword.length, open - keyword.length) + u"()";
-        break;
-      }
-    }
-    const size_t equals = part.find(u'=');
-    if (equals != Str::npos) part.resize(equals);
-    if (start != 0) arguments += u", ";
-    arguments += part;
-    if (comma == StrView::npos) break;
-    start = comma + 1;
+  for (size_t i = 0; i < parameters.size(); ++i) {
+    if (i) arguments += u", ";
+    arguments += InitArgument(parameters[i]);
   }
   return arguments;
 }
@@ -110,16 +96,12 @@ Str ClassCode(const ClassEntry& entry, StrView className, MemberCodes& memberCod
     if (member.Kind != MemberKind::Method || !SameText(member.Name, u"Init"sv) ||
         member.Prefix != HiddenPrefix::None)
       continue;
-    initParameters = DecodeText(member.Extra);
-    if (initParameters.starts_with(u"*This,"))
-      initParameters = TrimBlanks(DropLeft(initParameters, 6));
-    else if (initParameters == u"*This"sv)
-      initParameters.clear();
+    initParameters = TrimBlanks(ParameterListText(member.Parameters));
     if (initParameters.empty())
       initCall = u" : *NewObject\\" + member.Name + u"(*NewObject)";
     else
       initCall = u" : *NewObject\\" + member.Name + u"(*NewObject, " +
-                 InitArguments(initParameters) + u")";
+                 InitArguments(member.Parameters) + u")";
   }
   // The text around the members' parts, on its own to look at.
   Str glue;

@@ -509,7 +509,7 @@ void BuildMethodDeclarations(RunContext& ctx, StrView className, Str& out) {
   Str parameters;
   for (const MemberEntry& member : entry->Members) {
     if (member.Kind == MemberKind::Attribute) continue;
-    parameters = DecodeText(member.Extra);
+    parameters = ParameterListText(member);
     for (const StrView keyword : {u"Prototype"sv, u" : Declare"sv}) {
       out += keyword;
       out += member.TypeText;

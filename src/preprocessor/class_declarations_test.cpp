@@ -16,8 +16,10 @@ using Lines = std::vector<std::string>;
 
 MemberEntry Routine(const char* kind, const char* name, const char* owner, const char* prefix,
                     const char* type, const char* parameters) {
-  return MemberEntry{KindFromText(U(kind)), U(name), U(owner), PrefixFromText(U(prefix)),
-                     U(type), EncodeText(U(parameters)), {}};
+  MemberEntry record{KindFromText(U(kind)), U(name), U(owner), PrefixFromText(U(prefix)),
+                     U(type), {}, {}};
+  SetParameters(record, parameters);
+  return record;
 }
 
 MemberEntry Method(const char* name, const char* owner, const char* prefix = "",

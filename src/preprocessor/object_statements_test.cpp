@@ -15,7 +15,9 @@ ClassEntry Class(const char* name, std::vector<MemberEntry> all = {}) {
 }
 
 MemberEntry Member(const char* kind, const char* name, const char* owner) {
-  return MemberEntry{KindFromText(U(kind)), U(name), U(owner), {}, {}, EncodeText(u"*This"), {}};
+  MemberEntry record{KindFromText(U(kind)), U(name), U(owner), {}, {}, {}, {}};
+  record.TakesObject = true;
+  return record;
 }
 
 void AddModel(RunContext& ctx) {

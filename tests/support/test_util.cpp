@@ -26,6 +26,16 @@ std::vector<std::string> TestRun::Tokens(const std::string& line) {
   return out;
 }
 
+void SetParameters(MemberEntry& member, const std::string& list) {
+  std::string rest = list;
+  member.TakesObject = rest.starts_with("*This");
+  if (member.TakesObject) rest.erase(0, rest.starts_with("*This, ") ? 7 : 5);
+  TestRun run;
+  run.SetLines({"Class Q", "Public Prototype P(" + rest + ")", "EndClass"});
+  ParseClasses(run.ctx);
+  member.Parameters = run.ctx.ClassEntries.at(0).Members[0].Parameters;
+}
+
 std::vector<std::string> ShapeAndCircleSource() {
   return {"Class Shape",
           "  Public Abstract.d Area()",

@@ -27,6 +27,11 @@ struct TestRun {
   std::vector<std::string> Tokens(const std::string& line);
 };
 
+// Gives a hand-made method-like record the parameters the class parser reads
+// from `list`, a parameter list as the generated declarations write it: a
+// leading "*This" is the object pointer (TakesObject).
+void SetParameters(MemberEntry& member, const std::string& list);
+
 // The class Shape (an abstract and a private method) and the class Circle
 // derived from it, which overrides the abstract method, uses This and calls
 // Parent: sixteen source lines.
