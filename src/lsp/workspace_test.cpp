@@ -222,6 +222,34 @@ TEST_F(WorkspaceTest, AnIncludeFileOpenedAloneCompletesWithItsSource) {
   EXPECT_NE(hover.dump().find("Init(name$)"), std::string::npos) << hover;
 }
 
+// Two include files each use a pointer of the same name for their own
+// class: each use belongs to the class its own file declares, as the
+// compiler reads the files one after the other.
+TEST_F(WorkspaceTest, SameNamedPointersOfSiblingIncludeFiles) {
+  folder.Write("lib/A.pbi",
+               "Class A\n"                                     // 0
+               "  Public Method Go()\n"                        // 1
+               "  EndMethod\n"                                 // 2
+               "EndClass\n"                                    // 3
+               "Procedure UseA()\n"                            // 4
+               "  Protected *o.A = NewObject.A()\n"            // 5
+               "  *o\\Go()\n"                                  // 6
+               "EndProcedure\n");                              // 7
+  folder.Write("lib/B.pbi",
+               "Class B\n"                                     // 0
+               "  Public Method Go()\n"                        // 1
+               "  EndMethod\n"                                 // 2
+               "EndClass\n"                                    // 3
+               "Procedure UseB()\n"                            // 4
+               "  Protected *o.B = NewObject.B()\n"            // 5
+               "  *o\\Go()\n"                                  // 6
+               "EndProcedure\n");                              // 7
+  folder.Write("Two.pb", "XIncludeFile \"lib/A.pbi\"\nXIncludeFile \"lib/B.pbi\"\n");
+  Initialize(true);
+  EXPECT_EQ(References("lib/A.pbi", 1, 17), (std::vector<std::string>{"A.pbi:1:16", "A.pbi:6:5"}));
+  EXPECT_EQ(References("lib/B.pbi", 6, 7), (std::vector<std::string>{"B.pbi:1:16", "B.pbi:6:5"}));
+}
+
 TEST_F(WorkspaceTest, FollowsTheDisk) {
 #ifdef _WIN32
   GTEST_SKIP() << "under Wine the new file is not seen through its folder's time";
