@@ -30,7 +30,12 @@ Str Visibility(const MemberEntry& member) {
 
 }  // namespace
 
-Str ShownParameters(const MemberEntry& member) { return ParameterListText(member.Parameters); }
+Str ShownParameters(const MemberEntry& member) {
+  Str parameters = ParameterListText(member.Parameters);
+  // A prototype that names the object itself shows it no more than a method.
+  if (parameters.starts_with(u"*This, ") || parameters == u"*This") parameters.erase(0, 7);
+  return parameters;
+}
 
 const MemberEntry* PublicInit(const ClassEntry& entry) {
   for (const MemberEntry& member : entry.AllMembers)

@@ -17,18 +17,23 @@ namespace {
 // it) into the label.
 SignatureAnswer Signature(StrView name, const MemberEntry& member, StrView documentation) {
   SignatureAnswer signature;
-  Str& label = signature.label;
-  label = Str(name) + u"(";
   signature.documentation = Str(documentation);
-  for (size_t i = 0; i < member.Parameters.size(); ++i) {
-    if (i) label += u',';
-    const StrView spelling = member.Parameters[i].spelling();
+  // The list as the rows show it: a prototype that names the object itself
+  // shows it no more than a method does (ShownParameters).
+  const Str all = ParameterListText(member.Parameters);
+  const Str shown = ShownParameters(member);
+  const size_t cut = all.size() - shown.size();
+  signature.label = Str(name) + u"(" + shown + u")";
+  size_t at = 0;  // where the parameter's spelling starts in `all`
+  for (const MemberParameter& parameter : member.Parameters) {
+    const StrView spelling = parameter.spelling();
     const StrView trimmed = TrimBlanksView(spelling);
-    const size_t start = label.size() + size_t(trimmed.data() - spelling.data());
-    signature.parameters.emplace_back(start, start + trimmed.size());
-    label += spelling;
+    const size_t start = at + size_t(trimmed.data() - spelling.data());
+    at += spelling.size() + 1;  // and its comma
+    if (start < cut) continue;
+    const size_t offset = name.size() + 1 + start - cut;
+    signature.parameters.emplace_back(offset, offset + trimmed.size());
   }
-  label += u')';
   return signature;
 }
 

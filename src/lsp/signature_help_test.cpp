@@ -73,6 +73,11 @@ TEST_F(SignatureHelpTest, DefaultsHoldingCommas) {
                        "EndClass",                                                       // 5
                        "Define *g.Greeter = NewObject.Greeter(",                         // 6
                        "*g\\Say(\"x\", ",                                                // 7
+                       "Class Caller",                                                   // 8
+                       "  Public Prototype.l Call(*This, x.l)",                           // 9
+                       "EndClass",                                                       // 10
+                       "Define *k.Caller",                                               // 11
+                       "*k\\Call(",                                                      // 12
                    }));
   const struct {
     int line, character;
@@ -84,6 +89,8 @@ TEST_F(SignatureHelpTest, DefaultsHoldingCommas) {
        0},
       {7, 12, "Say(text$ = \"Hello, World\", n.l = Max(1, 2))",
        R"([{"label":[4,26]},{"label":[28,43]}])", 1},
+      // A prototype naming the object itself shows it as the member rows do.
+      {12, 8, "Call(x.l)", R"([{"label":[5,8]}])", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
