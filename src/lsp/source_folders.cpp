@@ -1,5 +1,9 @@
 #include "lsp/source_folders.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -27,11 +31,22 @@ Str FromNative(const fs::path& path) {
 #endif
 }
 
+// The last write time of a file or folder (a folder's changes when an
+// entry is added or removed).
 std::optional<int64_t> TimeOf(const fs::path& path) {
+#ifdef _WIN32
+  // The C runtime's stat, under the standard library's, cannot read every
+  // folder's time; the file system's own attributes can.
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
+  return int64_t((uint64_t(data.ftLastWriteTime.dwHighDateTime) << 32) |
+                 data.ftLastWriteTime.dwLowDateTime);
+#else
   std::error_code error;
   const fs::file_time_type time = fs::last_write_time(path, error);
   if (error) return std::nullopt;
   return int64_t(time.time_since_epoch().count());
+#endif
 }
 
 }  // namespace

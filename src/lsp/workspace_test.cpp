@@ -118,11 +118,7 @@ TEST(SourceFolders, ListsSourcesWithoutHiddenFoldersLinkedLoopsOrTranslations) {
   for (const lsp::Stamped& file : listing.files)
     files.push_back(fs::path(ToUtf8(file.path)).lexically_relative(folder.path()).generic_string());
   EXPECT_EQ(files, expected);
-#ifndef _WIN32
-  // Under Wine a folder's time cannot always be read, so not every folder is
-  // watched there.
   EXPECT_EQ(listing.folders.size(), 3u);  // the root, lib and lib/deep
-#endif
 }
 
 TEST_F(WorkspaceTest, IndexesTheFoldersWithProgress) {
@@ -251,9 +247,6 @@ TEST_F(WorkspaceTest, SameNamedPointersOfSiblingIncludeFiles) {
 }
 
 TEST_F(WorkspaceTest, FollowsTheDisk) {
-#ifdef _WIN32
-  GTEST_SKIP() << "under Wine the new file is not seen through its folder's time";
-#endif
   Initialize(true);
   Open("lib/Shapes.pbi");
   ASSERT_EQ(References("lib/Shapes.pbi", 3, 18).size(), 3u);
