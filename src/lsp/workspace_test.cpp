@@ -194,7 +194,7 @@ TEST_F(WorkspaceTest, AnIncludeFileOpenedAloneHasTheMessagesOfItsSource) {
                 json{{"textDocument", {{"uri", Uri("lib/Rect.pbi")}, {"version", 2}}},
                      {"contentChanges", json::array({json{{"text", broken}}})}});
   const json list = client.WaitForDiagnostics(
-      Uri("lib/Rect.pbi"), [](const json& list) { return !list.empty(); });
+      Uri("lib/Rect.pbi"), [](const json& published) { return !published.empty(); });
   ASSERT_FALSE(list.is_null());
   EXPECT_EQ(list["params"]["diagnostics"][0]["message"],
             "Parent method \"Nope(name$)\" does Not exist in class \"Rect\"!");
