@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "foundation/line_filter.h"
 #include "foundation/run_context.h"
 #include "foundation/scanner.h"
 
@@ -128,6 +129,14 @@ constexpr BlockWord kBlockWords[] = {
     {u"EndPublic", Block::BeginPublic, Role::Close},
 };
 
+// Pieces of text that every block word holds one of, so that a line
+// without any holds no block word.
+constexpr NeedleSet kBlockNeedles = {
+    "if",        "select",    "while",     "wend",        "repeat", "until",  "for",
+    "next",      "with",      "procedure", "structure",   "interface", "datasection",
+    "module",    "enumeration", "import",  "macro",       "compiler", "class", "method",
+    "private",   "protect",   "public"};
+
 const BlockWord* FindBlockWord(StrView word) {
   for (const BlockWord& entry : kBlockWords)
     if (SameText(entry.word, word)) return &entry;
@@ -188,6 +197,10 @@ class BlockChecker {
     bool continued = false;
     for (size_t line = 0; line < lines_.size() && !lost_; ++line) {
       const StrView text = lines_[line].Text;
+      if (const std::optional<bool> next = QuickLine(text)) {
+        continued = *next;
+        continue;
+      }
       if (!ScanLineTokens(ctx_, text, views_)) continue;
       // Where a statement goes on from the line before, the line's first
       // word starts no statement.
@@ -219,6 +232,29 @@ class BlockChecker {
   }
 
  private:
+  // A line that can neither open, close nor name a block, judged from its
+  // text without tokenizing it: whether the statement goes on after it (a
+  // last ","). Nothing when the line must be read token by token: it holds
+  // a block word or what may hide one (a string, a character constant, a
+  // line break), may end in a "_", a macro's name may stand in it, or a
+  // macro's body is still to be named.
+  std::optional<bool> QuickLine(StrView text) const {
+    if (!macros_.names.empty() || (inMacro_ && macroName_.empty())) return std::nullopt;
+    if (kBlockNeedles.Any(text)) return std::nullopt;
+    StrView code = text;
+    for (size_t k = 0; k < text.size(); ++k) {
+      const char16_t c = text[k];
+      if (c == u'"' || c == u'\'' || c == u'\r' || c == u'\n') return std::nullopt;
+      if (c == u';') {
+        code = text.substr(0, k);
+        break;
+      }
+    }
+    code = TrimBlanksView(code);
+    if (!code.empty() && code.back() == u'_') return std::nullopt;
+    return !code.empty() && code.back() == u',';
+  }
+
   TokenView Neighbour(size_t i, int step) const {
     const size_t at = i + size_t(step);
     return at < views_.size() ? views_[at] : TokenView{};

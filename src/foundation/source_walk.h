@@ -61,6 +61,9 @@ class WalkObserver {
   // file's translation passes itself later (TranslateReadyLines), so that
   // the walk neither translates nor writes it.
   virtual bool HoldsTranslation(const WalkedFile& /*file*/) { return false; }
+  // Translation walks: true when the translated lines are wanted in memory
+  // only (an analysis), so that no file is written.
+  virtual bool DiscardsOutput() const { return false; }
   // An error in the user's code at line `line` of ctx.SourceLines (zero
   // based) and one-based column `column`: true when the observer takes it,
   // false to have it shown in the error box. Asked of ctx.observer.

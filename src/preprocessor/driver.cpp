@@ -68,6 +68,7 @@ class Translation final : public WalkObserver {
     RunTranslationPasses(ctx, file.level, [&] {
       if (also_) also_->FileModelled(ctx, file);
     });
+    if (also_ && also_->DiscardsOutput()) return;
     SaveSourceLines(ctx, file.level == topLevel_ ? destination_ : MarkerCopyName(file.path),
                     file.format);
   }

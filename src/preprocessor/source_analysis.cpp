@@ -256,6 +256,11 @@ class SourceAnalyser final : public WalkObserver {
                       std::make_move_iterator(found.end()));
   }
 
+  // A model analysis reads the translation for its messages alone; the
+  // others leave the translated files in the platform's memory for their
+  // callers.
+  bool DiscardsOutput() const override { return options_.model; }
+
   bool HoldsTranslation(const WalkedFile& file) override {
     held_ = options_.model && file.level == 1;
     return held_;

@@ -120,8 +120,8 @@ struct AnalysisOptions {
 };
 
 // Translates `file` (a full path) and, first, its include files through
-// `platform`, which keeps every write in memory. `platform` is reset before
-// the run.
+// `platform`, which keeps every write in memory (a model analysis writes
+// nothing). `platform` is reset before the run.
 SourceAnalysis AnalyseSource(OverlayPlatform& platform, StrView file,
                              const AnalysisOptions& options = {});
 
