@@ -37,13 +37,12 @@ const SourceLineList& WrittenLines(const Project& project, StrView path, bool ca
 }
 
 FileView ViewOf(const Project& project, StrView path, bool caseBlind) {
-  auto samePath = [&](StrView a, StrView b) { return caseBlind ? SameText(a, b) : a == b; };
   FileView view{Str(path), &WrittenLines(project, path, caseBlind), {}, {}};
   if (!project.model) return view;
   for (const ClassEntry& entry : project.model->ctx.ClassEntries)
-    if (samePath(entry.DeclarationFile, path)) view.classes.push_back(&entry);
+    if (SamePath(entry.DeclarationFile, path, caseBlind)) view.classes.push_back(&entry);
   for (const ProcedureEntry& procedure : project.model->Procedures)
-    if (samePath(procedure.DeclarationFile, path)) view.procedures.push_back(&procedure);
+    if (SamePath(procedure.DeclarationFile, path, caseBlind)) view.procedures.push_back(&procedure);
   return view;
 }
 

@@ -53,8 +53,13 @@ struct FileView {
   std::vector<const ProcedureEntry*> procedures;
 };
 
-// `path` as `project` holds it; paths compared without regard to letter
-// case when `caseBlind` (Windows).
+// Whether two paths name the same file: without regard to letter case when
+// `caseBlind` (Windows).
+inline bool SamePath(StrView a, StrView b, bool caseBlind) {
+  return caseBlind ? SameText(a, b) : a == b;
+}
+
+// `path` as `project` holds it; paths compared as SamePath does.
 FileView ViewOf(const Project& project, StrView path, bool caseBlind);
 // The lines of `path` as written, as `project` read them; none when it did not.
 const SourceLineList& WrittenLines(const Project& project, StrView path, bool caseBlind);

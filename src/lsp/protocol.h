@@ -60,15 +60,11 @@ struct PositionRequest {
   TextPosition position;
 };
 
-struct ReferencesRequest {
-  Str path;
-  TextPosition position;
+struct ReferencesRequest : PositionRequest {
   bool includeDeclaration = true;
 };
 
-struct RenameRequest {
-  Str path;
-  TextPosition position;
+struct RenameRequest : PositionRequest {
   Str newName;
 };
 

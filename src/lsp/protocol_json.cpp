@@ -9,12 +9,6 @@
 namespace qblx::lsp {
 namespace {
 
-std::string Text(const json& object, const char* key) {
-  const json& value = Field(object, key);
-  if (!value.is_string()) throw RpcError(error::kInvalidParams, std::string(key) + " must be text");
-  return value.get<std::string>();
-}
-
 TextPosition Position(const json& position) {
   const json& line = Field(position, "line");
   const json& character = Field(position, "character");
@@ -55,6 +49,12 @@ Str DocumentPath(const Workspace& ws, const json& params) {
   return path;
 }
 
+std::string TextField(const json& object, const char* key) {
+  const json& value = Field(object, key);
+  if (!value.is_string()) throw RpcError(error::kInvalidParams, std::string(key) + " must be text");
+  return value.get<std::string>();
+}
+
 json RangeJson(const LineRange& range) {
   return json{{"start", {{"line", range.line}, {"character", range.start}}},
               {"end", {{"line", range.line}, {"character", range.end}}}};
@@ -70,15 +70,14 @@ void ReadParams(const Workspace& ws, const json& params, PositionRequest& out) {
 }
 
 void ReadParams(const Workspace& ws, const json& params, ReferencesRequest& out) {
-  out.path = DocumentPath(ws, params);
-  out.position = Position(Field(params, "position"));
+  ReadParams(ws, params, static_cast<PositionRequest&>(out));
   if (const auto context = params.find("context"); context != params.end() && context->is_object())
     out.includeDeclaration = context->value("includeDeclaration", true);
 }
 
 void ReadParams(const Workspace& ws, const json& params, RenameRequest& out) {
   out.path = DocumentPath(ws, params);
-  out.newName = FromUtf8(Text(params, "newName"));
+  out.newName = FromUtf8(TextField(params, "newName"));
   out.position = Position(Field(params, "position"));
 }
 

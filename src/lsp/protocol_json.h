@@ -14,6 +14,9 @@ namespace qblx::lsp {
 class Workspace;
 
 json RangeJson(const LineRange& range);
+// The text member `key` of `object`; RpcError(kInvalidParams) when it is
+// missing or no text.
+std::string TextField(const json& object, const char* key);
 // The path of params.textDocument.uri; RpcError for a missing or non-file URI.
 Str DocumentPath(const Workspace& ws, const json& params);
 

@@ -107,11 +107,11 @@ std::optional<Declaration> FindClassDeclaration(Workspace& ws, const Project& pr
                                                 StrView className) {
   const ClassEntry* entry = FindClass(project.model->ctx, className);
   if (!entry || entry->DeclarationFile.empty()) return std::nullopt;
-  const FileView file = FileOf(ws, entry->DeclarationFile);
+  const SourceLineList& lines = WrittenLines(project, entry->DeclarationFile, ws.windows());
   Declaration found{entry->DeclarationFile, entry->DeclarationLine, 0, 0,
                     ClassRowText(*project.model, entry->Name)};
-  if (entry->DeclarationLine >= 0 && size_t(entry->DeclarationLine) < file.lines->size()) {
-    const Str& text = (*file.lines)[size_t(entry->DeclarationLine)].Text;
+  if (entry->DeclarationLine >= 0 && size_t(entry->DeclarationLine) < lines.size()) {
+    const Str& text = lines[size_t(entry->DeclarationLine)].Text;
     const size_t keyword = WordColumn(text, u"Class");
     const size_t at = WordColumn(text, entry->Name, keyword == Str::npos ? 0 : keyword + 5);
     if (at != Str::npos) found.start = at, found.end = at + entry->Name.size();
@@ -123,10 +123,10 @@ std::optional<Declaration> FindMemberDeclaration(Workspace& ws, const Project& p
                                                  const MemberEntry& record) {
   const ClassEntry* owner = FindClass(project.model->ctx, record.Owner);
   if (!owner || owner->DeclarationFile.empty()) return std::nullopt;
-  const FileView file = FileOf(ws, owner->DeclarationFile);
+  const SourceLineList& lines = WrittenLines(project, owner->DeclarationFile, ws.windows());
   Declaration found{owner->DeclarationFile, record.DeclarationLine, 0, 0, MemberRowText(record)};
-  if (record.DeclarationLine >= 0 && size_t(record.DeclarationLine) < file.lines->size()) {
-    const size_t at = WordColumn((*file.lines)[size_t(record.DeclarationLine)].Text, record.Name);
+  if (record.DeclarationLine >= 0 && size_t(record.DeclarationLine) < lines.size()) {
+    const size_t at = WordColumn(lines[size_t(record.DeclarationLine)].Text, record.Name);
     if (at != Str::npos) found.start = at, found.end = at + record.Name.size();
   }
   return found;

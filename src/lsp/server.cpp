@@ -41,12 +41,6 @@ json Capabilities() {
   };
 }
 
-std::string TextField(const json& object, const char* key) {
-  const json& value = Field(object, key);
-  if (!value.is_string()) throw RpcError(error::kInvalidParams, std::string(key) + " must be text");
-  return value.get<std::string>();
-}
-
 }  // namespace
 
 Server::Server(Platform& system) : ws_(system) { Register(); }

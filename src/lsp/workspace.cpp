@@ -8,7 +8,7 @@ namespace qblx::lsp {
 
 std::string Workspace::UriOf(StrView path) const { return UriFromPath(EditorPath(path), windows()); }
 
-bool Workspace::SamePath(StrView a, StrView b) const { return windows() ? SameText(a, b) : a == b; }
+bool Workspace::SamePath(StrView a, StrView b) const { return lsp::SamePath(a, b, windows()); }
 
 Str Workspace::EditorPath(StrView path) const {
   for (const Str& open : open_)
