@@ -58,10 +58,10 @@ shot() {
   (cd "$work/project" && exec "$@") &
   tool_pid=$!
   for _ in $(seq 1 100); do
-    xwininfo -root -tree | grep -q "\"$title\"" && break
+    xwininfo -root -tree | grep "\"$title\"" >/dev/null && break
     sleep 0.1
   done
-  xwininfo -root -tree | grep -q "\"$title\"" || { echo "no window \"$title\"" >&2; exit 1; }
+  xwininfo -root -tree | grep "\"$title\"" >/dev/null || { echo "no window \"$title\"" >&2; exit 1; }
   sleep 1  # let it paint
   import -window root "$work/$name-screen.png"
   /usr/bin/convert "$work/$name-screen.png" -trim +repage "$root/docs/$name.png"
