@@ -151,7 +151,9 @@ TEST_F(LinuxIde, TranslationErrorsAtDebugStartAreWindowsOnlyOnADisplay) {
     ASSERT_TRUE(outcome.ended);
     EXPECT_EQ(outcome.exitCode, 0);
     EXPECT_EQ(outcome.errors, compile + ":3:19: error: Class not found: Shap\n" + compile +
-                                  ":4:19: error: Class not found: Shpe\n");
+                                  ":3:19: note: did you mean \"Shape\"?\n" + compile +
+                                  ":4:19: error: Class not found: Shpe\n" + compile +
+                                  ":4:19: note: did you mean \"Shape\"?\n");
     EXPECT_FALSE(x.FindWindow(kErrorTitle));
   }
 }
