@@ -116,6 +116,36 @@ TEST_F(LinuxIde, ViewerOnCtrl1EditsTheSourceThroughTheTemporaryCopy) {
             "CheckBoxGadget_OnlyPublic = 1\r\nTreeGadget_State = 0\r\n");
 }
 
+// Why the viewer cannot complete, which it would write into the IDE's log
+// on Windows, comes in a window at the pointer: the IDE drops a tool's
+// output. The source stays as it was.
+TEST_F(LinuxIde, ViewerMessagesAreWindows) {
+  XInput x;
+  ASSERT_TRUE(x.connected()) << "no X display";
+  const struct {
+    const char* what;
+    std::string source;
+    int line, column;
+  } cases[] = {
+      {"a class that does not exist", std::string(kShapes) + "*c = NewObject.Cricle\n", 10, 21},
+      {"a pointer without a class", "Define *q\n*q\\\n", 2, 4},
+      {"an attribute of a basic type", std::string(kShapes) + "Define *s.Shape\n*s\\w\\\n", 11, 7},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Editor editor{Source("Main.pb", c.source), c.source, c.line, c.column};
+    IdeToolRunner runner = Runner();
+    ASSERT_TRUE(runner.Start(ViewerTool(), editor));
+    const Window window = x.WaitForWindow(kViewerTitle, kDeadlineMs);
+    ASSERT_NE(window, 0u);
+    x.Press(window, "Return");
+    const ToolOutcome outcome = runner.Finish(kDeadlineMs);
+    ASSERT_TRUE(outcome.ended);
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_EQ(outcome.editor.text, c.source);
+  }
+}
+
 TEST_F(LinuxIde, TranslationErrorsAtDebugStartAreWindowsOnlyOnADisplay) {
   XInput x;
   ASSERT_TRUE(x.connected()) << "no X display";
