@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "runtime/ast.h"
+#include "runtime/text.h"
 
 namespace qblx::pbrun {
 
@@ -27,7 +28,6 @@ Machine::Machine(const Program& p, uint64_t limit) : program(p), maxSteps(limit)
   blocks_.resize(2);
   blocks_[1].data.assign(p.globalSize, 0);
   blocks_[1].alive = true;
-  strings_.emplace_back();  // number 0: no string
   frames.push_back(kGlobals);
 }
 
@@ -148,27 +148,45 @@ void Machine::StoreD(uint64_t a, Bt bt, double v) {
   }
 }
 
+std::u16string Machine::ReadUnits(uint64_t p, int64_t maxUnits) {
+  At(p, 0);
+  const Block& b = blocks_[p >> 32];
+  const size_t offset = size_t(p & 0xFFFFFFFFu);
+  std::u16string out;
+  for (size_t at = offset; maxUnits < 0 || int64_t(out.size()) < maxUnits; at += 2) {
+    if (at + 2 > b.data.size()) {
+      if (maxUnits < 0 && at == b.data.size()) break;  // the block ends the text
+      Fail("Invalid memory access: outside the memory block.");
+    }
+    const char16_t c = char16_t(b.data[at] | (b.data[at + 1] << 8));
+    if (c == 0) break;
+    out += c;
+  }
+  return out;
+}
+
 std::string Machine::LoadS(uint64_t a) {
-  const int64_t id = LoadI(a, Bt::I);
-  if (id == 0) return std::string();
-  if (id < 0 || size_t(id) >= strings_.size()) Fail("Invalid memory access: no string here.");
-  return strings_[size_t(id)];
+  const uint64_t p = uint64_t(LoadI(a, Bt::I));
+  if (p == 0) return std::string();
+  return FromUnits(ReadUnits(p, -1));
 }
 
 void Machine::StoreS(uint64_t a, std::string v) {
-  int64_t id = LoadI(a, Bt::I);
-  if (id < 0 || size_t(id) >= strings_.size()) Fail("Invalid memory access: no string here.");
-  if (id == 0) {
-    if (!freeStrings_.empty()) {
-      id = freeStrings_.back();
-      freeStrings_.pop_back();
-    } else {
-      id = int64_t(strings_.size());
-      strings_.emplace_back();
-    }
-    StoreI(a, Bt::I, id);
+  const uint64_t old = uint64_t(LoadI(a, Bt::I));
+  const std::u16string units = ToUnits(v);
+  const uint64_t p = NewBlock((units.size() + 1) * 2);
+  uint8_t* bytes = At(p, (units.size() + 1) * 2);
+  for (size_t k = 0; k < units.size(); ++k) {
+    bytes[2 * k] = uint8_t(units[k] & 0xFF);
+    bytes[2 * k + 1] = uint8_t(units[k] >> 8);
   }
-  strings_[size_t(id)] = std::move(v);
+  StoreI(a, Bt::I, int64_t(p));
+  if (old) FreeBlock(old);
+}
+
+uint64_t Machine::StringAddress(uint64_t a) {
+  if (LoadI(a, Bt::I) == 0) StoreS(a, std::string());
+  return uint64_t(LoadI(a, Bt::I));
 }
 
 size_t Machine::SizeOfType(const Type& t) const {
@@ -289,12 +307,9 @@ void Machine::InitValue(uint64_t address, const Type& t) {
 void Machine::ClearValue(uint64_t address, const Type& t) {
   if (t.ptr) return;
   if (t.bt == Bt::S) {
-    const int64_t id = LoadI(address, Bt::I);
-    if (id > 0 && size_t(id) < strings_.size()) {
-      strings_[size_t(id)].clear();
-      freeStrings_.push_back(id);
-    }
+    const uint64_t p = uint64_t(LoadI(address, Bt::I));
     StoreI(address, Bt::I, 0);
+    if (p) FreeBlock(p);
   } else if (t.bt == Bt::Struct && program.structs[size_t(t.sid)].dynamic) {
     ClearStruct(address, t.sid);
   }

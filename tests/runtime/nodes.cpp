@@ -3,14 +3,33 @@
 #include <cmath>
 #include <cstdio>
 
+#include "runtime/builtins.h"
+#include "runtime/text.h"
+
 namespace qblx::pbrun {
 
-std::string FloatText(double v) {
-  if (std::isnan(v)) return "NaN";
-  if (std::isinf(v)) return v > 0 ? "+Infinity" : "-Infinity";
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.15g", v);
-  return buffer;
+bool IsSingle(const Expr& e) {
+  if (e.et != Et::Float) return false;
+  if (e.IsPlace()) {
+    const Place& p = static_cast<const Place&>(e);
+    return p.type.bt == Bt::F && !p.type.ptr;
+  }
+  if (const auto* c = dynamic_cast<const CallProc*>(&e)) return c->proc->sig.ret == Bt::F;
+  if (const auto* c = dynamic_cast<const CallPtr*>(&e)) return c->proto->sig.ret == Bt::F;
+  if (const auto* b = dynamic_cast<const BuiltinCall*>(&e)) return SingleBuiltin(*b);
+  if (const auto* u = dynamic_cast<const Unary*>(&e)) return IsSingle(*u->a);
+  if (const auto* a = dynamic_cast<const Arith*>(&e)) {
+    // Single when every float in it is single.
+    const bool x = a->a->et != Et::Float || IsSingle(*a->a), y = a->b->et != Et::Float || IsSingle(*a->b);
+    return x && y;
+  }
+  return false;
+}
+
+std::string FloatText(const Expr& e, double v) { return DebugFloat(v, IsSingle(e)); }
+
+std::string JoinedFloatText(const Expr& e, double v) {
+  return DecimalText(IsSingle(e) ? double(float(v)) : v, -1);
 }
 
 int64_t Expr::I(Machine& m) {
@@ -27,7 +46,7 @@ double Expr::D(Machine& m) {
 }
 std::string Expr::S(Machine& m) {
   if (et == Et::Int) return std::to_string(I(m));
-  if (et == Et::Float) return FloatText(D(m));
+  if (et == Et::Float) return JoinedFloatText(*this, D(m));
   m.Fail("A string is expected.");
 }
 
@@ -113,8 +132,7 @@ std::string Concat::S(Machine& m) {
 int64_t Compare::I(Machine& m) {
   int c = 0;
   if (mode == Et::Str) {
-    const std::string x = a->S(m), y = b->S(m);
-    c = x < y ? -1 : x > y ? 1 : 0;
+    c = CompareText(a->S(m), b->S(m));
   } else if (mode == Et::Float) {
     const double x = a->D(m), y = b->D(m);
     c = x < y ? -1 : x > y ? 1 : 0;
@@ -377,7 +395,7 @@ Flow SelectStmt::Run(Machine& m) {
     for (auto& [lo, hi] : c.values) {
       bool hit;
       if (str) {
-        hit = hi ? (s >= lo->S(m) && s <= hi->S(m)) : s == lo->S(m);
+        hit = hi ? (CompareText(s, lo->S(m)) >= 0 && CompareText(s, hi->S(m)) <= 0) : s == lo->S(m);
       } else if (flt || lo->et == Et::Float || (hi && hi->et == Et::Float)) {
         const double x = flt ? d : double(i);
         hit = hi ? (x >= lo->D(m) && x <= hi->D(m)) : x == lo->D(m);
@@ -492,7 +510,7 @@ Flow ReturnStmt::Run(Machine& m) {
 
 Flow DebugStmt::Run(Machine& m) {
   if (v->et == Et::Str) m.out += v->S(m);
-  else if (v->et == Et::Float) m.out += FloatText(v->D(m));
+  else if (v->et == Et::Float) m.out += FloatText(*v, v->D(m));
   else m.out += std::to_string(v->I(m));
   m.out += '\n';
   if (m.out.size() > (size_t(64) << 20)) m.Fail("The program's output is too large.");

@@ -12,6 +12,7 @@
 #include "runtime/builtins.h"
 #include "runtime/lexer.h"
 #include "runtime/nodes.h"
+#include "runtime/text.h"
 
 namespace qblx::pbrun {
 
@@ -230,6 +231,21 @@ class Parser final : public DirectiveHooks {
                                              "#pb_character", "#pb_long", "#pb_integer", "#pb_quad",
                                              "#pb_float", "#pb_double", "#pb_string"};
     for (int k = 0; k < 11; ++k) add(kSortTypes[k], k + 1);
+    // Options of the string functions (see builtin_ids.h).
+    add("#pb_utf8", 12);
+    add("#pb_bytelength", 0x100);
+    add("#pb_string_nozero", 0x200);
+    add("#pb_string_casesensitive", 0);
+    add("#pb_string_nocase", 1);
+    add("#pb_string_nocaseascii", 1);
+    add("#pb_string_inplace", 2);
+    add("#pb_string_escapeinternal", 0);
+    add("#pb_string_escapexml", 1);
+    add("#pb_string_escapejson", 2);
+    add("#pb_string_equal", 0);
+    add("#pb_string_lower", -1);
+    add("#pb_string_greater", 1);
+    add("#pb_memory_noclear", 1);
     addS("#crlf$", "\r\n");
     addS("#lf$", "\n");
     addS("#cr$", "\r");
@@ -550,7 +566,8 @@ class Parser final : public DirectiveHooks {
     const std::string s(t.text);
     if (s[0] == '\'') {
       if (s.size() < 3) Fail(t, "Bad character constant.");
-      return Make<IntLit>(static_cast<unsigned char>(s[1]));
+      const std::u16string c = ToUnits(std::string_view(s).substr(1, s.size() - 2));
+      return Make<IntLit>(c.empty() ? 0 : c[0]);
     }
     if (s[0] == '$' || s[0] == '%') {
       std::string digits;

@@ -1,0 +1,231 @@
+// pbrun_conformance REFERENCE_DIR: runs the examples of the PureBasic
+// reference whose output the text states (a line such as
+// `Debug Len("abc") ; will display 3`) and reports, per file and in all, how
+// many outputs the runtime agreed on, differed on, or could not run.
+// Nothing of the reference is kept: it is read where it lies, at run time.
+// Exit code 77 (skipped) when the folder is absent.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "runtime/pbrun.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Statement {
+  size_t line;           // in the example, from 0
+  std::string expected;  // without its quotes; "..." at the end: a prefix
+};
+
+struct Example {
+  std::string file;
+  size_t firstLine;  // of the file, from 1
+  std::vector<std::string> lines;
+  std::vector<Statement> stated;
+};
+
+// The comment of a line: after the first ';' outside strings and characters.
+std::string CommentOf(const std::string& line) {
+  bool inString = false, escaped = false, inChar = false;
+  for (size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (inString) {
+      if (escaped && c == '\\' && i + 1 < line.size()) ++i;
+      else if (c == '"') inString = false;
+    } else if (inChar) {
+      if (c == '\'') inChar = false;
+    } else if (c == '"') {
+      inString = true;
+      escaped = i > 0 && line[i - 1] == '~';
+    } else if (c == '\'') {
+      inChar = true;
+    } else if (c == ';') {
+      return line.substr(i + 1);
+    }
+  }
+  return std::string();
+}
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// The output a comment states, if it states one as a literal.
+bool StatedOutput(const std::string& comment, std::string& out) {
+  const std::string low = Lower(comment);
+  size_t at = std::string::npos, len = 0;
+  for (const char* word : {"will display", "will print", "will give", "will show", "displays"}) {
+    const size_t k = low.find(word);
+    if (k != std::string::npos && k < at) {
+      at = k;
+      len = std::string(word).size();
+    }
+  }
+  if (at == std::string::npos || low.find("approximately") != std::string::npos) return false;
+  size_t i = at + len;
+  while (i < comment.size() && (comment[i] == ' ' || comment[i] == ':')) ++i;
+  if (i >= comment.size()) return false;
+  const char q = comment[i];
+  if (q == '"' || q == '\'') {
+    const size_t end = comment.rfind(q);
+    if (end <= i) return false;
+    // The last quote of the same kind closes it (quotes may be inside).
+    out = comment.substr(i + 1, end - i - 1);
+    return true;
+  }
+  // A bare number.
+  size_t end = i;
+  while (end < comment.size() && comment[end] != ' ' && comment[end] != '\t') ++end;
+  out = comment.substr(i, end - i);
+  while (!out.empty() && (out.back() == '.' || out.back() == ',')) out.pop_back();
+  return !out.empty() && (out[0] == '-' || out[0] == '+' || (out[0] >= '0' && out[0] <= '9'));
+}
+
+std::vector<Example> ExamplesOf(const fs::path& path, const std::string& name) {
+  std::vector<Example> examples;
+  std::ifstream in(path, std::ios::binary);
+  std::string line;
+  size_t number = 0;
+  Example* open = nullptr;
+  while (std::getline(in, line)) {
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const size_t first = line.find_first_not_of(" \t");
+    const std::string word = first == std::string::npos ? std::string() : line.substr(first);
+    if (!open && word.rfind("@Code", 0) == 0) {
+      examples.push_back(Example{name, number + 1, {}, {}});
+      open = &examples.back();
+      continue;
+    }
+    if (open && word.rfind("@EndCode", 0) == 0) {
+      open = nullptr;
+      continue;
+    }
+    if (!open) continue;
+    std::string expected;
+    if (StatedOutput(CommentOf(line), expected))
+      open->stated.push_back(Statement{open->lines.size(), expected});
+    open->lines.push_back(line);
+  }
+  std::vector<Example> stated;
+  for (Example& e : examples)
+    if (!e.stated.empty()) stated.push_back(std::move(e));
+  return stated;
+}
+
+struct Tally {
+  int agreed = 0, differed = 0, unsupported = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2 || !fs::is_directory(argv[1])) {
+    std::printf("The reference is not here: the conformance run is skipped.\n");
+    return 77;
+  }
+  const fs::path root = argv[1];
+  std::vector<std::pair<fs::path, std::string>> files;
+  for (const char* lib : {"String", "Math", "List", "Map", "Array", "Memory", "Sort"})
+    files.emplace_back(root / (std::string(lib) + ".txt"), std::string(lib) + ".txt");
+  std::vector<fs::path> language;
+  if (fs::is_directory(root / "Reference"))
+    for (const auto& entry : fs::directory_iterator(root / "Reference"))
+      if (entry.path().extension() == ".txt") language.push_back(entry.path());
+  std::sort(language.begin(), language.end());
+  for (const fs::path& p : language) files.emplace_back(p, "Reference/" + p.filename().string());
+
+  const fs::path work = fs::temp_directory_path() / ("qblx_conformance_" + std::to_string(::getpid()));
+  fs::create_directories(work);
+  std::map<std::string, Tally> perFile;
+  Tally all;
+  std::ostringstream details;
+  for (const auto& [path, name] : files) {
+    if (!fs::exists(path)) continue;
+    for (const Example& ex : ExamplesOf(path, name)) {
+      // Each stated line is preceded by a marker, so that its output is the
+      // first line after the marker, also where the statement is on a line
+      // before the Debug that prints it.
+      std::string source;
+      size_t next = 0;
+      for (size_t k = 0; k < ex.lines.size(); ++k) {
+        if (next < ex.stated.size() && ex.stated[next].line == k)
+          source += "Debug \"@@marker" + std::to_string(next++) + "\"\n";
+        source += ex.lines[k] + "\n";
+      }
+      const fs::path file = work / "example.pb";
+      // Saved as UTF-8 with its mark, as the examples are written.
+      std::ofstream(file, std::ios::binary) << "\xEF\xBB\xBF" << source;
+      qblx::pbrun::RunOptions options;
+      options.maxSteps = 5'000'000;
+      const qblx::pbrun::RunResult r = qblx::pbrun::RunFile(file.string(), options);
+      std::vector<std::string> out;
+      std::istringstream lines(r.out);
+      for (std::string l; std::getline(lines, l);) out.push_back(l);
+      Tally& tally = perFile[name];
+      for (size_t k = 0; k < ex.stated.size(); ++k) {
+        const Statement& st = ex.stated[k];
+        const std::string where = name + ":" + std::to_string(ex.firstLine + st.line);
+        std::string got;
+        bool found = false;
+        for (size_t i = 0; i < out.size(); ++i) {
+          if (out[i] != "@@marker" + std::to_string(k)) continue;
+          for (size_t j = i + 1; j < out.size(); ++j)
+            if (out[j].rfind("@@marker", 0) != 0) {
+              got = out[j];
+              found = true;
+              break;
+            }
+          break;
+        }
+        if (!found && r.exitCode != 0) {
+          ++tally.unsupported;
+          ++all.unsupported;
+          std::string why = r.err;
+          if (!why.empty() && why.back() == '\n') why.pop_back();
+          const size_t cut = why.find(": error: ");
+          details << "not supported  " << where << "  "
+                  << (cut == std::string::npos ? why : why.substr(cut + 9)) << "\n";
+          continue;
+        }
+        const bool prefix = st.expected.size() > 3 && st.expected.compare(st.expected.size() - 3, 3, "...") == 0;
+        const std::string want = prefix ? st.expected.substr(0, st.expected.size() - 3) : st.expected;
+        bool same = found && (prefix ? got.rfind(want, 0) == 0 : got == want);
+        // "Debug "Label: " + value ; will print 2": the label is no part of it.
+        if (found && !same && got.size() > want.size() &&
+            got.compare(got.size() - want.size(), want.size(), want) == 0) {
+          const std::string label = got.substr(0, got.size() - want.size());
+          const std::string& code = ex.lines[st.line + 1 < ex.lines.size() && ex.lines[st.line].find("Debug") == std::string::npos ? st.line + 1 : st.line];
+          same = code.find("\"" + label + "\"") != std::string::npos;
+        }
+        if (same) {
+          ++tally.agreed;
+          ++all.agreed;
+        } else {
+          ++tally.differed;
+          ++all.differed;
+          details << "differed       " << where << "  expected [" << st.expected << "] got ["
+                  << (found ? got : "no output") << "]" << (r.exitCode ? "  " + r.err : "\n");
+        }
+      }
+    }
+  }
+  fs::remove_all(work);
+  std::printf("%-40s %7s %8s %13s\n", "file", "agreed", "differed", "not supported");
+  for (const auto& [name, t] : perFile)
+    std::printf("%-40s %7d %8d %13d\n", name.c_str(), t.agreed, t.differed, t.unsupported);
+  std::printf("%-40s %7d %8d %13d\n\n", "all", all.agreed, all.differed, all.unsupported);
+  std::fputs(details.str().c_str(), stdout);
+  return 0;
+}
