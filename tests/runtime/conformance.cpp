@@ -65,15 +65,18 @@ std::string Lower(std::string s) {
 bool StatedOutput(const std::string& comment, std::string& out) {
   const std::string low = Lower(comment);
   size_t at = std::string::npos, len = 0;
-  for (const char* word : {"will display", "will print", "will give", "will show", "displays"}) {
+  for (const char* word : {"display", "will print", "will give", "will show", "will be", "will output"}) {
     const size_t k = low.find(word);
     if (k != std::string::npos && k < at) {
       at = k;
       len = std::string(word).size();
     }
   }
-  if (at == std::string::npos || low.find("approximately") != std::string::npos) return false;
+  if (at == std::string::npos || low.find("approximately") != std::string::npos ||
+      low.find("32-bit") != std::string::npos)
+    return false;
   size_t i = at + len;
+  while (i < comment.size() && std::isalpha(static_cast<unsigned char>(comment[i]))) ++i;  // "displays"
   while (i < comment.size() && (comment[i] == ' ' || comment[i] == ':')) ++i;
   if (i >= comment.size()) return false;
   const char q = comment[i];
@@ -90,6 +93,30 @@ bool StatedOutput(const std::string& comment, std::string& out) {
   out = comment.substr(i, end - i);
   while (!out.empty() && (out.back() == '.' || out.back() == ',')) out.pop_back();
   return !out.empty() && (out[0] == '-' || out[0] == '+' || (out[0] >= '0' && out[0] <= '9'));
+}
+
+// The variable an assignment line sets, or the constant a line declares;
+// empty for other lines (a Debug line states its own output).
+std::string SubjectOf(const std::string& line) {
+  size_t i = line.find_first_not_of(" \t");
+  if (i == std::string::npos) return std::string();
+  const size_t start = i;
+  if (line[i] == '#') ++i;
+  while (i < line.size() && (std::isalnum(static_cast<unsigned char>(line[i])) || line[i] == '_' || line[i] == '$')) ++i;
+  std::string name = line.substr(start, i - start);
+  if (name.empty() || name == "#" || Lower(name) == "debug") return std::string();
+  if (name[0] == '#') {
+    const size_t rest = line.find_first_not_of(" \t", i);
+    return rest == std::string::npos || line[rest] == ';' || line[rest] == '=' ? name : std::string();
+  }
+  if (i < line.size() && line[i] == '.') {  // a type
+    ++i;
+    while (i < line.size() && std::isalpha(static_cast<unsigned char>(line[i]))) ++i;
+  }
+  const size_t eq = line.find_first_not_of(" \t", i);
+  if (eq == std::string::npos || line[eq] != '=' || (eq + 1 < line.size() && line[eq + 1] == '='))
+    return std::string();
+  return name;
 }
 
 std::vector<Example> ExamplesOf(const fs::path& path, const std::string& name) {
@@ -157,13 +184,23 @@ int main(int argc, char** argv) {
       // Each stated line is preceded by a marker, so that its output is the
       // first line after the marker, also where the statement is on a line
       // before the Debug that prints it.
-      std::string source;
+      // A statement on an assignment is about the variable: it is shown
+      // after the line; one on a constant's line, at the end.
+      std::string source, atEnd;
       size_t next = 0;
       for (size_t k = 0; k < ex.lines.size(); ++k) {
-        if (next < ex.stated.size() && ex.stated[next].line == k)
-          source += "Debug \"@@marker" + std::to_string(next++) + "\"\n";
-        source += ex.lines[k] + "\n";
+        const bool stated = next < ex.stated.size() && ex.stated[next].line == k;
+        const std::string marker = stated ? "Debug \"@@marker" + std::to_string(next++) + "\"\n" : "";
+        const std::string subject = stated ? SubjectOf(ex.lines[k]) : std::string();
+        if (!subject.empty() && subject[0] == '#') {
+          atEnd += marker + "Debug " + subject + "\n";
+          source += ex.lines[k] + "\n";
+          continue;
+        }
+        source += marker + ex.lines[k] + "\n";
+        if (!subject.empty()) source += "Debug " + subject + "\n";
       }
+      source += atEnd;
       const fs::path file = work / "example.pb";
       // Saved as UTF-8 with its mark, as the examples are written.
       std::ofstream(file, std::ios::binary) << "\xEF\xBB\xBF" << source;

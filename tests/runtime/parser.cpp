@@ -83,6 +83,7 @@ class Parser final : public DirectiveHooks {
                         "The procedure " + p->name + "() is declared but not defined."};
       }
       prog_.globalSize = globalSize_;
+      prog_.main.insert(prog_.main.begin(), staticInits_.begin(), staticInits_.end());
     } catch (...) {
       prog_.files = src_.FileNames();
       throw;
@@ -246,6 +247,7 @@ class Parser final : public DirectiveHooks {
     add("#pb_string_lower", -1);
     add("#pb_string_greater", 1);
     add("#pb_memory_noclear", 1);
+    add("#pb_structure_alignc", -1);
     addS("#crlf$", "\r\n");
     addS("#lf$", "\n");
     addS("#cr$", "\r");
@@ -891,7 +893,13 @@ class Parser final : public DirectiveHooks {
       if (k >= kinds.size()) FailHere("Incorrect number of parameters.");
       const char c = kinds[k];
       const char lc = char(std::tolower(c));
-      if (lc == 't') {
+      const Tok& next = src_.Peek();
+      const VarInfo* var = lc == 't' && signature.id == kSizeOf && next.k == Tk::Word ? Lookup(next.low) : nullptr;
+      if (var && var->kind == Kind::Scalar && !IsOp(src_.Peek(1), "\\")) {
+        // SizeOf(variable): a variable's name comes before a type's.
+        src_.Next();
+        type = var->type;
+      } else if (lc == 't') {
         type = ParseTypeArg();
       } else if (lc == 'o') {
         type = ParseTypeArg();
@@ -1516,9 +1524,13 @@ class Parser final : public DirectiveHooks {
       s = prog_.structs[size_t(b->second)];
       s.name = name.text;
     }
+    align_ = 1;
+    widest_ = 1;
     if (PeekWord("align")) {
       src_.Next();
-      Evaluate(ParseExpr());
+      const ConstValue c = Evaluate(ParseExpr());
+      if (c.et != Et::Int || (c.i != -1 && (c.i < 1 || c.i > 4096))) FailHere("Bad structure alignment.");
+      align_ = c.i;
     }
     EndOfStatement();
     // Known from here on, for pointers to structures of its own kind.
@@ -1547,8 +1559,23 @@ class Parser final : public DirectiveHooks {
       EndOfStatement();
     }
     defining_ = -1;
+    if (align_ != 1) s.size = AlignedOffset(s.size, align_ > 0 ? size_t(align_) : widest_);
+    align_ = 1;
     prog_.structs[size_t(sid)] = std::move(s);
     EndOfStatement();
+  }
+
+  static size_t AlignedOffset(size_t offset, size_t align) { return (offset + align - 1) / align * align; }
+
+  // Where a field of natural alignment `natural` starts: "Align N" puts
+  // every field on a multiple of N, #PB_Structure_AlignC (-1) on its own size.
+  size_t FieldOffset(size_t offset, size_t natural) {
+    if (align_ == 1) return offset;
+    if (align_ < 0) {
+      widest_ = std::max(widest_, natural);
+      return AlignedOffset(offset, natural);
+    }
+    return AlignedOffset(offset, size_t(align_));
   }
 
   void ParseField(StructDef& s) {
@@ -1580,7 +1607,7 @@ class Parser final : public DirectiveHooks {
         f.dims = 1;
         f.dimSizes.push_back(0);
       }
-      f.offset = s.size;
+      f.offset = s.size = FieldOffset(s.size, 8);
       s.size += 8;
       s.dynamic = true;
     } else {
@@ -1591,7 +1618,7 @@ class Parser final : public DirectiveHooks {
         f.count = c.i;
         Expect("]");
       }
-      f.offset = s.size;
+      f.offset = s.size = FieldOffset(s.size, f.type.bt == Bt::Struct && !f.type.ptr ? 8 : SizeOfType(f.type));
       s.size += SizeOfType(f.type) * size_t(f.count < 0 ? 1 : f.count);
       if (!f.type.ptr && (f.type.bt == Bt::S || (f.type.bt == Bt::Struct && prog_.structs[size_t(f.type.sid)].dynamic)))
         s.dynamic = true;
@@ -1689,11 +1716,14 @@ class Parser final : public DirectiveHooks {
   // NewList name.T(), NewMap name.T(), Dim name.T(sizes), ReDim name(sizes).
   void ParseContainerDeclaration(std::string_view w, Where where, const Type& fallback, Block& out,
                                  bool inDeclaration) {
-    (void)inDeclaration;
     const Kind kind = w == "newlist"sv ? Kind::List : w == "newmap"sv ? Kind::Map : Kind::Array;
     const Tok& first = src_.Peek();
     Place* slot = nullptr;
-    if (first.k == Tk::Word && first.low[0] != '#' && !Lookup(first.low) && !IsKeyword(first.low)) {
+    // Protected and Static make a procedure's own container, also where a
+    // global one has the name; a static one is made once, before the program.
+    const bool own = inDeclaration && proc_ && where != Where::Global && !locals_.count(first.low);
+    Block& made = where == Where::Static ? staticInits_ : out;
+    if (first.k == Tk::Word && first.low[0] != '#' && (own || !Lookup(first.low)) && !IsKeyword(first.low)) {
       const Tok name = src_.Next();
       if (w == "redim"sv) Fail(name, "ReDim of an array not declared: " + name.text + "().");
       const Type type = TypeSuffix(name.low, fallback);
@@ -1702,9 +1732,15 @@ class Parser final : public DirectiveHooks {
       if (kind == Kind::Array) {
         DimStmt* d = ParseDims(slot, false);
         v->dims = int(d->dims.size());
-        out.push_back(d);
+        made.push_back(d);
         return;
       }
+      Expect("(");
+      Expect(")");
+      auto* s = At(Make<NewContainerStmt>());
+      s->slot = slot;
+      made.push_back(s);
+      return;
     } else {
       slotOnly_ = true;
       Expr* e = nullptr;
@@ -1782,6 +1818,9 @@ class Parser final : public DirectiveHooks {
   int file_ = 0, line_ = 0;
   std::vector<Expr*> with_;
   VarInfo* lastDeclared_ = nullptr;
+  Block staticInits_;  // the containers of Static declarations
+  int64_t align_ = 1;  // of the structure being declared
+  size_t widest_ = 1;  // its widest field, for C alignment
 };
 
 }  // namespace
