@@ -35,7 +35,11 @@ enum BuiltinFunction : int {
   kAddElement, kInsertElement, kListSize, kClearList, kFirstElement, kLastElement,
   kNextElement, kPreviousElement, kDeleteElement, kResetList, kSelectElement, kListIndex,
   kAddMapElement, kFindMapElement, kDeleteMapElement, kMapSize, kClearMap, kMapKey,
-  kResetMap, kNextMapElement, kArraySize, kFreeArray,
+  kResetMap, kNextMapElement, kArraySize, kFreeArray, kCopyArray, kCopyList, kCopyMap, kFreeList,
+  kFreeMap,
+  // the console (its text joins the Debug output) and the debugger's tools
+  kOpenConsole, kCloseConsole, kPrint, kPrintN, kInput, kInkey, kConsoleSetting, kDelay,
+  kShowMemoryViewer,
 };
 
 // Flags of the string functions (the values of their constants).

@@ -28,8 +28,6 @@ const BuiltinSignature kBuiltins[] = {
     {"sortstructuredarray", kSortStructuredArray, Et::Int, "annnNN"},
     {"changecurrentelement", kChangeCurrentElement, Et::Int, "ln"},
     {"swapelements", kSwapElements, Et::Int, "lnn"},
-    {"min", kMinMax, Et::Int, "nn"},
-    {"max", kMinMax, Et::Int, "nn"},
     {"allocatememory", kAllocateMemory, Et::Int, "nN"},
     {"freememory", kFreeMemory, Et::Int, "n"},
     {"memorysize", kMemorySize, Et::Int, "n"},
@@ -134,6 +132,26 @@ const BuiltinSignature kBuiltins[] = {
     {"nextmapelement", kNextMapElement, Et::Int, "m"},
     {"arraysize", kArraySize, Et::Int, "aN"},
     {"freearray", kFreeArray, Et::Int, "a"},
+    {"copyarray", kCopyArray, Et::Int, "aa"},
+    {"copylist", kCopyList, Et::Int, "ll"},
+    {"copymap", kCopyMap, Et::Int, "mm"},
+    {"freelist", kFreeList, Et::Int, "l"},
+    {"freemap", kFreeMap, Et::Int, "m"},
+    {"openconsole", kOpenConsole, Et::Int, "SN"},
+    {"closeconsole", kCloseConsole, Et::Int, ""},
+    {"print", kPrint, Et::Int, "s"},
+    {"printn", kPrintN, Et::Int, "s"},
+    {"input", kInput, Et::Str, ""},
+    {"inkey", kInkey, Et::Str, ""},
+    {"rawkey", kConsoleSetting, Et::Int, ""},
+    {"consoletitle", kConsoleSetting, Et::Int, "s"},
+    {"consolecolor", kConsoleSetting, Et::Int, "nn"},
+    {"consolelocate", kConsoleSetting, Et::Int, "nn"},
+    {"consolecursor", kConsoleSetting, Et::Int, "n"},
+    {"clearconsole", kConsoleSetting, Et::Int, ""},
+    {"enablegraphicalconsole", kConsoleSetting, Et::Int, "n"},
+    {"delay", kDelay, Et::Int, "n"},
+    {"showmemoryviewer", kShowMemoryViewer, Et::Int, "nn"},
 };
 
 int64_t CurrentOrZero(const ListObj& l) {
@@ -474,6 +492,62 @@ int64_t BuiltinCall::I(Machine& m) {
       m.ResizeArray(arr, std::vector<int64_t>(arr.sizes.size(), 0), false);
       return 0;
     }
+    case kCopyArray: {
+      // The destination takes the source's sizes and a copy of each element.
+      ArrayObj& src = m.Array(int64_t(a.Slot(0)));
+      ArrayObj& dst = m.Array(int64_t(a.Slot(1)));
+      if (&src == &dst) return 1;
+      m.ResizeArray(dst, src.sizes, false);
+      for (size_t k = 0; k < src.count; ++k)
+        m.CopyValue(src.block + k * src.elemSize, dst.block + k * dst.elemSize, dst.elem);
+      return 1;
+    }
+    case kCopyList: {
+      ListObj& src = a.List(0);
+      ListObj& dst = a.List(1);
+      if (&src == &dst) return 1;
+      m.ClearList(dst);
+      for (uint64_t item : src.items) {
+        const uint64_t copy = m.NewElement(dst.elem, dst.elemSize);
+        m.CopyValue(item, copy, dst.elem);
+        dst.items.push_back(copy);
+      }
+      dst.current = -1;
+      return 1;
+    }
+    case kCopyMap: {
+      MapObj& src = a.Map(0);
+      MapObj& dst = a.Map(1);
+      if (&src == &dst) return 1;
+      m.ClearMap(dst);
+      for (const auto& [key, item] : src.items) {
+        const uint64_t copy = m.NewElement(dst.elem, dst.elemSize);
+        m.CopyValue(item, copy, dst.elem);
+        dst.index.emplace(key, dst.items.size());
+        dst.items.emplace_back(key, copy);
+      }
+      dst.current = -1;
+      return 1;
+    }
+    case kFreeList: m.ClearList(a.List(0)); return 0;
+    case kFreeMap: m.ClearMap(a.Map(0)); return 0;
+    case kOpenConsole: return 1;
+    case kCloseConsole:
+    case kConsoleSetting:
+    case kDelay:
+      for (size_t k = 0; k < args.size(); ++k) args[k]->et == Et::Str ? (void)a.S(k) : (void)a.I(k);
+      return 0;
+    case kPrint:
+    case kPrintN:
+      m.out += a.S(0);
+      if (id == kPrintN) m.out += '\n';
+      if (m.out.size() > (size_t(64) << 20)) m.Fail("The program's output is too large.");
+      return 0;
+    case kShowMemoryViewer: {
+      const int64_t size = a.I(1);
+      if (size > 0) m.At(uint64_t(a.I(0)), size_t(size));
+      return 0;
+    }
   }
   int64_t out = 0;
   if (TextInteger(id, a, out)) return out;
@@ -499,6 +573,9 @@ std::string BuiltinCall::S(Machine& m) {
   if (et != Et::Str) return Expr::S(m);
   Args a{m, args};
   switch (id) {
+    case kInput:
+    case kInkey:
+      return std::string();  // no keyboard: an empty line, no key
     case kMapKey: {
       MapObj& map = a.Map(0);
       if (map.current < 0 || size_t(map.current) >= map.items.size())

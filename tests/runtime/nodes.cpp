@@ -296,6 +296,13 @@ std::string CallPtr::S(Machine& m) {
   return std::move(m.retS);
 }
 
+int64_t TextAddr::I(Machine& m) {
+  // The string lives in a slot of a block of its own; its characters stay.
+  const uint64_t slot = m.NewBlock(8);
+  m.StoreS(slot, text);
+  return int64_t(m.StringAddress(slot));
+}
+
 // ---- places
 
 uint64_t FieldPlace::Addr(Machine& m) {

@@ -113,6 +113,12 @@ struct AddrOf : Expr {
     return int64_t(p->Addr(m));
   }
 };
+// @"text": the characters of a literal string, in a block of their own.
+struct TextAddr : Expr {
+  std::string text;
+  explicit TextAddr(std::string t) : text(std::move(t)) {}
+  int64_t I(Machine& m) override;
+};
 struct ProcAddr : Expr {
   int64_t v;
   explicit ProcAddr(int64_t value) : v(value) {}

@@ -596,7 +596,8 @@ class Parser final : public DirectiveHooks {
         case 'n': out += '\n'; break;
         case 'r': out += '\r'; break;
         case 't': out += '\t'; break;
-        case 'q': out += '"'; break;
+        case 'q':
+        case '"': out += '"'; break;
         case '\\': out += '\\'; break;
         case 'a': out += '\a'; break;
         case 'b': out += '\b'; break;
@@ -660,6 +661,10 @@ class Parser final : public DirectiveHooks {
 
   Expr* ParseAddress() {
     const Tok t = src_.Next();
+    if (t.k == Tk::Str) {
+      // @"text": the address of the text's characters.
+      return Make<TextAddr>(t.escaped ? Unescape(std::string(t.text)) : std::string(t.text));
+    }
     if (t.k == Tk::Word && t.low[0] != '#' && PeekOp("(")) {
       if (auto p = procs_.find(t.low); p != procs_.end()) {
         Expect("(");
