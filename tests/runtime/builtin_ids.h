@@ -36,7 +36,9 @@ enum BuiltinFunction : int {
   kNextElement, kPreviousElement, kDeleteElement, kResetList, kSelectElement, kListIndex,
   kAddMapElement, kFindMapElement, kDeleteMapElement, kMapSize, kClearMap, kMapKey,
   kResetMap, kNextMapElement, kArraySize, kFreeArray, kCopyArray, kCopyList, kCopyMap, kFreeList,
-  kFreeMap,
+  kFreeMap, kCompareArray, kCompareList, kCompareMap, kMoveElement, kPushListPosition,
+  kPopListPosition, kMergeLists, kSplitList, kPushMapPosition, kPopMapPosition, kRandomizeArray,
+  kRandomizeList,
   // the console (its text joins the Debug output) and the debugger's tools
   kOpenConsole, kCloseConsole, kPrint, kPrintN, kInput, kInkey, kConsoleSetting, kDelay,
   kShowMemoryViewer,

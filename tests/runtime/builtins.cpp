@@ -137,6 +137,18 @@ const BuiltinSignature kBuiltins[] = {
     {"copymap", kCopyMap, Et::Int, "mm"},
     {"freelist", kFreeList, Et::Int, "l"},
     {"freemap", kFreeMap, Et::Int, "m"},
+    {"comparearray", kCompareArray, Et::Int, "aaN"},
+    {"comparelist", kCompareList, Et::Int, "llN"},
+    {"comparemap", kCompareMap, Et::Int, "mmN"},
+    {"moveelement", kMoveElement, Et::Int, "lnN"},
+    {"pushlistposition", kPushListPosition, Et::Int, "l"},
+    {"poplistposition", kPopListPosition, Et::Int, "l"},
+    {"mergelists", kMergeLists, Et::Int, "llN"},
+    {"splitlist", kSplitList, Et::Int, "llN"},
+    {"pushmapposition", kPushMapPosition, Et::Int, "m"},
+    {"popmapposition", kPopMapPosition, Et::Int, "m"},
+    {"randomizearray", kRandomizeArray, Et::Int, "aNN"},
+    {"randomizelist", kRandomizeList, Et::Int, "lNN"},
     {"openconsole", kOpenConsole, Et::Int, "SN"},
     {"closeconsole", kCloseConsole, Et::Int, ""},
     {"print", kPrint, Et::Int, "s"},
@@ -194,6 +206,77 @@ void SortValues(Machine& m, std::vector<uint64_t>& items, size_t offset, Bt bt, 
     return descending ? y < x : x < y;
   };
   std::stable_sort(items.begin() + first, items.begin() + last + 1, less);
+}
+
+
+bool SameValue(Machine& m, uint64_t a, uint64_t b, const Type& t, bool noCase);
+
+bool SameList(Machine& m, ListObj& x, ListObj& y, bool noCase) {
+  if (x.items.size() != y.items.size()) return false;
+  for (size_t k = 0; k < x.items.size(); ++k)
+    if (!SameValue(m, x.items[k], y.items[k], x.elem, noCase)) return false;
+  return true;
+}
+
+bool SameMap(Machine& m, MapObj& x, MapObj& y, bool noCase) {
+  if (x.items.size() != y.items.size()) return false;
+  for (const auto& [key, item] : x.items) {
+    const auto found = y.index.find(key);
+    if (found == y.index.end() || !SameValue(m, item, y.items[found->second].second, x.elem, noCase))
+      return false;
+  }
+  return true;
+}
+
+bool SameArray(Machine& m, ArrayObj& x, ArrayObj& y, bool noCase) {
+  if (x.sizes != y.sizes) return false;
+  for (size_t k = 0; k < x.count; ++k)
+    if (!SameValue(m, x.block + k * x.elemSize, y.block + k * y.elemSize, x.elem, noCase)) return false;
+  return true;
+}
+
+// CompareList and its kind: the values, strings by their text and
+// structures field by field, the lists, maps and arrays in them too.
+bool SameValue(Machine& m, uint64_t a, uint64_t b, const Type& t, bool noCase) {
+  if (t.bt == Bt::S && !t.ptr) return CompareText(m.LoadS(a), m.LoadS(b), noCase) == 0;
+  if (t.bt != Bt::Struct || t.ptr) {
+    const size_t size = m.SizeOfType(t);
+    return std::memcmp(m.At(a, size), m.At(b, size), size) == 0;
+  }
+  for (const Field& f : m.program.structs[size_t(t.sid)].fields) {
+    const uint64_t x = a + f.offset, y = b + f.offset;
+    switch (f.kind) {
+      case Kind::List:
+        if (!SameList(m, m.List(m.LoadI(x, Bt::I)), m.List(m.LoadI(y, Bt::I)), noCase)) return false;
+        break;
+      case Kind::Map:
+        if (!SameMap(m, m.Map(m.LoadI(x, Bt::I)), m.Map(m.LoadI(y, Bt::I)), noCase)) return false;
+        break;
+      case Kind::Array:
+        if (!SameArray(m, m.Array(m.LoadI(x, Bt::I)), m.Array(m.LoadI(y, Bt::I)), noCase)) return false;
+        break;
+      case Kind::Scalar: {
+        const size_t size = m.SizeOfType(f.type);
+        for (int64_t i = 0; i < (f.count < 0 ? 1 : f.count); ++i)
+          if (!SameValue(m, x + size_t(i) * size, y + size_t(i) * size, f.type, noCase)) return false;
+        break;
+      }
+    }
+  }
+  return true;
+}
+
+// The place of the element at `element` in the list; stops when it is none.
+size_t IndexOf(Machine& m, const ListObj& l, uint64_t element) {
+  for (size_t k = 0; k < l.items.size(); ++k)
+    if (l.items[k] == element) return k;
+  m.Fail("The element is not in the list.");
+}
+
+uint64_t NextRandom(Machine& m) {
+  uint64_t& seed = m.randomSeed;
+  seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+  return seed >> 33;
 }
 
 }  // namespace
@@ -528,6 +611,113 @@ int64_t BuiltinCall::I(Machine& m) {
       }
       dst.current = -1;
       return 1;
+    }
+    case kCompareArray:
+      return SameArray(m, m.Array(int64_t(a.Slot(0))), m.Array(int64_t(a.Slot(1))), (a.I(2, 0) & 1) != 0);
+    case kCompareList: return SameList(m, a.List(0), a.List(1), (a.I(2, 0) & 1) != 0);
+    case kCompareMap: return SameMap(m, a.Map(0), a.Map(1), (a.I(2, 0) & 1) != 0);
+    case kMoveElement: {
+      ListObj& l = a.List(0);
+      if (l.current < 0 || size_t(l.current) >= l.items.size()) m.Fail("The list has no current element.");
+      const int64_t location = a.I(1);
+      const uint64_t moved = l.items[size_t(l.current)];
+      const uint64_t relative = location == 3 || location == 4 ? uint64_t(a.I(2)) : 0;
+      if (relative) IndexOf(m, l, relative);
+      if (relative == moved) return 0;
+      l.items.erase(l.items.begin() + l.current);
+      size_t at = location == 1 ? 0 : l.items.size();
+      if (relative) at = IndexOf(m, l, relative) + (location == 4 ? 1 : 0);
+      l.items.insert(l.items.begin() + int64_t(at), moved);
+      l.current = int64_t(at);
+      return 0;
+    }
+    case kPushListPosition: {
+      ListObj& l = a.List(0);
+      l.pushed.push_back(uint64_t(CurrentOrZero(l)));
+      return 0;
+    }
+    case kPopListPosition: {
+      ListObj& l = a.List(0);
+      if (l.pushed.empty()) m.Fail("PopListPosition without PushListPosition.");
+      const uint64_t element = l.pushed.back();
+      l.pushed.pop_back();
+      l.current = element ? int64_t(IndexOf(m, l, element)) : -1;
+      return 0;
+    }
+    case kMergeLists: {
+      ListObj& src = a.List(0);
+      ListObj& dst = a.List(1);
+      if (&src == &dst) return 0;
+      const int64_t location = a.I(2, 2);
+      const uint64_t current = uint64_t(CurrentOrZero(dst));
+      size_t at = location == 1 ? 0 : dst.items.size();
+      if ((location == 3 || location == 4) && current) at = size_t(dst.current) + (location == 4 ? 1 : 0);
+      dst.items.insert(dst.items.begin() + int64_t(at), src.items.begin(), src.items.end());
+      src.items.clear();
+      src.current = -1;
+      if (current) dst.current = int64_t(IndexOf(m, dst, current));
+      return 0;
+    }
+    case kSplitList: {
+      ListObj& src = a.List(0);
+      ListObj& dst = a.List(1);
+      if (&src == &dst) return 0;
+      m.ClearList(dst);
+      if (src.current < 0 || size_t(src.current) >= src.items.size()) return 0;
+      const size_t from = size_t(src.current) + (a.I(2, 0) ? 1 : 0);
+      dst.items.assign(src.items.begin() + int64_t(from), src.items.end());
+      src.items.resize(from);
+      src.current = int64_t(from) - 1;
+      return 0;
+    }
+    case kPushMapPosition: {
+      MapObj& map = a.Map(0);
+      const bool has = map.current >= 0 && size_t(map.current) < map.items.size();
+      map.pushed.emplace_back(has, has ? map.items[size_t(map.current)].first : std::string());
+      return 0;
+    }
+    case kPopMapPosition: {
+      MapObj& map = a.Map(0);
+      if (map.pushed.empty()) m.Fail("PopMapPosition without PushMapPosition.");
+      const auto [has, key] = map.pushed.back();
+      map.pushed.pop_back();
+      map.current = -1;
+      if (has) {
+        const auto found = map.index.find(key);
+        if (found == map.index.end()) m.Fail("The remembered map element was deleted.");
+        map.current = int64_t(found->second);
+      }
+      return 0;
+    }
+    case kRandomizeList:
+    case kRandomizeArray: {
+      std::vector<uint64_t> items;
+      ArrayObj* arr = nullptr;
+      if (id == kRandomizeList) {
+        items = a.List(0).items;
+      } else {
+        arr = &m.Array(int64_t(a.Slot(0)));
+        for (size_t k = 0; k < arr->count; ++k) items.push_back(arr->block + k * arr->elemSize);
+      }
+      int64_t first = a.I(1, 0), last = a.I(2, int64_t(items.size()) - 1);
+      if (first < 0) first = 0;
+      if (last >= int64_t(items.size())) last = int64_t(items.size()) - 1;
+      for (int64_t k = last; k > first; --k)
+        std::swap(items[size_t(k)], items[size_t(first + int64_t(NextRandom(m) % uint64_t(k - first + 1)))]);
+      if (!arr) {
+        ListObj& l = a.List(0);
+        const uint64_t current = uint64_t(CurrentOrZero(l));
+        l.items = std::move(items);
+        if (current) l.current = int64_t(IndexOf(m, l, current));
+        return 0;
+      }
+      std::vector<uint8_t> shuffled;
+      for (uint64_t item : items) {
+        const uint8_t* p = m.At(item, arr->elemSize);
+        shuffled.insert(shuffled.end(), p, p + arr->elemSize);
+      }
+      if (!shuffled.empty()) std::memcpy(m.At(arr->block, shuffled.size()), shuffled.data(), shuffled.size());
+      return 0;
     }
     case kFreeList: m.ClearList(a.List(0)); return 0;
     case kFreeMap: m.ClearMap(a.Map(0)); return 0;

@@ -23,6 +23,7 @@ struct ListObj {
   size_t elemSize = 0;
   std::vector<uint64_t> items;  // block addresses
   int64_t current = -1;
+  std::vector<uint64_t> pushed;  // PushListPosition: the element, 0 for none
 };
 
 struct ArrayObj {
@@ -39,6 +40,7 @@ struct MapObj {
   std::vector<std::pair<std::string, uint64_t>> items;
   std::unordered_map<std::string, size_t> index;
   int64_t current = -1;
+  std::vector<std::pair<bool, std::string>> pushed;  // PushMapPosition: a key, if any
 };
 
 enum class Flow : uint8_t { Normal, Break, Continue, Return, End };

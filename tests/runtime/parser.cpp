@@ -248,6 +248,12 @@ class Parser final : public DirectiveHooks {
     add("#pb_string_greater", 1);
     add("#pb_memory_noclear", 1);
     add("#pb_structure_alignc", -1);
+    add("#pb_list_first", 1);
+    add("#pb_list_last", 2);
+    add("#pb_list_before", 3);
+    add("#pb_list_after", 4);
+    add("#pb_map_elementcheck", 1);
+    add("#pb_map_noelementcheck", 0);
     addS("#crlf$", "\r\n");
     addS("#lf$", "\n");
     addS("#cr$", "\r");

@@ -104,6 +104,18 @@ const FunctionCase kFunctions[] = {
      "NewList l.s()\nAddElement(l()) : l() = \"x\"\nNewList k.s()\nCopyList(l(), k())\nFreeList(l())\n"
      "Debug Str(ListSize(l())) + Str(ListSize(k()))\n",
      "256\n01\n"},
+    {"list_positions_and_moves",
+     "NewList n()\nFor k = 0 To 10 : AddElement(n()) : n() = k : Next\n"
+     "SelectElement(n(), 5) : *r = @n()\nSelectElement(n(), 0)\nMoveElement(n(), #PB_List_After, *r)\n"
+     "SelectElement(n(), 10)\nMoveElement(n(), #PB_List_First)\nForEach n() : r$ + Str(n()) : Next\nDebug r$\n"
+     "NewList d()\nForEach n()\n  If n() = 3 : PushListPosition(n()) : EndIf\nNext\nPopListPosition(n())\n"
+     "SplitList(n(), d())\nDebug Str(n()) + \" \" + Str(ListSize(n())) + \" \" + Str(ListSize(d()))\n"
+     "NewList a.s()\nAddElement(a()) : a() = \"a\"\nNewList b.s()\nAddElement(b()) : b() = \"b0\"\n"
+     "AddElement(b()) : b() = \"b1\"\nSelectElement(b(), 1)\nMergeLists(a(), b(), #PB_List_Before)\n"
+     "ForEach b() : m$ + b() : Next\nDebug m$ + Str(ListSize(a()))\n"
+     "NewList c.s()\nAddElement(c()) : c() = \"B0\"\nAddElement(c()) : c() = \"A\"\nAddElement(c()) : c() = \"B1\"\n"
+     "Debug Str(CompareList(b(), c())) + Str(CompareList(b(), c(), #PB_String_NoCase))\n",
+     "101234506789\n2 3 8\nb0ab10\n01\n"},
     {"procedure_containers_and_alignment",
      "Global Dim g(2)\ng(0) = 10\n"
      "Procedure P()\n  Protected Dim g(2)\n  g(0) = 20\n  Static Dim s(1)\n  s(0) + 1\n  ProcedureReturn s(0)\nEndProcedure\n"
