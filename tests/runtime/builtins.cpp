@@ -238,6 +238,8 @@ bool SameArray(Machine& m, ArrayObj& x, ArrayObj& y, bool noCase) {
 // CompareList and its kind: the values, strings by their text and
 // structures field by field, the lists, maps and arrays in them too.
 bool SameValue(Machine& m, uint64_t a, uint64_t b, const Type& t, bool noCase) {
+  if (t.bt == Bt::S && !t.ptr && t.fixed)
+    return CompareText(m.LoadFixed(a, t.fixed), m.LoadFixed(b, t.fixed), noCase) == 0;
   if (t.bt == Bt::S && !t.ptr) return CompareText(m.LoadS(a), m.LoadS(b), noCase) == 0;
   if (t.bt != Bt::Struct || t.ptr) {
     const size_t size = m.SizeOfType(t);

@@ -184,6 +184,21 @@ void Machine::StoreS(uint64_t a, std::string v) {
   if (old) FreeBlock(old);
 }
 
+std::string Machine::LoadFixed(uint64_t a, uint32_t n) {
+  At(a, size_t(n) * 2);
+  return FromUnits(ReadUnits(a, n));
+}
+
+void Machine::StoreFixed(uint64_t a, uint32_t n, const std::string& v) {
+  std::u16string units = ToUnits(v);
+  units.resize(n, u'\0');
+  uint8_t* bytes = At(a, size_t(n) * 2);
+  for (size_t k = 0; k < n; ++k) {
+    bytes[2 * k] = uint8_t(units[k] & 0xFF);
+    bytes[2 * k + 1] = uint8_t(units[k] >> 8);
+  }
+}
+
 uint64_t Machine::StringAddress(uint64_t a) {
   if (LoadI(a, Bt::I) == 0) StoreS(a, std::string());
   return uint64_t(LoadI(a, Bt::I));
@@ -191,6 +206,7 @@ uint64_t Machine::StringAddress(uint64_t a) {
 
 size_t Machine::SizeOfType(const Type& t) const {
   if (t.bt == Bt::Struct && !t.ptr) return program.structs[size_t(t.sid)].size;
+  if (t.bt == Bt::S && t.fixed && !t.ptr) return size_t(t.fixed) * 2;
   return BasicSize(t.bt);
 }
 
@@ -305,7 +321,7 @@ void Machine::InitValue(uint64_t address, const Type& t) {
 }
 
 void Machine::ClearValue(uint64_t address, const Type& t) {
-  if (t.ptr) return;
+  if (t.ptr || t.fixed) return;
   if (t.bt == Bt::S) {
     const uint64_t p = uint64_t(LoadI(address, Bt::I));
     StoreI(address, Bt::I, 0);
@@ -317,7 +333,7 @@ void Machine::ClearValue(uint64_t address, const Type& t) {
 
 void Machine::CopyValue(uint64_t from, uint64_t to, const Type& t) {
   if (from == to) return;
-  if (t.ptr || (t.bt != Bt::S && t.bt != Bt::Struct)) {
+  if (t.ptr || t.fixed || (t.bt != Bt::S && t.bt != Bt::Struct)) {
     const size_t size = SizeOfType(t);
     std::memmove(At(to, size), At(from, size), size);
     return;

@@ -85,6 +85,10 @@ class Machine {
   // terminating zero in a block of their own, 0 for an empty string.
   std::string LoadS(uint64_t a);
   void StoreS(uint64_t a, std::string v);
+  // A fixed string of `n` characters at `a`: up to its first zero; a longer
+  // text is cut.
+  std::string LoadFixed(uint64_t a, uint32_t n);
+  void StoreFixed(uint64_t a, uint32_t n, const std::string& v);
   // The characters' address of the string at `a` (made when it has none).
   uint64_t StringAddress(uint64_t a);
   // The UTF-16 characters at `p` up to a zero or `maxUnits` (all when < 0).

@@ -61,6 +61,7 @@ double Place::D(Machine& m) {
 }
 std::string Place::S(Machine& m) {
   if (et != Et::Str) return Expr::S(m);
+  if (type.fixed) return m.LoadFixed(Addr(m), type.fixed);
   return m.LoadS(Addr(m));
 }
 
@@ -68,7 +69,8 @@ void Place::Store(Machine& m, Expr& value) {
   const Bt bt = type.ptr ? Bt::I : type.bt;
   if (bt == Bt::S) {
     std::string v = value.S(m);
-    m.StoreS(Addr(m), std::move(v));
+    if (type.fixed) m.StoreFixed(Addr(m), type.fixed, v);
+    else m.StoreS(Addr(m), std::move(v));
   } else if (value.et == Et::Float) {
     const double v = value.D(m);
     m.StoreD(Addr(m), bt, v);
@@ -212,6 +214,7 @@ void Invoke(Machine& m, ProcDef& proc, const Signature& sig, const std::vector<E
     const VarInfo* p = proc.params[k];
     const uint64_t a = base + p->offset;
     if (p->kind != Kind::Scalar || p->type.ptr) m.StoreI(a, Bt::I, values[k].i);
+    else if (p->type.bt == Bt::S && p->type.fixed) m.StoreFixed(a, p->type.fixed, values[k].s);
     else if (p->type.bt == Bt::S) m.StoreS(a, std::move(values[k].s));
     else if (p->type.bt == Bt::F || p->type.bt == Bt::D) m.StoreD(a, p->type.bt, values[k].d);
     else m.StoreI(a, p->type.bt, values[k].i);

@@ -108,7 +108,7 @@ struct AddrOf : Expr {
   Place* p;
   explicit AddrOf(Place* place) : p(place) {}
   int64_t I(Machine& m) override {
-    if (p->type.bt == Bt::S && !p->type.ptr && p->kind == Kind::Scalar)
+    if (p->type.bt == Bt::S && !p->type.ptr && !p->type.fixed && p->kind == Kind::Scalar)
       return int64_t(m.StringAddress(p->Addr(m)));
     return int64_t(p->Addr(m));
   }

@@ -351,7 +351,14 @@ class Parser final : public DirectiveHooks {
       if (name.k != Tk::Word) FailHere("A type is expected after '.'.");
       if (given) *given = true;
       Type t = TypeNamed(name, pointer);
-      if (PeekOp("{")) FailHere("Fixed strings are not supported by the test runtime.");
+      if (PeekOp("{")) {
+        src_.Next();
+        const ConstValue c = Evaluate(ParseExpr());
+        if (t.bt != Bt::S || pointer) FailHere("Only a string can have a fixed length.");
+        if (c.et != Et::Int || c.i < 1 || c.i > (int64_t(1) << 20)) FailHere("Bad length of a fixed string.");
+        Expect("}");
+        t.fixed = uint32_t(c.i);
+      }
       return t;
     }
     if (pointer) {
@@ -370,6 +377,7 @@ class Parser final : public DirectiveHooks {
 
   size_t SizeOfType(const Type& t) const {
     if (t.bt == Bt::Struct && !t.ptr) return prog_.structs[size_t(t.sid)].size;
+    if (t.bt == Bt::S && t.fixed && !t.ptr) return size_t(t.fixed) * 2;
     return BasicSize(t.bt);
   }
 
@@ -1629,9 +1637,11 @@ class Parser final : public DirectiveHooks {
         f.count = c.i;
         Expect("]");
       }
-      f.offset = s.size = FieldOffset(s.size, f.type.bt == Bt::Struct && !f.type.ptr ? 8 : SizeOfType(f.type));
+      const bool wide = (f.type.bt == Bt::Struct && !f.type.ptr) || f.type.fixed;
+      f.offset = s.size = FieldOffset(s.size, wide ? (f.type.fixed ? 2 : 8) : SizeOfType(f.type));
       s.size += SizeOfType(f.type) * size_t(f.count < 0 ? 1 : f.count);
-      if (!f.type.ptr && (f.type.bt == Bt::S || (f.type.bt == Bt::Struct && prog_.structs[size_t(f.type.sid)].dynamic)))
+      if (!f.type.ptr && ((f.type.bt == Bt::S && !f.type.fixed) ||
+                          (f.type.bt == Bt::Struct && prog_.structs[size_t(f.type.sid)].dynamic)))
         s.dynamic = true;
     }
     s.fields.push_back(std::move(f));

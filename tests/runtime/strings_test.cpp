@@ -99,6 +99,12 @@ const FunctionCase kFunctions[] = {
      "*b = AllocateMemory(100)\n*c = *b\nCopyMemoryString(\"Hello\", @*c)\nCopyMemoryString(\" World\")\n"
      "*c - 4\nCopyMemoryString(\"LD\")\nDebug PeekS(*b)\n",
      "Hé\n233\n2\nXé\n6\nab\n2\n195\nü\n84\n7Hélé\n0-1\nHello WorLD\n"},
+    {"fixed_strings_in_place",
+     "Structure Date\n  day.s{2}\n  dot.s{1}\n  month.s{2}\nEndStructure\n"
+     "d.Date\nd\\day = \"141\" : d\\dot = \".\" : d\\month = \"12\"\nDebug d\\day + d\\dot + d\\month\n"
+     "Debug SizeOf(Date)\n*p.Date = AllocateMemory(SizeOf(Date))\nPokeS(*p, \"31.01\", -1, #PB_String_NoZero)\n"
+     "Debug *p\\day + *p\\month\na.s{3} = \"abcdef\"\nDebug a + PeekS(@a) + Str(Len(a))\n",
+     "14.12\n10\n3101\nabcabc3\n"},
     {"containers_copied",
      "Dim a(2)\na(1) = 5\nDim b(0)\nCopyArray(a(), b())\nb(1) + 1\nDebug Str(ArraySize(b())) + Str(a(1)) + Str(b(1))\n"
      "NewList l.s()\nAddElement(l()) : l() = \"x\"\nNewList k.s()\nCopyList(l(), k())\nFreeList(l())\n"
