@@ -1,14 +1,16 @@
-// pbrun_conformance REFERENCE_DIR: runs the examples of the PureBasic
+// pbrun_conformance [--census] REFERENCE_DIR: runs the examples of the PureBasic
 // reference whose output the text states (a line such as
 // `Debug Len("abc") ; will display 3`) and reports, per file and in all, how
 // many outputs the runtime agreed on, differed on, or could not run.
 // Nothing of the reference is kept: it is read where it lies, at run time.
-// Exit code 77 (skipped) when the folder is absent.
+// Exit code 77 (skipped) when the folder is absent. With --census, every
+// example of every page is run and what stops them is ranked.
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -119,7 +121,7 @@ std::string SubjectOf(const std::string& line) {
   return name;
 }
 
-std::vector<Example> ExamplesOf(const fs::path& path, const std::string& name) {
+std::vector<Example> ExamplesOf(const fs::path& path, const std::string& name, bool all = false) {
   std::vector<Example> examples;
   std::ifstream in(path, std::ios::binary);
   std::string line;
@@ -147,7 +149,7 @@ std::vector<Example> ExamplesOf(const fs::path& path, const std::string& name) {
   }
   std::vector<Example> stated;
   for (Example& e : examples)
-    if (!e.stated.empty()) stated.push_back(std::move(e));
+    if (all || !e.stated.empty()) stated.push_back(std::move(e));
   return stated;
 }
 
@@ -157,7 +159,84 @@ struct Tally {
 
 }  // namespace
 
+// What stops a program first: the refusal's text, with the names of unknown
+// functions and constants put together.
+std::string StopKind(const std::string& err) {
+  std::string why = err.substr(0, err.find('\n'));
+  const size_t cut = why.find(": error: ");
+  if (cut != std::string::npos) why = why.substr(cut + 9);
+  if (why.find("() is not a function") != std::string::npos) return "unknown function " + why.substr(0, why.find("()") + 2);
+  if (why.rfind("Constant not found: ", 0) == 0) return "unknown constant " + why.substr(20);
+  return why;
+}
+
+// --census: every example of every page, each run until it stops; the
+// stops ranked.
+int Census(const fs::path& root) {
+  std::vector<fs::path> pages;
+  for (const fs::path& dir : {root, root / "Reference"})
+    if (fs::is_directory(dir))
+      for (const auto& entry : fs::directory_iterator(dir))
+        if (entry.path().extension() == ".txt") pages.push_back(entry.path());
+  std::sort(pages.begin(), pages.end());
+  const fs::path work = fs::temp_directory_path() / ("qblx_census_" + std::to_string(::getpid()));
+  fs::create_directories(work);
+  std::map<std::string, int> stops, functions;
+  std::map<std::string, std::vector<std::string>> samples;  // the lines that stop, by kind
+  int examples = 0, ran = 0;
+  for (const fs::path& page : pages) {
+    for (const Example& ex : ExamplesOf(page, page.filename().string(), true)) {
+      ++examples;
+      std::string source;
+      for (const std::string& line : ex.lines) source += line + "\n";
+      const fs::path file = work / "example.pb";
+      std::ofstream(file, std::ios::binary) << "\xEF\xBB\xBF" << source;
+      qblx::pbrun::RunOptions options;
+      options.maxSteps = 1'000'000;
+      const qblx::pbrun::RunResult r = qblx::pbrun::RunFile(file.string(), options);
+      if (r.exitCode == 0) {
+        ++ran;
+        continue;
+      }
+      std::string kind = StopKind(r.err);
+      if (kind.rfind("unknown function ", 0) == 0) {
+        ++functions[kind.substr(17)];
+        kind = "unknown function (a library the runtime lacks)";
+      } else if (kind.rfind("unknown constant ", 0) == 0) {
+        kind = "unknown constant";
+      }
+      ++stops[kind];
+      const size_t colon = r.err.find(".pb:");
+      const size_t line = colon == std::string::npos ? 0 : size_t(std::atoi(r.err.c_str() + colon + 4));
+      if (line >= 1 && line <= ex.lines.size()) {
+        std::string code = ex.lines[line - 1];
+        code.erase(0, code.find_first_not_of(" \t"));
+        samples[kind].push_back(page.filename().string() + ":" + std::to_string(ex.firstLine + line - 1) + ": " + code);
+      }
+    }
+  }
+  fs::remove_all(work);
+  std::vector<std::pair<int, std::string>> ranked;
+  for (const auto& [kind, n] : stops) ranked.emplace_back(n, kind);
+  std::sort(ranked.rbegin(), ranked.rend());
+  std::printf("%d examples, %d ran to their end\n", examples, ran);
+  for (const auto& [n, kind] : ranked) {
+    std::printf("%6d  %s\n", n, kind.c_str());
+    const std::vector<std::string>& lines = samples[kind];
+    if (kind.rfind("unknown function", 0) == 0) continue;
+    for (size_t k = 0; k < lines.size() && k < 4; ++k) std::printf("          %s\n", lines[k].c_str());
+  }
+  std::vector<std::pair<int, std::string>> fn;
+  for (const auto& [name, n] : functions) fn.emplace_back(n, name);
+  std::sort(fn.rbegin(), fn.rend());
+  std::printf("\nunknown functions met first:");
+  for (size_t k = 0; k < fn.size() && k < 40; ++k) std::printf(" %s %d,", fn[k].second.c_str(), fn[k].first);
+  std::printf("\n");
+  return 0;
+}
+
 int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--census" && fs::is_directory(argv[2])) return Census(argv[2]);
   if (argc < 2 || !fs::is_directory(argv[1])) {
     std::printf("The reference is not here: the conformance run is skipped.\n");
     return 77;
