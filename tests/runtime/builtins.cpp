@@ -268,6 +268,11 @@ bool SameValue(Machine& m, uint64_t a, uint64_t b, const Type& t, bool noCase) {
   return true;
 }
 
+// Containers of one element type: the copy functions work on those only.
+bool SameElements(const Type& a, const Type& b) {
+  return a.bt == b.bt && a.sid == b.sid && a.ptr == b.ptr && a.fixed == b.fixed;
+}
+
 // The place of the element at `element` in the list; stops when it is none.
 size_t IndexOf(Machine& m, const ListObj& l, uint64_t element) {
   for (size_t k = 0; k < l.items.size(); ++k)
@@ -582,6 +587,7 @@ int64_t BuiltinCall::I(Machine& m) {
       ArrayObj& src = m.Array(int64_t(a.Slot(0)));
       ArrayObj& dst = m.Array(int64_t(a.Slot(1)));
       if (&src == &dst) return 1;
+      if (!SameElements(src.elem, dst.elem) || src.sizes.size() != dst.sizes.size()) return 0;
       m.ResizeArray(dst, src.sizes, false);
       for (size_t k = 0; k < src.count; ++k)
         m.CopyValue(src.block + k * src.elemSize, dst.block + k * dst.elemSize, dst.elem);
@@ -591,6 +597,7 @@ int64_t BuiltinCall::I(Machine& m) {
       ListObj& src = a.List(0);
       ListObj& dst = a.List(1);
       if (&src == &dst) return 1;
+      if (!SameElements(src.elem, dst.elem)) return 0;
       m.ClearList(dst);
       for (uint64_t item : src.items) {
         const uint64_t copy = m.NewElement(dst.elem, dst.elemSize);
@@ -604,6 +611,7 @@ int64_t BuiltinCall::I(Machine& m) {
       MapObj& src = a.Map(0);
       MapObj& dst = a.Map(1);
       if (&src == &dst) return 1;
+      if (!SameElements(src.elem, dst.elem)) return 0;
       m.ClearMap(dst);
       for (const auto& [key, item] : src.items) {
         const uint64_t copy = m.NewElement(dst.elem, dst.elemSize);

@@ -108,8 +108,9 @@ const FunctionCase kFunctions[] = {
     {"containers_copied",
      "Dim a(2)\na(1) = 5\nDim b(0)\nCopyArray(a(), b())\nb(1) + 1\nDebug Str(ArraySize(b())) + Str(a(1)) + Str(b(1))\n"
      "NewList l.s()\nAddElement(l()) : l() = \"x\"\nNewList k.s()\nCopyList(l(), k())\nFreeList(l())\n"
-     "Debug Str(ListSize(l())) + Str(ListSize(k()))\n",
-     "256\n01\n"},
+     "Debug Str(ListSize(l())) + Str(ListSize(k()))\n"
+     "Dim w.w(3)\nDebug Str(CopyArray(a(), w())) + Str(ArraySize(w()))\n",
+     "256\n01\n03\n"},
     {"list_positions_and_moves",
      "NewList n()\nFor k = 0 To 10 : AddElement(n()) : n() = k : Next\n"
      "SelectElement(n(), 5) : *r = @n()\nSelectElement(n(), 0)\nMoveElement(n(), #PB_List_After, *r)\n"
