@@ -68,10 +68,16 @@ bool StatedOutput(const std::string& comment, std::string& out) {
   const std::string low = Lower(comment);
   size_t at = std::string::npos, len = 0;
   for (const char* word : {"display", "will print", "will give", "will show", "will be", "will output"}) {
-    const size_t k = low.find(word);
-    if (k != std::string::npos && k < at) {
-      at = k;
-      len = std::string(word).size();
+    const size_t n = std::string(word).size();
+    for (size_t k = low.find(word); k != std::string::npos; k = low.find(word, k + 1)) {
+      // A whole word ("displays" too), not "will become".
+      const char after = k + n < low.size() ? low[k + n] : ' ';
+      if (std::isalpha(static_cast<unsigned char>(after)) && !(after == 's' && word[0] == 'd')) continue;
+      if (k < at) {
+        at = k;
+        len = n;
+      }
+      break;
     }
   }
   if (at == std::string::npos || low.find("approximately") != std::string::npos ||

@@ -1159,9 +1159,11 @@ class Parser final : public DirectiveHooks {
     }
     const Tok& op = src_.Peek();
     if (op.k == Tk::Op && (op.text == "+"sv || op.text == "-"sv || op.text == "*"sv || op.text == "/"sv ||
-                           op.text == "|"sv || op.text == "&"sv || op.text == "%"sv)) {
+                           op.text == "|"sv || op.text == "&"sv || op.text == "%"sv || op.text == "<<"sv ||
+                           op.text == ">>"sv)) {
       if (!e->IsPlace()) FailHere("Syntax error.");
-      const std::string o(src_.Next().text);
+      std::string o(src_.Next().text);
+      if (o == "<<"sv || o == ">>"sv) o.pop_back();  // the shifts' own names
       auto* p = static_cast<Place*>(e);
       Expr* v = Arithmetic(o, p, ParseExpr());
       if (p->et == Et::Str) Stringy(v);

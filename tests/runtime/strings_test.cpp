@@ -87,6 +87,9 @@ const FunctionCase kFunctions[] = {
      "Debug Sign(-7)\nDebug Sign(2.5) * 2\nDebug Sign(0.0)\nDebug Int(10.565)\n"
      "Debug IntQ(12345678901.565)\n",
      "-1\n2\n0\n10\n12345678901\n"},
+    {"shifts_in_place",
+     "a = 3\na << 2\nDebug a\na >> 1\nDebug a\nb.b = -128\nb >> 1\nDebug b\n",
+     "12\n6\n-64\n"},
     {"strings_in_memory",
      "s$ = \"Hé\"\nDebug PeekS(@s$)\nDebug PeekC(@s$ + 2)\nDebug MemoryStringLength(@s$)\n"
      "PokeS(@s$, \"X\", -1, #PB_String_NoZero)\nDebug s$\n"
