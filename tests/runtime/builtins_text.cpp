@@ -470,8 +470,8 @@ bool TextString(int id, Args& a, std::string& out) {
       const std::u16string s = ToUnits(a.S(0)), f = ToUnits(a.S(1));
       const std::u16string r = replace ? ToUnits(a.S(2)) : std::u16string();
       const int64_t mode = a.I(2 + o, 0);
-      const std::u16string result = Replace(s, f, r, (mode & kNoCase) != 0, a.I(3 + o, 1),
-                                            a.Has(4 + o) ? std::max<int64_t>(a.I(4 + o), 0) : -1);
+      const std::u16string result =
+          Replace(s, f, r, (mode & kNoCase) != 0, a.I(3 + o, 1), a.Has(4 + o) ? a.I(4 + o) : -1);
       out = FromUnits(result);
       if (replace && (mode & kInPlace)) {
         // The string itself changes; the replacement keeps its length.
