@@ -148,40 +148,69 @@ void Machine::StoreD(uint64_t a, Bt bt, double v) {
   }
 }
 
-std::u16string Machine::ReadUnits(uint64_t p, int64_t maxUnits) {
+// The bytes of the characters at `p` up to a zero (not included) or
+// `maxUnits`; a text that runs to the block's end without a zero stops there
+// when no limit is given.
+std::string_view Machine::UnitBytes(uint64_t p, int64_t maxUnits) {
   At(p, 0);
   const Block& b = blocks_[p >> 32];
   const size_t offset = size_t(p & 0xFFFFFFFFu);
-  std::u16string out;
-  for (size_t at = offset; maxUnits < 0 || int64_t(out.size()) < maxUnits; at += 2) {
-    if (at + 2 > b.data.size()) {
-      if (maxUnits < 0 && at == b.data.size()) break;  // the block ends the text
+  const uint8_t* data = b.data.data() + offset;
+  const size_t room = b.data.size() - offset;
+  size_t at = 0;
+  for (; maxUnits < 0 || int64_t(at / 2) < maxUnits; at += 2) {
+    if (at + 2 > room) {
+      if (maxUnits < 0 && at == room) break;
       Fail("Invalid memory access: outside the memory block.");
     }
-    const char16_t c = char16_t(b.data[at] | (b.data[at + 1] << 8));
-    if (c == 0) break;
-    out += c;
+    if (data[at] == 0 && data[at + 1] == 0) break;
   }
+  return std::string_view(reinterpret_cast<const char*>(data), at);
+}
+
+std::u16string Machine::ReadUnits(uint64_t p, int64_t maxUnits) {
+  const std::string_view bytes = UnitBytes(p, maxUnits);
+  std::u16string out(bytes.size() / 2, u'\0');
+  for (size_t k = 0; k < out.size(); ++k)
+    out[k] = char16_t(uint8_t(bytes[2 * k]) | (uint8_t(bytes[2 * k + 1]) << 8));
   return out;
 }
 
 std::string Machine::LoadS(uint64_t a) {
   const uint64_t p = uint64_t(LoadI(a, Bt::I));
   if (p == 0) return std::string();
-  return FromUnits(ReadUnits(p, -1));
+  const std::string_view bytes = UnitBytes(p, -1);
+  // ASCII text, the most of it, without the trip through UTF-16.
+  std::string out(bytes.size() / 2, '\0');
+  for (size_t k = 0; k < out.size(); ++k) {
+    const uint8_t lo = uint8_t(bytes[2 * k]), hi = uint8_t(bytes[2 * k + 1]);
+    if (hi != 0 || lo >= 0x80) return FromUnits(ReadUnits(p, -1));
+    out[k] = char(lo);
+  }
+  return out;
 }
 
 void Machine::StoreS(uint64_t a, std::string v) {
   const uint64_t old = uint64_t(LoadI(a, Bt::I));
-  const std::u16string units = ToUnits(v);
-  const uint64_t p = NewBlock((units.size() + 1) * 2);
-  uint8_t* bytes = At(p, (units.size() + 1) * 2);
-  for (size_t k = 0; k < units.size(); ++k) {
-    bytes[2 * k] = uint8_t(units[k] & 0xFF);
-    bytes[2 * k + 1] = uint8_t(units[k] >> 8);
+  bool ascii = true;
+  for (char c : v)
+    if (static_cast<unsigned char>(c) >= 0x80) ascii = false;
+  const std::u16string units = ascii ? std::u16string() : ToUnits(v);
+  const size_t count = ascii ? v.size() : units.size();
+  const uint64_t p = NewBlock((count + 1) * 2);
+  uint8_t* bytes = At(p, (count + 1) * 2);
+  for (size_t k = 0; k < count; ++k) {
+    const char16_t c = ascii ? char16_t(static_cast<unsigned char>(v[k])) : units[k];
+    bytes[2 * k] = uint8_t(c & 0xFF);
+    bytes[2 * k + 1] = uint8_t(c >> 8);
   }
   StoreI(a, Bt::I, int64_t(p));
   if (old) FreeBlock(old);
+}
+
+uint64_t Machine::StringAddress(uint64_t a) {
+  if (LoadI(a, Bt::I) == 0) StoreS(a, std::string());
+  return uint64_t(LoadI(a, Bt::I));
 }
 
 std::string Machine::LoadFixed(uint64_t a, uint32_t n) {
@@ -199,10 +228,6 @@ void Machine::StoreFixed(uint64_t a, uint32_t n, const std::string& v) {
   }
 }
 
-uint64_t Machine::StringAddress(uint64_t a) {
-  if (LoadI(a, Bt::I) == 0) StoreS(a, std::string());
-  return uint64_t(LoadI(a, Bt::I));
-}
 
 size_t Machine::SizeOfType(const Type& t) const {
   if (t.bt == Bt::Struct && !t.ptr) return program.structs[size_t(t.sid)].size;

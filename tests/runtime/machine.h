@@ -9,6 +9,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -93,6 +94,7 @@ class Machine {
   uint64_t StringAddress(uint64_t a);
   // The UTF-16 characters at `p` up to a zero or `maxUnits` (all when < 0).
   std::u16string ReadUnits(uint64_t p, int64_t maxUnits);
+  std::string_view UnitBytes(uint64_t p, int64_t maxUnits);
 
   // Containers by number (0: none yet).
   int64_t NewList(const Type& elem);
