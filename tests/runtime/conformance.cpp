@@ -3,7 +3,7 @@
 // `Debug Len("abc") ; will display 3`) and reports, per file and in all, how
 // many outputs the runtime agreed on, differed on, or could not run.
 // Nothing of the reference is kept: it is read where it lies, at run time.
-// Exit code 77 (skipped) when the folder is absent. With --census, every
+// Exit code 1 when an output differs, 77 (skipped) when the folder is absent. With --census, every
 // example of every page is run and what stops them is ranked.
 #include <unistd.h>
 
@@ -349,5 +349,6 @@ int main(int argc, char** argv) {
     std::printf("%-40s %7d %8d %13d\n", name.c_str(), t.agreed, t.differed, t.unsupported);
   std::printf("%-40s %7d %8d %13d\n\n", "all", all.agreed, all.differed, all.unsupported);
   std::fputs(details.str().c_str(), stdout);
-  return 0;
+  // A difference fails the run: each must be fixed or explained.
+  return all.differed == 0 ? 0 : 1;
 }
