@@ -2,6 +2,9 @@
 // expand rule of the right click.
 #include "language/row_choice.h"
 
+#include "foundation/class_model.h"
+#include "foundation/run_context.h"
+
 namespace qblx {
 
 Str PasteText(StrView rowText) {
@@ -11,6 +14,16 @@ Str PasteText(StrView rowText) {
   // pastes whole.
   if (StartsWithNoCase(field, u"Init(")) return Str(field.substr(4));
   return Str(field);
+}
+
+Str DeclaredElsewhere(const ViewerModel& model, const TreeRow& row) {
+  if (!row.member || row.RowNumber < 0) return Str();
+  const ClassEntry* owner = FindClass(model.ctx, row.member->Owner);
+  if (!owner || owner->DeclarationFile.empty() || row.member->DeclarationLine < 0 ||
+      SameText(owner->DeclarationFile, model.ctx.sourceFile))
+    return Str();
+  return u"Quorbelix - Lumenscopia: \"" + row.member->Name + u"\" is declared in \"" +
+         owner->DeclarationFile + u"\", line " + NumberText(row.member->DeclarationLine + 1) + u".";
 }
 
 Str HeaderClassName(StrView rowText) {

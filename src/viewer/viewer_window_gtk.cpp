@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "language/class_tree.h"
+#include "language/cursor_analysis.h"
 #include "language/row_choice.h"
 
 namespace qblx {
@@ -299,7 +300,12 @@ gboolean GtkViewerWindow::OnButton(GtkWidget*, GdkEventButton* event, gpointer s
     gtk_tree_view_set_cursor(GTK_TREE_VIEW(window->tree_), path, nullptr, FALSE);
     gtk_tree_path_free(path);
   }
-  window->Carry(RightClickRow(window->SelectedRow(), window->memberList_));
+  const RowAction action = RightClickRow(window->SelectedRow(), window->memberList_);
+  if (action.kind == RowAction::Kind::GoToLine) {
+    const Str elsewhere = DeclaredElsewhere(window->run_.model(), *window->SelectedRow());
+    if (!elsewhere.empty()) ShowIdeMessage(window->run_, elsewhere);
+  }
+  window->Carry(action);
   return TRUE;
 }
 
