@@ -351,6 +351,32 @@ TEST(LinuxInstaller, RefusesFilesThatMayNotBeWrittenAndLeavesNothingHalfWritten)
     EXPECT_EQ(PrefsFolder(world), before);
   }
 
+  // Another user's file or folder: no permission, whoever runs the tests.
+  const struct {
+    const char* what;
+    const char* denied;  // the end of the path that may not be written
+    std::string message;
+  } denied[] = {
+      {"another user's purebasic.prefs", "purebasic.prefs",
+       "change \"PREFS" "purebasic.prefs\": you have no permission to write it. Nothing was changed."},
+      {"another user's folder", ".purebasic/",
+       "change \"PREFS" "tools.prefs\": you have no permission to write into its folder \"PREFS\". "
+       "Nothing was changed."},
+  };
+  for (const auto& c : denied) {
+    SCOPED_TRACE(c.what);
+    LinuxWorld world;
+    const std::string end = c.denied;
+    world.platform.denyWrite = [end](StrView path) { return ToUtf8(path).ends_with(end); };
+    const LinuxWorld::Outcome run = world.Run({u"--install"});
+    std::string message = c.message;
+    for (size_t at; (at = message.find("PREFS")) != std::string::npos;) message.replace(at, 5, ToUtf8(world.prefs));
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.err, "Quorbelix Installer: Error! Couldn't " + message + "\n");
+    EXPECT_EQ(world.Read("purebasic.prefs"), IdePrefs(false));
+    EXPECT_EQ(world.Read("tools.prefs"), kIdeTools);
+  }
+
   // An installation already there: the uninstallation is refused the same way.
   LinuxWorld world;
   ASSERT_EQ(world.Run({u"--install"}).code, 0);

@@ -166,6 +166,10 @@ TEST(ClassChecks, EachCheckOnItsPlaceAndEachSilentCaseSilent) {
        "26:10: Unknown member \"Dscribe\" in class \"Ring\" (did you mean \"Describe\"?)"},
       {"unknown member behind \\ in With", {"With *c", "  \\Grow(1)", "  \\Shrink(1)", "EndWith"},
        "25:4: Unknown member \"Shrink\" in class \"Circle\""},
+      {"member uses in brackets inside With, past operators and commas",
+       {"With *c", "  x = Abs(\\Grow(1) + \\Grwo(2))", "  Debug Str(1), Str(\\nmae)", "EndWith"},
+       "24:23: Unknown member \"Grwo\" in class \"Circle\" (did you mean \"Grow\"?)\n"
+       "25:22: Unknown member \"nmae\" in class \"Circle\" (did you mean \"name\"?)"},
       {"unknown member through a typed attribute chain", {"*c\\next\\next\\Grow(1) : *c\\next\\nme = \"\""},
        "23:32: Unknown member \"nme\" in class \"Circle\" (did you mean \"name\"?)"},
       {"private member used from a subclass method",
