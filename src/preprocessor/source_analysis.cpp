@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "foundation/block_checks.h"
+#include "foundation/declaration_checks.h"
 #include "foundation/class_checks.h"
 #include "foundation/class_model.h"
 #include "foundation/line_store.h"
@@ -128,6 +129,7 @@ struct IncludeMemo::Phase {
   std::shared_ptr<const std::vector<MemberUse>> uses;
   std::map<Str, std::shared_ptr<const WrittenFile>> written;
   BlockMacros blockMacros;
+  DeclaredTypes declaredTypes;
 };
 
 IncludeMemo::IncludeMemo() = default;
@@ -194,11 +196,11 @@ class SourceAnalyser final : public WalkObserver {
       }
       TakeBoxes();
     }
-    for (TranslationMessage& message : messages_)
-      message.note = TranslationMessageNote(ctx_, message.text);
     for (ClassCheckMessage& found : checks_)
       messages_.push_back(TranslationMessage{std::move(found.file), found.line, found.column,
                                              std::move(found.text)});
+    for (TranslationMessage& message : messages_)
+      message.note = TranslationMessageNote(ctx_, message.text);
     // The places as written: the word on its continuation line, the column
     // in characters as well.
     for (TranslationMessage& message : messages_) {
@@ -279,7 +281,18 @@ class SourceAnalyser final : public WalkObserver {
                                                       [&](const TranslationMessage& m) {
                                                         return m.file == where;
                                                       });
-    if (judged) found = CheckMemberUses(ctx, FindMemberUses(ctx, where, file.level));
+    if (judged) {
+      found = CheckMemberUses(ctx, FindMemberUses(ctx, where, file.level));
+      std::vector<ClassCheckMessage> declared = CheckDeclarations(ctx, where, declaredTypes_);
+      found.insert(found.end(), std::make_move_iterator(declared.begin()),
+                   std::make_move_iterator(declared.end()));
+    } else {
+      // After a class left open, what the translation says further down is
+      // a consequence of it, not a mistake of its own.
+      for (const ClassCheckMessage& message : found)
+        if (message.text.starts_with(u"Block \"Class\" is not closed"))
+          openClasses_.push_back({where, message.line});
+    }
     checks_.insert(checks_.end(), std::make_move_iterator(found.begin()),
                    std::make_move_iterator(found.end()));
   }
@@ -287,6 +300,8 @@ class SourceAnalyser final : public WalkObserver {
   bool TranslationError(RunContext& ctx, int64_t line, int64_t column, StrView text) override {
     TakeBoxes();
     const Str where = ctx.sourceFile.empty() ? top_ : ctx.sourceFile;
+    for (const auto& [file, classLine] : openClasses_)
+      if (line > classLine && file == where) return true;
     messages_.push_back(TranslationMessage{where, line, column, Str(text)});
     return true;
   }
@@ -334,6 +349,7 @@ class SourceAnalyser final : public WalkObserver {
       if (auto it = out_->written.find(file); it != out_->written.end())
         phase.written.insert(*it);
     phase.blockMacros = blockMacros_;
+    phase.declaredTypes = declaredTypes_;
   }
 
  private:
@@ -361,6 +377,7 @@ class SourceAnalyser final : public WalkObserver {
       out_->written.insert({file, written});
     }
     blockMacros_ = phase.blockMacros;
+    declaredTypes_ = phase.declaredTypes;
   }
 
   // Boxes and placed errors arrive in one order; the boxes are gathered
@@ -381,6 +398,8 @@ class SourceAnalyser final : public WalkObserver {
   std::vector<ClassCheckMessage> checks_;
   std::vector<Str> read_;  // every file read, in the order first read
   BlockMacros blockMacros_;
+  DeclaredTypes declaredTypes_;
+  std::vector<std::pair<Str, int64_t>> openClasses_;  // file and line of a Class left open
   size_t boxesTaken_ = 0;
   Marks start_;
   bool held_ = false;  // the top source's translation is still to be run
