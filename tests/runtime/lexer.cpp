@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <unordered_set>
@@ -128,7 +129,8 @@ class SourceFiles {
       lower8 = arena.Keep(bytes);
     }
     bool afterOperand = false;
-    for (const TokenView& v : views_) {
+    for (size_t vi = 0; vi < views_.size(); ++vi) {
+      const TokenView& v = views_[vi];
       if (v.Type == kPbscTypeComment || v.Type == kPbscTypeNewLine) continue;
       if (v.Type == kPbscTypeOther && IsBlank(v.Text)) continue;
       Tok t;
@@ -194,6 +196,18 @@ class SourceFiles {
           text = arena.Keep(joined);
           low = arena.Keep(LowerAscii(joined));
         }
+        // "Module::item" is one name.
+        if (QualifiedAt(vi)) {
+          const TokenView& item = views_[vi + 3];
+          const std::string itemText = ToUtf8(item.Text);
+          const bool constant = itemText[0] == '#';
+          std::string joined(text), joinedLow(constant ? "#" : "");
+          joined += "::" + itemText;
+          joinedLow += std::string(low) + "::" + LowerAscii(itemText.substr(constant ? 1 : 0));
+          text = arena.Keep(joined);
+          low = arena.Keep(joinedLow);
+          vi += 3;
+        }
         t.k = Tk::Word;
         t.low = low;
         t.text = text;
@@ -211,6 +225,21 @@ class SourceFiles {
       }
       out.push_back(t);
     }
+  }
+
+  // A name, "::" and a name, written together, start at views_[at].
+  bool QualifiedAt(size_t at) const {
+    if (at + 3 >= views_.size()) return false;
+    auto adjacent = [&](size_t k) {
+      return views_[k].Text.data() + views_[k].Text.size() == views_[k + 1].Text.data();
+    };
+    auto colon = [&](size_t k) {
+      return views_[k].Type == kPbscTypeOther && views_[k].Text.size() == 1 && views_[k].Text[0] == u':';
+    };
+    const StrView first = views_[at].Text;
+    return first[0] != u'#' && first[0] != u'*' && colon(at + 1) && colon(at + 2) &&
+           views_[at + 3].Type == kPbscTypeIdentifier && views_[at + 3].Text[0] != u'*' &&
+           adjacent(at) && adjacent(at + 1) && adjacent(at + 2);
   }
 
   static bool IsOperatorWord(std::string_view low) {
@@ -234,6 +263,13 @@ TokenSource::TokenSource(DirectiveHooks& hooks)
 TokenSource::~TokenSource() = default;
 
 const std::vector<std::string>& TokenSource::FileNames() const { return files_.names; }
+
+std::string TokenSource::FilePath(int file) const {
+  if (file < 0 || size_t(file) >= files_.names.size()) return {};
+  std::error_code error;
+  const std::filesystem::path full = std::filesystem::absolute(files_.names[size_t(file)], error);
+  return Normalized(error ? files_.names[size_t(file)] : full.lexically_normal().generic_string());
+}
 
 bool TokenSource::Open(const std::string& path, PbError& error) {
   const int index = files_.Load(path);
@@ -307,13 +343,41 @@ void TokenSource::Fill() {
         continue;
       }
     }
-    if (t.k == Tk::Word && !macros_.empty() && macros_.count(t.low)) {
-      if (Expand(t, 0)) continue;
+    if (t.k == Tk::Word && atStart_) FollowModules(t);
+    if (t.k == Tk::Word && !macros_.empty()) {
+      const std::string key = MacroKey(t.low);
+      if (!key.empty() && Expand(t, key)) continue;
     }
     atStart_ = t.k == Tk::Eol;
     ready_.push_back(std::move(t));
     return;
   }
+}
+
+// Macros belong to modules as other items do: the module sections and
+// UseModule are followed here, where macros are expanded; the parser checks
+// them.
+void TokenSource::FollowModules(const Tok& word) {
+  const std::string_view w = word.low;
+  if (w == "enddeclaremodule"sv || w == "endmodule"sv) {
+    modules_.CloseModule();
+    return;
+  }
+  if (w != "declaremodule"sv && w != "module"sv && w != "usemodule"sv && w != "unusemodule"sv) return;
+  const Tok& name = RawPeek();
+  if (name.k != Tk::Word) return;
+  const std::string low(name.low), text(name.text);
+  if (w == "declaremodule"sv) modules_.OpenDeclaration(low, text);
+  else if (w == "module"sv) modules_.OpenModule(low, text);
+  else if (w == "usemodule"sv) modules_.Use(low, text, nullptr);
+  else modules_.Unuse(low, text);
+}
+
+std::string TokenSource::MacroKey(std::string_view low) const {
+  std::string error;
+  return modules_.Resolve(
+      Item::Macro, low, [&](Item, const std::string& key) { return macros_.count(key) != 0; }, nullptr,
+      error);
 }
 
 void TokenSource::Directive(const Tok& word) {
@@ -577,13 +641,14 @@ void TokenSource::DefineMacro(const Tok& at) {
   }
   while (!m.body.empty() && m.body.front().k == Tk::Eol) m.body.erase(m.body.begin());
   while (!m.body.empty() && m.body.back().k == Tk::Eol) m.body.pop_back();
-  macros_[std::string(name.low)] = std::move(m);
+  modules_.Declared(Item::Macro, name.low);
+  macros_[modules_.Key(name.low)] = std::move(m);
 }
 
 // Replaces a macro's name (and arguments) by its body; false for a macro with
 // parameters written without them.
-bool TokenSource::Expand(const Tok& word, int depth) {
-  const Macro& m = macros_.find(word.low)->second;
+bool TokenSource::Expand(const Tok& word, const std::string& key) {
+  const Macro& m = macros_.find(key)->second;
   if (word.macroDepth >= 64 || ++expansions_ > 1'000'000)
     Fail(word, "Macro expansions never end: " + word.text + ".");
   std::vector<std::vector<Tok>> args;
@@ -634,7 +699,6 @@ bool TokenSource::Expand(const Tok& word, int depth) {
       out.push_back(std::move(c));
     }
   }
-  (void)depth;
   for (auto it = out.rbegin(); it != out.rend(); ++it) pending_.push_front(std::move(*it));
   return true;
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "runtime/model.h"
+#include "runtime/modules.h"
 
 namespace qblx::pbrun {
 
@@ -87,7 +88,8 @@ class TokenSource {
   const Tok& Peek(size_t ahead = 0);
   Tok Next();
   const std::vector<std::string>& FileNames() const;
-  bool IsMacro(std::string_view low) const { return macros_.count(low) != 0; }
+  // The full path of a file read, with "/" between folders.
+  std::string FilePath(int file) const;
   // Keeps a text made while parsing for as long as the tokens.
   std::string_view Keep(std::string_view text);
 
@@ -110,7 +112,9 @@ class TokenSource {
   int64_t CondSum(const Tok& at);
   int64_t CondPrimary(const Tok& at);
   void DefineMacro(const Tok& at);
-  bool Expand(const Tok& word, int depth);
+  bool Expand(const Tok& word, const std::string& key);
+  void FollowModules(const Tok& word);
+  std::string MacroKey(std::string_view low) const;
   void Include(const Tok& at, bool once);
   [[noreturn]] void Fail(const Tok& at, const std::string& text);
 
@@ -129,7 +133,8 @@ class TokenSource {
     Tok opener;
   };
   std::vector<Selection> selections_;  // open CompilerSelect blocks
-  NameMap<Macro> macros_;
+  NameMap<Macro> macros_;  // by key: "module::name" for a module's
+  ModuleScopes modules_;
   std::unordered_set<std::string> included_;
   std::string includePath_;
   Tok eof_;

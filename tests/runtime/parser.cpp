@@ -11,6 +11,7 @@
 
 #include "runtime/builtins.h"
 #include "runtime/lexer.h"
+#include "runtime/modules.h"
 #include "runtime/nodes.h"
 
 namespace qblx::pbrun {
@@ -28,6 +29,7 @@ enum DefinedKind : int64_t {
 
 struct ConstValue {
   Et et = Et::Int;
+  bool builtin = false;
   int64_t i = 0;
   double d = 0;
   std::string s;
@@ -44,7 +46,8 @@ const Closer kClosers[] = {
     {"next", "For"},         {"wend", "While"},       {"until", "Repeat"},
     {"forever", "Repeat"},   {"endprocedure", "Procedure"}, {"endstructure", "Structure"},
     {"endwith", "With"},     {"endmacro", "Macro"},   {"endenumeration", "Enumeration"},
-    {"compilerendif", "CompilerIf"},
+    {"compilerendif", "CompilerIf"}, {"enddeclaremodule", "DeclareModule"},
+    {"endmodule", "Module"},
 };
 
 // The block a closing word belongs to; null for other words.
@@ -92,7 +95,7 @@ class Parser final : public DirectiveHooks {
   bool IsDefined(std::string_view low, int64_t kind) override {
     const std::string bare(low.substr(!low.empty() && low[0] == '#' ? 1 : 0));
     switch (kind) {
-      case kDefConstant: return consts_.count("#" + bare) != 0;
+      case kDefConstant: return !Find(Item::Constant, "#" + bare).empty();
       case kDefVariable: {
         const VarInfo* v = Lookup(low);
         return v && v->kind == Kind::Scalar;
@@ -104,16 +107,17 @@ class Parser final : public DirectiveHooks {
         const Kind k = kind == kDefArray ? Kind::Array : kind == kDefList ? Kind::List : Kind::Map;
         return v && v->kind == k;
       }
-      case kDefStructure: return structs_.count(low) != 0;
-      case kDefPrototype: return protos_.count(low) != 0;
-      case kDefProcedure: return procs_.count(low) != 0;
+      case kDefStructure: return !Find(Item::Structure, low).empty();
+      case kDefPrototype: return !Find(Item::Prototype, low).empty();
+      case kDefProcedure: return !Find(Item::Procedure, low).empty();
+      case kDefModule: return modules_.IsModule(low);
       case kDefFunction: return FindBuiltin(low) != nullptr;
       default: return false;
     }
   }
 
   bool ConstantValue(std::string_view low, int64_t& value) override {
-    const auto found = consts_.find(low);
+    const auto found = consts_.find(Find(Item::Constant, low));
     if (found == consts_.end() || found->second.et != Et::Int) return false;
     value = found->second.i;
     return true;
@@ -145,7 +149,12 @@ class Parser final : public DirectiveHooks {
       t.low = "*" + word.low;
     }
     if (t.k != Tk::Word || t.low[0] == '#') FailHere("A name is expected.");
+    DeclaredName(t);
     return t;
+  }
+  // Items are declared under their bare names: "Module::" only reaches them.
+  void DeclaredName(const Tok& name) {
+    if (ModuleScopes::IsQualified(name.low)) Fail(name, "A name without a module is expected: " + name.text + ".");
   }
   bool AtEnd() {
     const Tok& t = src_.Peek();
@@ -179,12 +188,14 @@ class Parser final : public DirectiveHooks {
     auto add = [&](const char* name, int64_t v) {
       ConstValue c;
       c.i = v;
+      c.builtin = true;
       consts_[name] = c;
     };
     auto addS = [&](const char* name, const char* v) {
       ConstValue c;
       c.et = Et::Str;
       c.s = v;
+      c.builtin = true;
       consts_[name] = c;
     };
     add("#true", 1);
@@ -230,6 +241,13 @@ class Parser final : public DirectiveHooks {
                                              "#pb_character", "#pb_long", "#pb_integer", "#pb_quad",
                                              "#pb_float", "#pb_double", "#pb_string"};
     for (int k = 0; k < 11; ++k) add(kSortTypes[k], k + 1);
+    for (const auto& [name, value] : {std::pair{"#pi", 3.14159265358979323846}, std::pair{"#e", 2.71828182845904523536}}) {
+      ConstValue c;
+      c.et = Et::Float;
+      c.d = value;
+      c.builtin = true;
+      consts_[name] = c;
+    }
     addS("#crlf$", "\r\n");
     addS("#lf$", "\n");
     addS("#cr$", "\r");
@@ -264,6 +282,32 @@ class Parser final : public DirectiveHooks {
       structs_[std::string(low)] = int(prog_.structs.size());
       prog_.structs.push_back(std::move(s));
     }
+    basicStructs_ = int(prog_.structs.size());
+  }
+
+  // The constants whose value depends on where they stand.
+  bool CompilerConstant(const Tok& t, ConstValue& c) {
+    const std::string_view n = t.low;
+    if (n.size() < 13 || n.substr(0, 13) != "#pb_compiler_"sv) return false;
+    const std::string_view rest = n.substr(13);
+    c.et = Et::Str;
+    if (rest == "module"sv) {
+      c.s = modules_.CurrentName();
+    } else if (rest == "procedure"sv) {
+      c.s = proc_ ? proc_->name : std::string();
+    } else if (rest == "line"sv) {
+      c.et = Et::Int;
+      c.i = t.line;
+    } else if (rest == "file"sv || rest == "filepath"sv || rest == "filename"sv) {
+      const std::string path = src_.FilePath(t.file);
+      const size_t slash = path.find_last_of('/');
+      c.s = rest == "file"sv ? path
+            : rest == "filepath"sv ? path.substr(0, slash + 1)
+                                   : path.substr(slash + 1);
+    } else {
+      return false;
+    }
+    return true;
   }
 
   Expr* ConstExpr(const ConstValue& c) {
@@ -302,13 +346,13 @@ class Parser final : public DirectiveHooks {
         return t;
       }
     }
-    if (const auto s = structs_.find(n); s != structs_.end()) {
+    if (const auto s = structs_.find(Find(Item::Structure, n, name.text)); s != structs_.end()) {
       t.bt = Bt::Struct;
       t.sid = s->second;
       t.ptr = pointer;
       return t;
     }
-    if (const auto p = protos_.find(n); p != protos_.end()) {
+    if (const auto p = protos_.find(Find(Item::Prototype, n)); p != protos_.end()) {
       t.bt = Bt::I;
       t.proto = p->second;
       t.ptr = pointer;
@@ -356,10 +400,12 @@ class Parser final : public DirectiveHooks {
   VarInfo* Lookup(std::string_view low) {
     if (proc_) {
       if (auto f = locals_.find(low); f != locals_.end()) return f->second;
-    } else {
-      if (auto f = mainVars_.find(low); f != mainVars_.end()) return f->second;
     }
-    if (auto f = globals_.find(low); f != globals_.end()) return f->second;
+    // The main code's (or module's) variables are seen in its procedures
+    // only when global.
+    const std::string key = Find(Item::Variable, low);
+    if (auto f = globals_.find(key); f != globals_.end()) return f->second;
+    if (auto f = mainVars_.find(key); f != mainVars_.end() && !proc_) return f->second;
     return nullptr;
   }
 
@@ -384,9 +430,10 @@ class Parser final : public DirectiveHooks {
     }
     VarInfo* raw = v.get();
     prog_.vars.push_back(std::move(v));
-    if (where == Where::Global) globals_[std::string(low)] = raw;
+    if (where == Where::Global || !proc_) Declared(Item::Variable, low);
+    if (where == Where::Global) globals_[modules_.Key(low)] = raw;
     else if (proc_) locals_[std::string(low)] = raw;
-    else mainVars_[std::string(low)] = raw;
+    else mainVars_[modules_.Key(low)] = raw;
     if (!frame && kind == Kind::Scalar && type.bt == Bt::Struct && !type.ptr &&
         prog_.structs[size_t(type.sid)].dynamic)
       prog_.globalsToInit.push_back(raw);
@@ -395,6 +442,7 @@ class Parser final : public DirectiveHooks {
 
   // A variable met in code: known, or made on first use.
   VarInfo* UseVariable(const Tok& name, const Type& type, bool typed) {
+    if (ModuleScopes::IsQualified(name.low)) Find(Item::Variable, name.low, name.text);
     VarInfo* v = Lookup(name.low);
     if (v) {
       if (typed && v->kind == Kind::Scalar && (v->type.bt != type.bt || v->type.sid != type.sid ||
@@ -402,7 +450,8 @@ class Parser final : public DirectiveHooks {
         Fail(name, "Variable already declared with another type: " + name.text + ".");
       return v;
     }
-    if (explicit_) Fail(name, "Variable not declared: " + name.text + ".");
+    if (explicit_ || ModuleScopes::IsQualified(name.low))
+      Fail(name, "Variable not declared: " + name.text + ".");
     return Declare(name.low, type, Kind::Scalar, Where::Here);
   }
 
@@ -611,13 +660,16 @@ class Parser final : public DirectiveHooks {
     }
     if (t.k != Tk::Word) Fail(t, "Syntax error: '" + t.text + "'.");
     if (t.low[0] == '#') {
-      const auto c = consts_.find(t.low);
+      ConstValue compiler;
+      if (CompilerConstant(t, compiler)) return ConstExpr(compiler);
+      const auto c = consts_.find(Find(Item::Constant, t.low, t.text));
       if (c == consts_.end()) Fail(t, "Constant not found: " + t.text + ".");
       return ConstExpr(c->second);
     }
     if (IsKeyword(t.low)) Fail(t, "Syntax error: '" + t.text + "' is a keyword.");
     if (PeekOp("(")) {
-      if (auto p = procs_.find(t.low); p != procs_.end()) return ParseCall(t, *prog_.procs[size_t(p->second)]);
+      if (auto p = procs_.find(Find(Item::Procedure, t.low, t.text)); p != procs_.end())
+        return ParseCall(t, *prog_.procs[size_t(p->second)]);
       const VarInfo* v = Lookup(t.low);
       if (!v || v->kind == Kind::Scalar) {
         if (const BuiltinSignature* b = FindBuiltin(t.low)) {
@@ -635,14 +687,15 @@ class Parser final : public DirectiveHooks {
         "endprocedure", "procedurereturn", "structure", "endstructure", "global", "protected",
         "define", "shared", "static", "newlist", "newmap", "dim", "redim", "with", "endwith",
         "break", "continue", "declare", "prototype", "debug", "to", "step", "and", "or",
-        "xor", "not", "end", "endmacro", "enumeration", "endenumeration"};
+        "xor", "not", "end", "endmacro", "enumeration", "endenumeration", "declaremodule",
+        "enddeclaremodule", "module", "endmodule", "usemodule", "unusemodule"};
     return kWords.count(low) != 0;
   }
 
   Expr* ParseAddress() {
     const Tok t = src_.Next();
     if (t.k == Tk::Word && t.low[0] != '#' && PeekOp("(")) {
-      if (auto p = procs_.find(t.low); p != procs_.end()) {
+      if (auto p = procs_.find(Find(Item::Procedure, t.low)); p != procs_.end()) {
         Expect("(");
         Expect(")");
         NoteUse(*prog_.procs[size_t(p->second)]);
@@ -1039,7 +1092,9 @@ class Parser final : public DirectiveHooks {
       return true;
     }
     if (w == "enumeration"sv || w == "enumerationbinary"sv) return ParseEnumeration(w), true;
-    if (w == "declaremodule"sv || w == "module"sv || w == "interface"sv ||
+    if (w == "declaremodule"sv || w == "module"sv) return ParseModule(out), true;
+    if (w == "usemodule"sv || w == "unusemodule"sv) return ParseUseModule(), true;
+    if (w == "interface"sv ||
         w == "goto"sv || w == "gosub"sv || w == "datasection"sv || w == "import"sv || w == "threaded"sv)
       FailHere("Not supported by the test runtime: " + src_.Peek().text + ".");
     return false;
@@ -1047,15 +1102,18 @@ class Parser final : public DirectiveHooks {
 
   void ParseConstant() {
     const Tok name = src_.Next();
+    DeclaredName(name);
     Expect("=");
     const ConstValue c = Evaluate(ParseExpr());
-    const auto old = consts_.find(name.low);
+    auto old = consts_.find(modules_.Key(name.low));
+    if (old == consts_.end() && IsBuiltin(Item::Constant, name.low)) old = consts_.find(name.low);
     if (old != consts_.end()) {
       const ConstValue& o = old->second;
-      if (o.et != c.et || o.i != c.i || o.s != c.s || o.d != c.d)
+      if (o.et != c.et || o.i != c.i || o.s != c.s || o.d != c.d || o.builtin)
         Fail(name, "Constant already declared: " + name.text + ".");
     }
-    consts_[std::string(name.low)] = c;
+    Declared(Item::Constant, name.low);
+    consts_[modules_.Key(name.low)] = c;
     EndOfStatement();
   }
 
@@ -1089,9 +1147,11 @@ class Parser final : public DirectiveHooks {
         src_.Next();
         value = Evaluate(ParseExpr()).i;
       }
+      DeclaredName(name);
       ConstValue c;
       c.i = value;
-      consts_[std::string(name.low)] = c;
+      Declared(Item::Constant, name.low);
+      consts_[modules_.Key(name.low)] = c;
       value = w == "enumerationbinary"sv ? value * 2 : value + step;
       EndOfStatement();
     }
@@ -1344,6 +1404,84 @@ class Parser final : public DirectiveHooks {
     EndOfStatement();
   }
 
+  // ---- modules
+
+  bool HasItem(Item kind, const std::string& key) const {
+    switch (kind) {
+      case Item::Constant: return consts_.count(key) != 0;
+      case Item::Structure: return structs_.count(key) != 0;
+      case Item::Prototype: return protos_.count(key) != 0;
+      case Item::Procedure: return procs_.count(key) != 0;
+      case Item::Variable: return globals_.count(key) != 0 || mainVars_.count(key) != 0;
+      default: return false;
+    }
+  }
+
+  // The language's own constants and structures, seen in every module.
+  bool IsBuiltin(Item kind, std::string_view low) const {
+    if (kind == Item::Constant) {
+      const auto c = consts_.find(low);
+      return c != consts_.end() && c->second.builtin;
+    }
+    if (kind == Item::Structure) {
+      const auto st = structs_.find(low);
+      return st != structs_.end() && st->second < basicStructs_;
+    }
+    return false;
+  }
+
+  // The key of the item a name stands for here; empty when there is none.
+  std::string Find(Item kind, std::string_view low, std::string_view text = {}) {
+    std::string error;
+    std::string key = modules_.Resolve(
+        kind, low, [this](Item k, const std::string& name) { return HasItem(k, name); },
+        [this, kind](std::string_view name) { return IsBuiltin(kind, name); }, error);
+    if (!error.empty() && !text.empty())
+      FailHere("Module not found: " + std::string(text.substr(text[0] == '#', text.find("::") - (text[0] == '#'))) + ".");
+    if (!error.empty()) FailHere(error);
+    return key;
+  }
+
+  void Declared(Item kind, std::string_view low) {
+    const std::string error = modules_.Declared(kind, low);
+    if (!error.empty()) FailHere(error);
+  }
+
+  // DeclareModule ... EndDeclareModule, Module ... EndModule: their code runs
+  // where it stands, their names are kept apart from the main code's.
+  void ParseModule(Block& out) {
+    const Tok opener = src_.Next();
+    const bool declaration = opener.low == "declaremodule"sv;
+    if (proc_ || depth_ > 1) Fail(opener, "'" + opener.text + "' is only allowed in the main code.");
+    const Tok name = ExpectName();
+    const std::string error = declaration ? modules_.OpenDeclaration(name.low, name.text)
+                                          : modules_.OpenModule(name.low, name.text);
+    if (!error.empty()) Fail(name, error);
+    EndOfStatement();
+    // EnableExplicit inside a module holds only there, and the main code's
+    // does not reach it.
+    const bool explicitBefore = explicit_;
+    explicit_ = false;
+    ParseBlock(out, {declaration ? "enddeclaremodule" : "endmodule"}, &opener);
+    Close(opener, declaration ? "enddeclaremodule" : "endmodule",
+          declaration ? "EndDeclareModule" : "EndModule");
+    if (declaration) modules_.CloseDeclaration();
+    else modules_.CloseModule();
+    explicit_ = explicitBefore;
+    EndOfStatement();
+  }
+
+  void ParseUseModule() {
+    const Tok word = src_.Next();
+    const Tok name = ExpectName();
+    const std::string error =
+        word.low == "usemodule"sv
+            ? modules_.Use(name.low, name.text, [this](Item k, const std::string& key) { return HasItem(k, key); })
+            : modules_.Unuse(name.low, name.text);
+    if (!error.empty()) Fail(name, error);
+    EndOfStatement();
+  }
+
   // ---- declarations
 
   Param ParseParam() {
@@ -1398,13 +1536,14 @@ class Parser final : public DirectiveHooks {
   }
 
   ProcDef& ProcNamed(const Tok& name) {
-    auto found = procs_.find(name.low);
+    auto found = procs_.find(modules_.Key(name.low));
     if (found != procs_.end()) return *prog_.procs[size_t(found->second)];
+    Declared(Item::Procedure, name.low);
     auto p = std::make_unique<ProcDef>();
     p->name = name.text;
     p->declFile = name.file;
     p->declLine = name.line;
-    procs_[std::string(name.low)] = int(prog_.procs.size());
+    procs_[modules_.Key(name.low)] = int(prog_.procs.size());
     prog_.procs.push_back(std::move(p));
     return *prog_.procs.back();
   }
@@ -1423,13 +1562,14 @@ class Parser final : public DirectiveHooks {
     Tok name;
     Signature sig = ParseSignature(name);
     if (prototype) {
-      if (protos_.count(name.low) || structs_.count(name.low))
+      if (protos_.count(modules_.Key(name.low)) || structs_.count(modules_.Key(name.low)))
         Fail(name, "Prototype already declared: " + name.text + ".");
-      protos_[std::string(name.low)] = int(prog_.protos.size());
+      Declared(Item::Prototype, name.low);
+      protos_[modules_.Key(name.low)] = int(prog_.protos.size());
       prog_.protos.push_back(ProtoDef{std::string(name.text), std::move(sig)});
     } else {
       if (FindBuiltin(name.low)) Fail(name, name.text + "() is a built-in function.");
-      const bool known = procs_.count(name.low) != 0;
+      const bool known = procs_.count(modules_.Key(name.low)) != 0;
       ProcDef& p = ProcNamed(name);
       if (known && !SameSignature(p.sig, sig))
         Fail(name, "Declare doesn't match the procedure: " + name.text + "().");
@@ -1441,10 +1581,12 @@ class Parser final : public DirectiveHooks {
   void ParseProcedure() {
     const Tok opener = src_.Next();
     if (proc_) Fail(opener, "A procedure can't be defined inside a procedure.");
+    if (modules_.Declaring())
+      Fail(opener, "DeclareModule takes the Declare of a procedure; its body belongs in the Module.");
     Tok name;
     Signature sig = ParseSignature(name);
     if (FindBuiltin(name.low)) Fail(name, name.text + "() is a built-in function.");
-    const bool known = procs_.count(name.low) != 0;
+    const bool known = procs_.count(modules_.Key(name.low)) != 0;
     ProcDef& p = ProcNamed(name);
     if (p.defined) Fail(name, "Procedure already declared: " + name.text + "().");
     if (known && !SameSignature(p.sig, sig))
@@ -1488,13 +1630,15 @@ class Parser final : public DirectiveHooks {
   void ParseStructure() {
     const Tok opener = src_.Next();
     const Tok name = ExpectName();
-    if (structs_.count(name.low)) Fail(name, "Structure already declared: " + name.text + ".");
+    if (structs_.count(modules_.Key(name.low)) || IsBuiltin(Item::Structure, name.low))
+      Fail(name, "Structure already declared: " + name.text + ".");
+    Declared(Item::Structure, name.low);
     StructDef s;
     s.name = name.text;
     if (PeekWord("extends")) {
       src_.Next();
       const Tok base = ExpectName();
-      const auto b = structs_.find(base.low);
+      const auto b = structs_.find(Find(Item::Structure, base.low));
       if (b == structs_.end()) Fail(base, "Structure not found: " + base.text + ".");
       s = prog_.structs[size_t(b->second)];
       s.name = name.text;
@@ -1506,7 +1650,7 @@ class Parser final : public DirectiveHooks {
     EndOfStatement();
     // Known from here on, for pointers to structures of its own kind.
     const int sid = int(prog_.structs.size());
-    structs_[std::string(name.low)] = sid;
+    structs_[modules_.Key(name.low)] = sid;
     prog_.structs.emplace_back();
     prog_.structs.back().name = name.text;
     defining_ = sid;
@@ -1608,8 +1752,9 @@ class Parser final : public DirectiveHooks {
         const Type type = TypeSuffix(name.low, fallback);
         VarInfo* v = nullptr;
         const VarInfo* old = Lookup(name.low);
-        const bool sameScope = old && ((where == Where::Global && globals_.count(name.low)) ||
-                                       (where != Where::Global && (proc_ ? locals_.count(name.low) : mainVars_.count(name.low))));
+        const std::string key = modules_.Key(name.low);
+        const bool sameScope = old && ((where == Where::Global && globals_.count(key)) ||
+                                       (where != Where::Global && (proc_ ? locals_.count(name.low) : mainVars_.count(key))));
         if (sameScope && word.low != "define"sv && where != Where::Global)
           Fail(name, "Variable already declared: " + name.text + ".");
         if (sameScope) {
@@ -1653,8 +1798,8 @@ class Parser final : public DirectiveHooks {
         Expect(")");
       }
       VarInfo* v = nullptr;
-      if (auto f = mainVars_.find(name.low); f != mainVars_.end()) v = f->second;
-      else if (auto g = globals_.find(name.low); g != globals_.end()) v = g->second;
+      if (auto f = mainVars_.find(modules_.Key(name.low)); f != mainVars_.end()) v = f->second;
+      else if (auto g = globals_.find(modules_.Key(name.low)); g != globals_.end()) v = g->second;
       if (!v) {
         // Shared before the main code uses it: the main code's variable.
         ProcDef* p = proc_;
@@ -1752,6 +1897,8 @@ class Parser final : public DirectiveHooks {
   Machine scratch_{scratchProgram_, 0};
   NameMap<ConstValue> consts_;
   NameMap<int> structs_, protos_, procs_;
+  int basicStructs_ = 0;
+  ModuleScopes modules_;
   Scope globals_, mainVars_, locals_;
   ProcDef* proc_ = nullptr;
   size_t globalSize_ = 0;

@@ -187,6 +187,22 @@ const RunCase kRuns[] = {
      "*s.Stack = Stack_QBLX_NewObject()\n*s\\Push(*s, \"a\")\n*s\\Push(*s, \"b\")\n"
      "Debug *s\\Pop(*s) + *s\\Pop(*s) + \"[\" + *s\\Pop(*s) + \"]\"\n*s = *s\\QBLX_FreeObject(*s)\nDebug *s\n",
      "ba[]\n0\n"},
+    {"modules",
+     "DeclareModule Geo\n  Structure Point : x.i : y.i : EndStructure\n  Prototype.i Op(a, b)\n"
+     "  #Origin = 7\n  Global Count\n  Declare.i Add(a, b)\n  Macro Twice(v) : ((v) * 2) : EndMacro\n"
+     "EndDeclareModule\n"
+     "Module Geo\n  EnableExplicit\n  Macro Hidden : 99 : EndMacro\n"
+     "  Procedure Init() : Debug \"Geo init\" : EndProcedure\n"
+     "  Procedure.i Add(a, b)\n    Count + 1\n    ProcedureReturn a + b + Hidden - 99\n  EndProcedure\n"
+     "  Init()\n  Debug #PB_Compiler_Module\nEndModule\n"
+     "Procedure Init() : Debug \"main init\" : EndProcedure\nInit()\n"
+     "p.Geo::Point\np\\x = Geo::Twice(4)\nDebug p\\x\n"
+     "f.Geo::Op = @Geo::Add()\nDebug f(2, 3)\nDebug Geo::Add(1, 1) + Geo::#Origin\nDebug Geo::Count\n"
+     "DeclareModule Cars : Global NbCars : EndDeclareModule\nModule Cars : EndModule\n"
+     "DeclareModule Ferrari : EndDeclareModule\nModule Ferrari\n  UseModule Cars\n  NbCars + 1\nEndModule\n"
+     "UseModule Geo\nDebug Twice(Count)\nq.Point\\y = #Origin\nDebug q\\y\nUnuseModule Geo\n"
+     "Count = 10\nDebug Count + Cars::NbCars\n",
+     "Geo init\nGeo\nmain init\n8\n5\n9\n2\n4\n7\n11\n"},
 };
 
 class Runs : public ::testing::TestWithParam<RunCase> {};
@@ -246,6 +262,30 @@ const ErrorCase kRefusals[] = {
     {"unclosed_string", "Debug \"abc\n", 1, "The string is not closed."},
     {"garbage", "Debug 1 2\n", 1, "Garbage at the end of the line."},
     {"missing_compilerendif", "CompilerIf 1\nDebug 1\n", 1, "Missing 'CompilerEndIf'."},
+    {"main_code_unseen_in_module",
+     "Procedure F() : EndProcedure\nDeclareModule A : EndDeclareModule\nModule A\n  F()\nEndModule\n", 4,
+     "F() is not a function"},
+    {"main_global_unseen_in_module",
+     "Global g\nDeclareModule A : EndDeclareModule\nModule A\n  EnableExplicit\n  g = 1\nEndModule\n", 5,
+     "Variable not declared: g."},
+    {"module_private_procedure",
+     "DeclareModule A : EndDeclareModule\nModule A\n  Procedure P() : EndProcedure\nEndModule\nA::P()\n", 5,
+     "A::P() is not a function"},
+    {"module_private_after_usemodule",
+     "DeclareModule A : EndDeclareModule\nModule A\n  #Hidden = 1\nEndModule\nUseModule A\nDebug #Hidden\n", 6,
+     "Constant not found: #Hidden."},
+    {"module_without_declaration", "Debug 1\nModule A : EndModule\n", 2,
+     "The module A has no DeclareModule before it."},
+    {"procedure_body_in_declaremodule",
+     "DeclareModule A\n  Procedure P() : EndProcedure\nEndDeclareModule\n", 2, "DeclareModule takes the Declare"},
+    {"modules_nested",
+     "DeclareModule A : EndDeclareModule\nModule A\n  DeclareModule B : EndDeclareModule\nEndModule\n", 3,
+     "'DeclareModule' is only allowed in the main code."},
+    {"usemodule_name_conflict",
+     "DeclareModule A : #X = 1 : EndDeclareModule\nDeclareModule B : #X = 2 : EndDeclareModule\nUseModule A\n"
+     "UseModule B\n", 4, "UseModule B meets a name module A already brings"},
+    {"unknown_module", "DeclareModule A : EndDeclareModule\nDebug B::#X\n", 2, "Module not found: B."},
+    {"unclosed_module", "DeclareModule A\nDebug 1\n", 1, "'DeclareModule' without 'EndDeclareModule'."},
 };
 
 class Refusals : public ::testing::TestWithParam<ErrorCase> {};
