@@ -37,6 +37,13 @@ std::string Normalized(std::string path) {
   return path;
 }
 
+// One spelling per file, for XIncludeFile.
+std::string Canonical(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::path full = std::filesystem::absolute(path, error);
+  return error ? path : full.lexically_normal().generic_string();
+}
+
 bool IsBlank(StrView text) {
   for (char16_t c : text)
     if (c != u' ' && c != u'\t' && c != 0xA0) return false;
@@ -266,9 +273,7 @@ const std::vector<std::string>& TokenSource::FileNames() const { return files_.n
 
 std::string TokenSource::FilePath(int file) const {
   if (file < 0 || size_t(file) >= files_.names.size()) return {};
-  std::error_code error;
-  const std::filesystem::path full = std::filesystem::absolute(files_.names[size_t(file)], error);
-  return Normalized(error ? files_.names[size_t(file)] : full.lexically_normal().generic_string());
+  return Canonical(files_.names[size_t(file)]);
 }
 
 bool TokenSource::Open(const std::string& path, PbError& error) {
@@ -277,7 +282,7 @@ bool TokenSource::Open(const std::string& path, PbError& error) {
     error = PbError{-1, 0, "File not found: " + path};
     return false;
   }
-  included_.insert(Normalized(path));
+  included_.insert(Canonical(path));
   stack_.push_back(FilePos{index, 0});
   return true;
 }
@@ -413,9 +418,10 @@ void TokenSource::Directive(const Tok& word) {
   } else if (w == "macro"sv) {
     DefineMacro(word);
   } else if (w == "includepath"sv) {
-    const Tok path = RawNext();
-    if (path.k != Tk::Str) Fail(word, "IncludePath needs a string.");
-    includePath_ = Normalized(std::string(path.text));
+    includePath_ = Normalized(FileNameExpr(word));
+    // A relative folder starts at the file that names it.
+    if (!includePath_.empty() && includePath_[0] != '/')
+      includePath_ = Folder(files_.names[size_t(word.file)]) + includePath_;
     if (!includePath_.empty() && includePath_.back() != '/') includePath_ += '/';
   } else {
     Include(word, w == "xincludefile"sv);
@@ -703,13 +709,33 @@ bool TokenSource::Expand(const Tok& word, const std::string& key) {
   return true;
 }
 
-void TokenSource::Include(const Tok& at, bool once) {
-  const Tok name = RawNext();
-  if (name.k != Tk::Str) Fail(at, "A file name is expected.");
+// A file name: strings and string constants joined by "+", up to the end
+// of the line.
+std::string TokenSource::FileNameExpr(const Tok& at) {
+  std::string name;
+  for (;;) {
+    const Tok t = RawNext();
+    std::string value;
+    if (t.k == Tk::Str) {
+      name += t.text;
+    } else if (t.k == Tk::Word && t.low[0] == '#') {
+      if (!hooks_.StringConstant(t, value)) Fail(at, "A string constant is expected: " + t.text + ".");
+      name += value;
+    } else {
+      Fail(at, "A file name is expected.");
+    }
+    if (RawPeek().k != Tk::Op || RawPeek().text != "+"sv) break;
+    RawNext();
+  }
   const Tok end = RawNext();
   if (end.k != Tk::Eol && end.k != Tk::Eof) Fail(at, "Garbage at the end of the line.");
+  return name;
+}
+
+void TokenSource::Include(const Tok& at, bool once) {
+  const std::string written = FileNameExpr(at);
   if (stack_.size() > 64) Fail(at, "Too many nested include files.");
-  std::string file = Normalized(std::string(name.text));
+  std::string file = Normalized(written);
   std::string path;
   if (!file.empty() && file[0] == '/') {
     path = file;
@@ -727,10 +753,10 @@ void TokenSource::Include(const Tok& at, bool once) {
       if (std::ifstream(fromMain)) path = fromMain;
     }
   }
-  if (once && included_.count(path)) return;
+  if (once && included_.count(Canonical(path))) return;
   const int index = files_.Load(path);
-  if (index < 0) Fail(at, "File not found: " + name.text);
-  included_.insert(path);
+  if (index < 0) Fail(at, "File not found: " + written);
+  included_.insert(Canonical(path));
   stack_.push_back(FilePos{index, 0});
 }
 

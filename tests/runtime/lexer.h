@@ -65,6 +65,8 @@ class DirectiveHooks {
  public:
   virtual bool IsDefined(std::string_view low, int64_t kind) = 0;
   virtual bool ConstantValue(std::string_view low, int64_t& value) = 0;
+  // The value of a string constant, for file names.
+  virtual bool StringConstant(const Tok& name, std::string& value) = 0;
 
  protected:
   ~DirectiveHooks() = default;
@@ -116,6 +118,7 @@ class TokenSource {
   void FollowModules(const Tok& word);
   std::string MacroKey(std::string_view low) const;
   void Include(const Tok& at, bool once);
+  std::string FileNameExpr(const Tok& at);
   [[noreturn]] void Fail(const Tok& at, const std::string& text);
 
   std::unique_ptr<SourceFiles> filesOwner_;

@@ -123,6 +123,18 @@ class Parser final : public DirectiveHooks {
     return true;
   }
 
+  bool StringConstant(const Tok& name, std::string& value) override {
+    ConstValue c;
+    if (!CompilerConstant(name, c)) {
+      const auto found = consts_.find(Find(Item::Constant, name.low, name.text));
+      if (found == consts_.end()) return false;
+      c = found->second;
+    }
+    if (c.et != Et::Str) return false;
+    value = c.s;
+    return true;
+  }
+
  private:
   // ---- errors and tokens
 

@@ -361,6 +361,25 @@ TEST(PbRunIncludes, PathsMayStartAtTheMainFilesFolder) {
   EXPECT_EQ(r.out, "c\nb\n");
 }
 
+TEST(PbRunIncludes, PathsMayBeMadeOfStringConstants) {
+  // The second XIncludeFile names lib/y.pbi in other words: read once.
+  Sources files;
+  files.Write("lib/x.pbi", "Debug #PB_Compiler_Filename\nXIncludeFile #PB_Compiler_FilePath + \"y.pbi\"\n");
+  files.Write("lib/y.pbi", "Debug \"y\"\n");
+  const RunResult r = RunFile(files.Write(
+      "main.pb", "#Lib$ = \"lib/\"\nXIncludeFile #PB_Compiler_FilePath + #Lib$ + \"x.pbi\"\n"
+                 "XIncludeFile \"lib/../lib/y.pbi\"\nIncludePath #Lib$\nIncludeFile \"y.pbi\"\n"
+                 "Debug #PB_Compiler_Line\nIncludeFile #Lib$ + 1\n"));
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(r.err.find(":7: error: A file name is expected."), std::string::npos) << r.err;
+  const RunResult good = RunFile(files.Write(
+      "good.pb", "#Lib$ = \"lib/\"\nXIncludeFile #PB_Compiler_FilePath + #Lib$ + \"x.pbi\"\n"
+                 "XIncludeFile \"lib/../lib/y.pbi\"\nIncludePath #Lib$\nIncludeFile \"y.pbi\"\n"
+                 "Debug #PB_Compiler_Line\n"));
+  EXPECT_EQ(good.err, "");
+  EXPECT_EQ(good.out, "x.pbi\ny\ny\n6\n");
+}
+
 TEST(PbRunIncludes, ErrorsNameTheIncludedFile) {
   Sources files;
   const std::string lib = files.Write("lib.pbi", "Debug 1\n\nDebug Undeclared()\n");
