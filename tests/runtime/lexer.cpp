@@ -136,6 +136,7 @@ class SourceFiles {
       lower8 = arena.Keep(bytes);
     }
     bool afterOperand = false;
+    const char16_t* lastEnd = nullptr;  // the end of the last token kept
     for (size_t vi = 0; vi < views_.size(); ++vi) {
       const TokenView& v = views_[vi];
       if (v.Type == kPbscTypeComment || v.Type == kPbscTypeNewLine) continue;
@@ -143,6 +144,8 @@ class SourceFiles {
       Tok t;
       t.file = file;
       t.line = line0;
+      t.glued = lastEnd == v.Text.data();
+      lastEnd = v.Text.data() + v.Text.size();
       std::string_view text, low;
       if (ascii) {
         const size_t at = size_t(v.Text.data() - line.data());
@@ -214,6 +217,7 @@ class SourceFiles {
           text = arena.Keep(joined);
           low = arena.Keep(joinedLow);
           vi += 3;
+          lastEnd = item.Text.data() + item.Text.size();
         }
         t.k = Tk::Word;
         t.low = low;
@@ -342,7 +346,7 @@ void TokenSource::Fill() {
       const std::string_view w = t.low;
       if (w == "compilerif"sv || w == "compilerelseif"sv || w == "compilerelse"sv ||
           w == "compilerendif"sv || w == "compilerselect"sv || w == "compilercase"sv ||
-          w == "compilerdefault"sv || w == "compilerendselect"sv || w == "macro"sv || w == "includefile"sv || w == "xincludefile"sv ||
+          w == "compilerdefault"sv || w == "compilerendselect"sv || w == "macro"sv || w == "undefinemacro"sv || w == "includefile"sv || w == "xincludefile"sv ||
           w == "includepath"sv) {
         Directive(t);
         continue;
@@ -417,6 +421,13 @@ void TokenSource::Directive(const Tok& word) {
     selections_.pop_back();
   } else if (w == "macro"sv) {
     DefineMacro(word);
+  } else if (w == "undefinemacro"sv) {
+    const Tok name = RawNext();
+    if (name.k != Tk::Word) Fail(word, "A macro name is expected.");
+    const Tok end = RawNext();
+    if (end.k != Tk::Eol && end.k != Tk::Eof) Fail(word, "Garbage at the end of the line.");
+    const std::string key = MacroKey(name.low);
+    if (!key.empty()) macros_.erase(macros_.find(key));
   } else if (w == "includepath"sv) {
     includePath_ = Normalized(FileNameExpr(word));
     // A relative folder starts at the file that names it.
@@ -632,6 +643,23 @@ void TokenSource::DefineMacro(const Tok& at) {
       const Tok p = RawNext();
       if (p.k != Tk::Word) Fail(at, "Macro parameters are names.");
       m.params.emplace_back(p.low);
+      m.defaults.emplace_back();
+      if (RawPeek().k == Tk::Op && RawPeek().text == "="sv) {
+        // A default: the tokens up to the next "," or ")" outside brackets.
+        RawNext();
+        int level = 0;
+        for (;;) {
+          const Tok& d = RawPeek();
+          if (d.k == Tk::Eol || d.k == Tk::Eof) Fail(at, "Missing ')'.");
+          if (d.k == Tk::Op && level == 0 && (d.text == ","sv || d.text == ")"sv)) break;
+          if (d.k == Tk::Op && (d.text == "("sv || d.text == "["sv)) ++level;
+          if (d.k == Tk::Op && (d.text == ")"sv || d.text == "]"sv)) --level;
+          m.defaults.back().push_back(RawNext());
+        }
+        if (m.defaults.back().empty()) Fail(at, "A default value is expected.");
+      } else if (!m.defaults.empty() && m.defaults.size() > 1 && !m.defaults[m.defaults.size() - 2].empty()) {
+        Fail(at, "A macro parameter without a default can't follow one with a default.");
+      }
       if (RawPeek().k == Tk::Op && RawPeek().text == ","sv) RawNext();
       else if (!(RawPeek().k == Tk::Op && RawPeek().text == ")"sv)) Fail(at, "Missing ')'.");
     }
@@ -647,6 +675,7 @@ void TokenSource::DefineMacro(const Tok& at) {
   }
   while (!m.body.empty() && m.body.front().k == Tk::Eol) m.body.erase(m.body.begin());
   while (!m.body.empty() && m.body.back().k == Tk::Eol) m.body.pop_back();
+  if (macros_.count(modules_.Key(name.low))) Fail(at, "Macro already declared: " + name.text + ".");
   modules_.Declared(Item::Macro, name.low);
   macros_[modules_.Key(name.low)] = std::move(m);
 }
@@ -677,33 +706,59 @@ bool TokenSource::Expand(const Tok& word, const std::string& key) {
       }
       args.back().push_back(std::move(t));
     }
-    if (args.size() == 1 && args[0].empty() && m.params.empty()) args.clear();
+    if (args.size() == 1 && args[0].empty()) args.clear();
+    // Arguments left out take their defaults.
+    while (args.size() < m.params.size() && !m.defaults[args.size()].empty())
+      args.push_back(m.defaults[args.size()]);
     if (args.size() != m.params.size()) Fail(word, "Incorrect number of parameters.");
   }
+  const int count = ++expandedCounts_[key];
   std::vector<Tok> out;
+  auto place = [&](Tok t) {
+    t.file = word.file;
+    t.line = word.line;
+    t.macroDepth = word.macroDepth + 1;
+    return t;
+  };
+  auto param = [&](std::string_view low) -> const std::vector<Tok>* {
+    for (size_t i = 0; i < m.params.size(); ++i)
+      if (m.params[i] == low) return &args[i];
+    return nullptr;
+  };
   for (const Tok& b : m.body) {
-    bool replaced = false;
-    if (b.k == Tk::Word) {
-      for (size_t i = 0; i < m.params.size(); ++i) {
-        if (m.params[i] == b.low) {
-          for (Tok a : args[i]) {
-            a.file = word.file;
-            a.line = word.line;
-            a.macroDepth = word.macroDepth + 1;
-            out.push_back(std::move(a));
-          }
-          replaced = true;
-          break;
+    // "a#b" glues the word after "#" (a parameter's text or the word itself)
+    // to what comes before it.
+    if (b.k == Tk::Word && b.glued && b.low[0] == '#' && b.low.size() > 1 && !out.empty() &&
+        (out.back().k == Tk::Word || out.back().k == Tk::Num)) {
+      std::string_view text = b.text.substr(1), low = b.low.substr(1);
+      std::string joinedText(out.back().text), joinedLow(out.back().low);
+      if (const std::vector<Tok>* a = param(low)) {
+        for (const Tok& part : *a) {
+          joinedText += part.text;
+          joinedLow += part.low;
         }
+      } else {
+        joinedText += text;
+        joinedLow += low;
       }
+      out.back().text = files_.arena.Keep(joinedText);
+      out.back().low = files_.arena.Keep(joinedLow);
+      out.back().k = Tk::Word;
+      continue;
     }
-    if (!replaced) {
-      Tok c = b;
-      c.file = word.file;
-      c.line = word.line;
-      c.macroDepth = word.macroDepth + 1;
-      out.push_back(std::move(c));
+    if (b.k == Tk::Word && b.low == "macroexpandedcount"sv) {
+      Tok n = place(b);
+      n.k = Tk::Num;
+      n.text = n.low = files_.arena.Keep(std::to_string(count));
+      out.push_back(std::move(n));
+      continue;
     }
+    const std::vector<Tok>* a = b.k == Tk::Word ? param(b.low) : nullptr;
+    if (!a) {
+      out.push_back(place(b));
+      continue;
+    }
+    for (const Tok& part : *a) out.push_back(place(part));
   }
   for (auto it = out.rbegin(); it != out.rend(); ++it) pending_.push_front(std::move(*it));
   return true;

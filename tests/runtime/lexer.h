@@ -58,6 +58,7 @@ struct Tok {
   int line = 0;
   bool escaped = false;  // a ~"..." string
   int macroDepth = 0;     // macros expanded to give this token
+  bool glued = false;     // written right after the token before it
 };
 
 // What the directives need to know of the program parsed so far.
@@ -74,6 +75,7 @@ class DirectiveHooks {
 
 struct Macro {
   std::vector<std::string> params;  // lower case
+  std::vector<std::vector<Tok>> defaults;  // per parameter; empty: none
   bool hasParens = false;
   std::vector<Tok> body;
 };
@@ -142,6 +144,7 @@ class TokenSource {
   std::string includePath_;
   Tok eof_;
   int expansions_ = 0;
+  NameMap<int> expandedCounts_;  // MacroExpandedCount of each macro
   int condDepth_ = 0;
 };
 

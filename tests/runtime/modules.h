@@ -23,6 +23,7 @@ enum class Item : char {
   Macro = 'm',
   Interface = 'i',
   Label = 'l',
+  Enumeration = 'e',
 };
 
 class ModuleScopes {

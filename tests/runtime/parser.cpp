@@ -10,6 +10,7 @@
 #include <unordered_set>
 
 #include "runtime/builtins.h"
+#include "runtime/lang_nodes.h"
 #include "runtime/lexer.h"
 #include "runtime/modules.h"
 #include "runtime/nodes.h"
@@ -111,6 +112,7 @@ class Parser final : public DirectiveHooks {
       case kDefPrototype: return !Find(Item::Prototype, low).empty();
       case kDefProcedure: return !Find(Item::Procedure, low).empty();
       case kDefModule: return modules_.IsModule(low);
+      case kDefEnumeration: return enumerations_.count(Find(Item::Enumeration, low)) != 0;
       case kDefFunction: return FindBuiltin(low) != nullptr;
       default: return false;
     }
@@ -307,6 +309,9 @@ class Parser final : public DirectiveHooks {
       c.s = modules_.CurrentName();
     } else if (rest == "procedure"sv) {
       c.s = proc_ ? proc_->name : std::string();
+    } else if (rest == "enumerationvalue"sv) {
+      c.et = Et::Int;
+      c.i = enumerationValue_;
     } else if (rest == "line"sv) {
       c.et = Et::Int;
       c.i = t.line;
@@ -679,6 +684,7 @@ class Parser final : public DirectiveHooks {
       return ConstExpr(c->second);
     }
     if (IsKeyword(t.low)) Fail(t, "Syntax error: '" + t.text + "' is a keyword.");
+    if ((t.low == "defined"sv || t.low == "typeof"sv) && PeekOp("(")) return CompilerFunction(t);
     if (PeekOp("(")) {
       if (auto p = procs_.find(Find(Item::Procedure, t.low, t.text)); p != procs_.end())
         return ParseCall(t, *prog_.procs[size_t(p->second)]);
@@ -692,6 +698,77 @@ class Parser final : public DirectiveHooks {
     return ParseVariablePath(t, false);
   }
 
+  // Defined(name, kind) and TypeOf(object): constants found while checking.
+  Expr* CompilerFunction(const Tok& word) {
+    Expect("(");
+    int64_t result = 0;
+    if (word.low == "defined"sv) {
+      const Tok name = src_.Next();
+      if (name.k != Tk::Word) FailHere("A name is expected.");
+      Expect(",");
+      const ConstValue kind = Evaluate(ParseExpr());
+      if (kind.et != Et::Int) FailHere("A number is expected.");
+      result = IsDefined(name.low, kind.i) ? 1 : 0;
+    } else {
+      Type type;
+      Kind kind = Kind::Scalar;
+      const Tok& t = src_.Peek();
+      const std::string structure =
+          t.k == Tk::Word && IsOp(src_.Peek(1), "\\") ? Find(Item::Structure, t.low) : std::string();
+      if (!structure.empty()) {
+        // Structure\field
+        const StructDef& s = prog_.structs[size_t(structs_.find(structure)->second)];
+        src_.Next();
+        src_.Next();
+        const Tok f = src_.Next();
+        std::string low(f.low);
+        if (!low.empty() && low[0] == '*') low.erase(0, 1);
+        const Field* field = nullptr;
+        for (const Field& candidate : s.fields)
+          if (candidate.name == low) field = &candidate;
+        if (!field) Fail(f, "Structure field not found: " + f.text + ".");
+        type = field->type;
+        kind = field->kind;
+        if (kind != Kind::Scalar && PeekOp("(")) {
+          src_.Next();
+          Expect(")");
+        }
+      } else {
+        containerWanted_ = true;
+        Expr* e = nullptr;
+        try {
+          e = ParseExpr();
+        } catch (...) {
+          containerWanted_ = false;
+          throw;
+        }
+        containerWanted_ = false;
+        if (!e->IsPlace()) FailHere("TypeOf needs a variable or a structure field.");
+        type = static_cast<Place*>(e)->type;
+        kind = static_cast<Place*>(e)->kind;
+      }
+      result = TypeConstant(type, kind);
+    }
+    Expect(")");
+    return Make<IntLit>(result);
+  }
+
+  int64_t TypeConstant(const Type& type, Kind kind) {
+    const char* name = "#pb_integer";
+    if (kind == Kind::List) name = "#pb_list";
+    else if (kind == Kind::Array) name = "#pb_array";
+    else if (kind == Kind::Map) name = "#pb_map";
+    else if (type.ptr) name = "#pb_integer";
+    else if (type.bt == Bt::Struct) name = prog_.structs[size_t(type.sid)].isInterface ? "#pb_interface" : "#pb_structure";
+    else {
+      static const char* const kNames[] = {"#pb_integer", "#pb_byte", "#pb_ascii", "#pb_character", "#pb_word",
+                                           "#pb_unicode", "#pb_long", "#pb_integer", "#pb_quad", "#pb_float",
+                                           "#pb_double", "#pb_string"};
+      name = kNames[size_t(type.bt)];
+    }
+    return consts_.find(name)->second.i;
+  }
+
   static bool IsKeyword(std::string_view low) {
     static const std::unordered_set<std::string_view> kWords = {
         "if", "else", "elseif", "endif", "while", "wend", "repeat", "until", "forever", "for",
@@ -700,7 +777,8 @@ class Parser final : public DirectiveHooks {
         "define", "shared", "static", "newlist", "newmap", "dim", "redim", "with", "endwith",
         "break", "continue", "declare", "prototype", "debug", "to", "step", "and", "or",
         "xor", "not", "end", "endmacro", "enumeration", "endenumeration", "declaremodule",
-        "enddeclaremodule", "module", "endmodule", "usemodule", "unusemodule"};
+        "enddeclaremodule", "module", "endmodule", "usemodule", "unusemodule", "swap", "threaded",
+        "runtime"};
     return kWords.count(low) != 0;
   }
 
@@ -922,6 +1000,22 @@ class Parser final : public DirectiveHooks {
     return call;
   }
 
+  // SizeOf takes a structure, an interface, a type or a variable; a
+  // structure of the same name as a variable comes first.
+  Type SizeOfArg() {
+    const Tok& t = src_.Peek();
+    if (t.k == Tk::Word && t.low[0] != '#' && Find(Item::Structure, t.low).empty() && Lookup(t.low) &&
+        Lookup(t.low)->kind == Kind::Scalar) {
+      const Tok name = src_.Next();
+      if (PeekOp(".")) {
+        src_.Next();
+        src_.Next();
+      }
+      return Lookup(name.low)->type;
+    }
+    return ParseTypeArg();
+  }
+
   Type ParseTypeArg() {
     const Tok t = src_.Next();
     if (t.k != Tk::Word) FailHere("A structure or type is expected.");
@@ -939,7 +1033,9 @@ class Parser final : public DirectiveHooks {
       if (k >= kinds.size()) FailHere("Incorrect number of parameters.");
       const char c = kinds[k];
       const char lc = char(std::tolower(c));
-      if (lc == 't') {
+      if (lc == 't' && signature.id == kSizeOf) {
+        type = SizeOfArg();
+      } else if (lc == 't') {
         type = ParseTypeArg();
       } else if (lc == 'o') {
         type = ParseTypeArg();
@@ -1066,14 +1162,25 @@ class Parser final : public DirectiveHooks {
     if (w == "while"sv) return ParseWhile(out), true;
     if (w == "repeat"sv) return ParseRepeat(out), true;
     if (w == "break"sv || w == "continue"sv) return ParseBreak(out), true;
-    if (w == "procedure"sv || w == "procedurec"sv || w == "proceduredll"sv || w == "procedurecdll"sv)
+    if (w == "procedure"sv || w == "procedurec"sv || w == "proceduredll"sv || w == "procedurecdll"sv ||
+        w == "procedure$"sv || w == "procedurec$"sv || w == "proceduredll$"sv || w == "procedurecdll$"sv)
       return ParseProcedure(), true;
+    if (w == "swap"sv) return ParseSwap(out), true;
+    if (w == "runtime"sv) return ParseRuntime(out), true;
+    if (w == "compilererror"sv || w == "compilerwarning"sv) {
+      const Tok word = src_.Next();
+      const ConstValue c = Evaluate(ParseExpr());
+      if (c.et != Et::Str) FailHere("A string constant is expected.");
+      if (word.low == "compilererror"sv) Fail(word, c.s);
+      EndOfStatement();
+      return true;
+    }
     if (w == "procedurereturn"sv) return ParseReturn(out), true;
     if (w == "declare"sv || w == "declarec"sv || w == "declaredll"sv || w == "declarecdll"sv)
       return ParseSignatureStatement(false), true;
     if (w == "prototype"sv || w == "prototypec"sv) return ParseSignatureStatement(true), true;
     if (w == "structure"sv) return ParseStructure(), true;
-    if (w == "global"sv || w == "protected"sv || w == "define"sv || w == "static"sv)
+    if (w == "global"sv || w == "protected"sv || w == "define"sv || w == "static"sv || w == "threaded"sv)
       return ParseDeclaration(out), true;
     if (w == "shared"sv) return ParseShared(), true;
     if (w == "newlist"sv || w == "newmap"sv || w == "dim"sv || w == "redim"sv) {
@@ -1107,7 +1214,7 @@ class Parser final : public DirectiveHooks {
     if (w == "declaremodule"sv || w == "module"sv) return ParseModule(out), true;
     if (w == "usemodule"sv || w == "unusemodule"sv) return ParseUseModule(), true;
     if (w == "interface"sv ||
-        w == "goto"sv || w == "gosub"sv || w == "datasection"sv || w == "import"sv || w == "threaded"sv)
+        w == "goto"sv || w == "gosub"sv || w == "datasection"sv || w == "import"sv)
       FailHere("Not supported by the test runtime: " + src_.Peek().text + ".");
     return false;
   }
@@ -1132,12 +1239,24 @@ class Parser final : public DirectiveHooks {
   void ParseEnumeration(std::string_view w) {
     const Tok opener = src_.Next();
     int64_t value = w == "enumerationbinary"sv ? 1 : 0, step = 1;
+    // A named enumeration goes on where the last one of its name stopped.
+    std::string named;
+    if (src_.Peek().k == Tk::Word && src_.Peek().low[0] != '#' && !IsWord(src_.Peek(), "step") &&
+        !IsOp(src_.Peek(1), "(")) {
+      const Tok name = ExpectName();
+      named = modules_.Key(name.low);
+      if (const auto last = enumerations_.find(named); last != enumerations_.end()) {
+        value = last->second.first;
+        step = last->second.second;
+      } else {
+        Declared(Item::Enumeration, name.low);
+      }
+    }
     if (!AtEnd()) {
-      const ConstValue c = Evaluate(ParseExpr());
-      value = c.i;
+      value = EnumerationNumber(Evaluate(ParseExpr()));
       if (PeekWord("step")) {
         src_.Next();
-        step = Evaluate(ParseExpr()).i;
+        step = EnumerationNumber(Evaluate(ParseExpr()));
       }
     }
     EndOfStatement();
@@ -1150,6 +1269,8 @@ class Parser final : public DirectiveHooks {
       }
       if (IsWord(t, "endenumeration")) {
         src_.Next();
+        enumerationValue_ = value;
+        if (!named.empty()) enumerations_[named] = {value, step};
         EndOfStatement();
         return;
       }
@@ -1157,7 +1278,7 @@ class Parser final : public DirectiveHooks {
       if (name.k != Tk::Word || name.low[0] != '#') Fail(name, "A constant is expected.");
       if (PeekOp("=")) {
         src_.Next();
-        value = Evaluate(ParseExpr()).i;
+        value = EnumerationNumber(Evaluate(ParseExpr()));
       }
       DeclaredName(name);
       ConstValue c;
@@ -1169,6 +1290,13 @@ class Parser final : public DirectiveHooks {
     }
   }
 
+  // Enumerations take integers; a float is rounded.
+  int64_t EnumerationNumber(const ConstValue& c) {
+    if (c.et == Et::Str) FailHere("A string can't be used here: a number is expected.");
+    if (c.et == Et::Float) return std::isfinite(c.d) ? int64_t(std::llround(c.d)) : 0;
+    return c.i;
+  }
+
   // An assignment, a call, or a declaration by first use.
   void ParseSimple(Block& out) {
     const Tok t = src_.Peek();
@@ -1177,8 +1305,11 @@ class Parser final : public DirectiveHooks {
       src_.Next();
       if (!e->IsPlace()) FailHere("Only a variable, field or element can be assigned.");
       auto* p = static_cast<Place*>(e);
-      if (p->kind != Kind::Scalar || (p->type.bt == Bt::Struct && !p->type.ptr))
-        FailHere("A whole structure, list, array or map can't be assigned.");
+      if (p->kind == Kind::Scalar && p->type.bt == Bt::Struct && !p->type.ptr) {
+        out.push_back(StructureCopy(p));
+        return;
+      }
+      if (p->kind != Kind::Scalar) FailHere("A whole list, array or map can't be assigned.");
       Expr* v = ParseExpr();
       if (p->et == Et::Str) Stringy(v);
       else Numeric(v);
@@ -1425,6 +1556,7 @@ class Parser final : public DirectiveHooks {
       case Item::Prototype: return protos_.count(key) != 0;
       case Item::Procedure: return procs_.count(key) != 0;
       case Item::Variable: return globals_.count(key) != 0 || mainVars_.count(key) != 0;
+      case Item::Enumeration: return enumerations_.count(key) != 0;
       default: return false;
     }
   }
@@ -1596,7 +1728,12 @@ class Parser final : public DirectiveHooks {
     if (modules_.Declaring())
       Fail(opener, "DeclareModule takes the Declare of a procedure; its body belongs in the Module.");
     Tok name;
+    const bool typedInName = PeekOp(".");
     Signature sig = ParseSignature(name);
+    if (opener.low.back() == '$') {
+      if (typedInName) Fail(opener, "'" + opener.text + "' returns a string: no type may follow it.");
+      sig.ret = Bt::S;
+    }
     if (FindBuiltin(name.low)) Fail(name, name.text + "() is a built-in function.");
     const bool known = procs_.count(modules_.Key(name.low)) != 0;
     ProcDef& p = ProcNamed(name);
@@ -1701,7 +1838,7 @@ class Parser final : public DirectiveHooks {
     for (const Field& other : s.fields)
       if (other.name == f.name) Fail(name, "Structure field already declared: " + name.text + ".");
     f.type = TypeSuffix(name.low, Type{});
-    if (f.type.bt == Bt::Struct && !f.type.ptr && f.type.sid == defining_)
+    if (f.kind == Kind::Scalar && f.type.bt == Bt::Struct && !f.type.ptr && f.type.sid == defining_)
       Fail(name, "A structure can't contain itself: " + name.text + ".");
     if (f.kind != Kind::Scalar) {
       if (PeekOp("(")) {
@@ -1742,7 +1879,8 @@ class Parser final : public DirectiveHooks {
   void ParseDeclaration(Block& out) {
     const Tok word = src_.Next();
     Where where = Where::Here;
-    if (word.low == "global"sv) where = Where::Global;
+    // Without threads, a Threaded variable is a global one.
+    if (word.low == "global"sv || word.low == "threaded"sv) where = Where::Global;
     if (word.low == "static"sv) {
       if (!proc_) Fail(word, "'Static' outside of a procedure.");
       where = Where::Static;
@@ -1779,8 +1917,14 @@ class Parser final : public DirectiveHooks {
         Place* p = Make<VarPlace>(v);
         if (PeekOp("=")) {
           src_.Next();
+          if (type.bt == Bt::Struct && !type.ptr) {
+            if (where == Where::Static) FailHere("A static structure can't take a value.");
+            out.push_back(StructureCopy(p));
+            if (!PeekOp(",")) break;
+            src_.Next();
+            continue;
+          }
           Expr* value = ParseExpr();
-          if (type.bt == Bt::Struct && !type.ptr) FailHere("A structure can't be assigned.");
           if (p->et == Et::Str) Stringy(value);
           else Numeric(value);
           if (where == Where::Static) {
@@ -1796,6 +1940,63 @@ class Parser final : public DirectiveHooks {
       if (!PeekOp(",")) break;
       src_.Next();
     }
+    EndOfStatement();
+  }
+
+  // "a = b" for a structure: b must be a structure of the same kind.
+  Stmt* StructureCopy(Place* to) {
+    Expr* from = ParseExpr();
+    if (!from->IsPlace() || from->sid != to->sid || static_cast<Place*>(from)->kind != Kind::Scalar ||
+        static_cast<Place*>(from)->type.bt != Bt::Struct || static_cast<Place*>(from)->type.ptr)
+      FailHere("A structure can only take a structure of the same kind.");
+    auto* s = At(Make<CopyStmt>());
+    s->to = to;
+    s->from = static_cast<Place*>(from);
+    return s;
+  }
+
+  void ParseSwap(Block& out) {
+    src_.Next();
+    auto place = [&]() {
+      Expr* e = ParseExpr();
+      if (!e->IsPlace() || static_cast<Place*>(e)->kind != Kind::Scalar)
+        FailHere("Swap needs two variables, fields or elements.");
+      return static_cast<Place*>(e);
+    };
+    auto* s = At(Make<SwapStmt>());
+    s->a = place();
+    Expect(",");
+    s->b = place();
+    const Type &x = s->a->type, &y = s->b->type;
+    if (x.bt != y.bt || x.ptr != y.ptr || (x.bt == Bt::Struct && !x.ptr && x.sid != y.sid))
+      FailHere("Swap needs two values of the same type.");
+    out.push_back(s);
+    EndOfStatement();
+  }
+
+  // Runtime before a procedure or an enumeration, or a list of variables and
+  // constants: what it lists stays as it is here.
+  void ParseRuntime(Block& out) {
+    src_.Next();
+    const Tok& t = src_.Peek();
+    if (IsWord(t, "procedure") || IsWord(t, "procedurec") || IsWord(t, "procedure$")) return ParseProcedure();
+    if (IsWord(t, "enumeration") || IsWord(t, "enumerationbinary")) {
+      const std::string w(t.low);
+      return ParseEnumeration(w);
+    }
+    for (;;) {
+      const Tok name = src_.Next();
+      if (name.k != Tk::Word) FailHere("A variable, constant or procedure is expected after 'Runtime'.");
+      if (name.low[0] == '#') {
+        if (consts_.find(Find(Item::Constant, name.low, name.text)) == consts_.end())
+          Fail(name, "Constant not found: " + name.text + ".");
+      } else if (!Lookup(name.low)) {
+        Fail(name, "Variable not declared: " + name.text + ".");
+      }
+      if (!PeekOp(",")) break;
+      src_.Next();
+    }
+    (void)out;
     EndOfStatement();
   }
 
@@ -1910,6 +2111,8 @@ class Parser final : public DirectiveHooks {
   NameMap<ConstValue> consts_;
   NameMap<int> structs_, protos_, procs_;
   int basicStructs_ = 0;
+  NameMap<std::pair<int64_t, int64_t>> enumerations_;  // named: next value, step
+  int64_t enumerationValue_ = 0;
   ModuleScopes modules_;
   Scope globals_, mainVars_, locals_;
   ProcDef* proc_ = nullptr;

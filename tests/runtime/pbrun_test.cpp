@@ -203,6 +203,42 @@ const RunCase kRuns[] = {
      "UseModule Geo\nDebug Twice(Count)\nq.Point\\y = #Origin\nDebug q\\y\nUnuseModule Geo\n"
      "Count = 10\nDebug Count + Cars::NbCars\n",
      "Geo init\nGeo\nmain init\n8\n5\n9\n2\n4\n7\n11\n"},
+    {"macro_defaults_concatenation_and_undefine",
+     "Macro XCase(Type, Text) : Type#Case(Text) : EndMacro\nDebug XCase(U, \"Hello\") + XCase(L, \"Hello\")\n"
+     "Macro Greet(name, greeting = \"Hi \") : greeting + name : EndMacro\n"
+     "Debug Greet(\"Ann\") + Greet(\"Bob\", \", Yo \")\n"
+     "Macro Test : Debug \"1\" : EndMacro\nTest\nUndefineMacro Test\nMacro Test : Debug \"2\" : EndMacro\nTest\n"
+     "Macro Count : Debug MacroExpandedCount : EndMacro\nCount\nCount\n"
+     "Macro Var(n) : value#n : EndMacro\nVar(1) = 5\nDebug value1\n",
+     "HELLOhello\nHi Ann, Yo Bob\n1\n2\n1\n2\n5\n"},
+    {"swap_copies_threaded_runtime_procedure_string",
+     "Procedure$ Hello(n$) : ProcedureReturn \"Hello \" + n$ : EndProcedure\nDebug Hello(\"x\")\n"
+     "a = 1 : b = 2 : Swap a, b : s1$ = \"one\" : s2$ = \"two\" : Swap s1$, s2$\n"
+     "Dim arr(3) : arr(0) = 7 : Swap arr(0), arr(3)\nDebug Str(a) + Str(b) + s1$ + s2$ + Str(arr(3))\n"
+     "Threaded t = 5\nProcedure ShowT() : Debug t : EndProcedure\nShowT()\n"
+     "Runtime Procedure OnEvent() : EndProcedure\nRuntime t\n"
+     "Structure Point : x.i : y.i : name.s : EndStructure\n"
+     "p1.Point\\x = 3 : p1\\name = \"p1\"\np2.Point = p1\np1\\name = \"changed\"\nDefine p3.Point = p2\n"
+     "Debug Str(p2\\x) + p2\\name + p3\\name\n"
+     "Structure Node : name.s : List children.Node() : EndStructure\n"
+     "root.Node\\name = \"root\"\nAddElement(root\\children()) : AddElement(root\\children()\\children())\n"
+     "root\\children()\\children()\\name = \"grandkid\"\ncopy.Node = root\nroot\\children()\\children()\\name = \"\"\n"
+     "Debug copy\\children()\\children()\\name\n",
+     "Hello x\n21twoone7\n5\n3p1p1\ngrandkid\n"},
+    {"enumerations_and_compiler_functions",
+     "Enumeration Gadget : #GadgetInfo : #GadgetText : EndEnumeration\n"
+     "Enumeration Window : #FirstWindow : EndEnumeration\n"
+     "Enumeration Gadget : #GadgetCancel : EndEnumeration\n"
+     "Debug #GadgetCancel\nDebug #PB_Compiler_EnumerationValue\n"
+     "Enumeration 20 Step 3 : #A1 : #A2 = 2.6 : #A3 : EndEnumeration\nDebug #A3\n"
+     "EnumerationBinary Flags : #F1 : #F2 : EndEnumeration\nEnumerationBinary Flags : #F3 : EndEnumeration\nDebug #F3\n"
+     "Structure Point : x.i : name.s : EndStructure\np.Point\nf.f\n"
+     "Debug Defined(Point, #PB_Structure) + Defined(Nope, #PB_Structure) + Defined(Gadget, #PB_Enumeration)\n"
+     "Debug Bool(TypeOf(f) = #PB_Float) + Bool(TypeOf(Point\\name) = #PB_String) + Bool(TypeOf(p) = #PB_Structure)\n"
+     "Debug SizeOf(p) + SizeOf(f)\nDebug StrD(#PI, 5) + \" \" + StrD(#E, 3)\n"
+     "CompilerIf #False : CompilerError \"never\" : CompilerEndIf\n"
+     "Procedure Where() : Debug #PB_Compiler_Procedure + \" \" + #PB_Compiler_Line : EndProcedure\nWhere()\n",
+     "2\n3\n6\n4\n2\n3\n20\n3.14159 2.718\nWhere 19\n"},
 };
 
 class Runs : public ::testing::TestWithParam<RunCase> {};
@@ -285,6 +321,16 @@ const ErrorCase kRefusals[] = {
      "DeclareModule A : #X = 1 : EndDeclareModule\nDeclareModule B : #X = 2 : EndDeclareModule\nUseModule A\n"
      "UseModule B\n", 4, "UseModule B meets a name module A already brings"},
     {"unknown_module", "DeclareModule A : EndDeclareModule\nDebug B::#X\n", 2, "Module not found: B."},
+    {"compiler_error", "Debug 1\nCompilerIf #True\n  CompilerError \"Needs another OS\"\nCompilerEndIf\n", 3,
+     "Needs another OS"},
+    {"swap_of_two_types", "a.i = 1 : b.d = 2\nSwap a, b\n", 2, "Swap needs two values of the same type."},
+    {"structure_copy_of_another_kind",
+     "Structure PA : x.i : EndStructure\nStructure PB : x.i : EndStructure\na.PA\nb.PB = a\n", 4,
+     "A structure can only take a structure of the same kind."},
+    {"string_procedure_with_a_type", "Procedure$.i F()\nEndProcedure\n", 1, "'Procedure$' returns a string"},
+    {"macro_declared_twice", "Macro M : 1 : EndMacro\nMacro M : 2 : EndMacro\n", 2, "Macro already declared: M."},
+    {"macro_argument_missing_without_default", "Macro M(a, b = 1) : a + b : EndMacro\nDebug M()\n", 2,
+     "Incorrect number of parameters."},
     {"unclosed_module", "DeclareModule A\nDebug 1\n", 1, "'DeclareModule' without 'EndDeclareModule'."},
 };
 
