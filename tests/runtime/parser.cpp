@@ -2,10 +2,15 @@
 
 #include "runtime/parser.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <tuple>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -48,7 +53,8 @@ const Closer kClosers[] = {
     {"forever", "Repeat"},   {"endprocedure", "Procedure"}, {"endstructure", "Structure"},
     {"endwith", "With"},     {"endmacro", "Macro"},   {"endenumeration", "Enumeration"},
     {"compilerendif", "CompilerIf"}, {"enddeclaremodule", "DeclareModule"},
-    {"endmodule", "Module"},
+    {"endmodule", "Module"},     {"enddatasection", "DataSection"},
+    {"endinterface", "Interface"},
 };
 
 // The block a closing word belongs to; null for other words.
@@ -80,6 +86,7 @@ class Parser final : public DirectiveHooks {
       ParseBlock(main, {}, nullptr);
       const Tok& t = src_.Peek();
       if (t.k != Tk::Eof) Fail(t, "Syntax error.");
+      ResolveLabels();
       for (auto& p : prog_.procs) {
         if (!p->defined && p->firstUseFile >= 0)
           throw PbError{p->firstUseFile, p->firstUseLine,
@@ -108,7 +115,16 @@ class Parser final : public DirectiveHooks {
         const Kind k = kind == kDefArray ? Kind::Array : kind == kDefList ? Kind::List : Kind::Map;
         return v && v->kind == k;
       }
-      case kDefStructure: return !Find(Item::Structure, low).empty();
+      case kDefStructure:
+      case kDefInterface: {
+        const auto found = structs_.find(Find(Item::Structure, low));
+        return found != structs_.end() &&
+               prog_.structs[size_t(found->second)].isInterface == (kind == kDefInterface);
+      }
+      case kDefLabel: {
+        const auto found = labelIds_.find(LabelKey(low, false));
+        return found != labelIds_.end() && labels_[size_t(found->second)].defined;
+      }
       case kDefPrototype: return !Find(Item::Prototype, low).empty();
       case kDefProcedure: return !Find(Item::Procedure, low).empty();
       case kDefModule: return modules_.IsModule(low);
@@ -362,6 +378,14 @@ class Parser final : public DirectiveHooks {
         t.ptr = pointer;
         return t;
       }
+    }
+    if (const auto s = structs_.find(Find(Item::Structure, n, name.text));
+        s != structs_.end() && prog_.structs[size_t(s->second)].isInterface) {
+      // An interface variable holds the address of an object.
+      t.bt = Bt::I;
+      t.sid = s->second;
+      t.ptr = true;
+      return t;
     }
     if (const auto s = structs_.find(Find(Item::Structure, n, name.text)); s != structs_.end()) {
       t.bt = Bt::Struct;
@@ -671,6 +695,11 @@ class Parser final : public DirectiveHooks {
     }
     if (IsOp(t, "\"")) FailHere("The string is not closed.");
     if (IsOp(t, "@")) return ParseAddress();
+    if (IsOp(t, "?")) {
+      auto* a = Make<DataAddr>();
+      UseLabel(ExpectName(), 'a', &a->offset);
+      return a;
+    }
     if (IsOp(t, "\\")) {
       if (with_.empty()) FailHere("'\\' is used outside of a With block.");
       return Postfix(with_.back(), true);
@@ -758,8 +787,9 @@ class Parser final : public DirectiveHooks {
     if (kind == Kind::List) name = "#pb_list";
     else if (kind == Kind::Array) name = "#pb_array";
     else if (kind == Kind::Map) name = "#pb_map";
-    else if (type.ptr) name = "#pb_integer";
-    else if (type.bt == Bt::Struct) name = prog_.structs[size_t(type.sid)].isInterface ? "#pb_interface" : "#pb_structure";
+    else if (type.ptr && !(type.sid >= 0 && prog_.structs[size_t(type.sid)].isInterface)) name = "#pb_integer";
+    else if (type.sid >= 0 && prog_.structs[size_t(type.sid)].isInterface) name = "#pb_interface";
+    else if (type.bt == Bt::Struct) name = "#pb_structure";
     else {
       static const char* const kNames[] = {"#pb_integer", "#pb_byte", "#pb_ascii", "#pb_character", "#pb_word",
                                            "#pb_unicode", "#pb_long", "#pb_integer", "#pb_quad", "#pb_float",
@@ -778,7 +808,9 @@ class Parser final : public DirectiveHooks {
         "break", "continue", "declare", "prototype", "debug", "to", "step", "and", "or",
         "xor", "not", "end", "endmacro", "enumeration", "endenumeration", "declaremodule",
         "enddeclaremodule", "module", "endmodule", "usemodule", "unusemodule", "swap", "threaded",
-        "runtime"};
+        "runtime", "goto", "gosub", "return", "datasection", "enddatasection", "data", "read",
+        "restore", "interface", "endinterface", "enableexplicit", "disableexplicit",
+        "enabledebugger", "disabledebugger"};
     return kWords.count(low) != 0;
   }
 
@@ -883,6 +915,10 @@ class Parser final : public DirectiveHooks {
       std::string low(f.low);
       if (low[0] == '*') low.erase(0, 1);
       const StructDef& s = prog_.structs[size_t(e->sid)];
+      if (s.isInterface) {
+        e = MethodCall(e, s, f);
+        continue;
+      }
       const Field* field = nullptr;
       for (const Field& candidate : s.fields)
         if (candidate.name == low) field = &candidate;
@@ -1039,6 +1075,17 @@ class Parser final : public DirectiveHooks {
         type = ParseTypeArg();
       } else if (lc == 'o') {
         type = ParseTypeArg();
+        if (type.sid >= 0 && prog_.structs[size_t(type.sid)].isInterface) {
+          // Interface\Method(): the place of the method in the table.
+          Expect("\\");
+          const Tok f = src_.Next();
+          offset = int64_t(MethodIndex(prog_.structs[size_t(type.sid)], f) * 8);
+          Expect("(");
+          Expect(")");
+          ++k;
+          if (PeekOp(",")) FailHere("')' is expected.");
+          continue;
+        }
         if (type.bt != Bt::Struct) FailHere("A structure is expected.");
         Expect("\\");
         const Tok f = src_.Next();
@@ -1075,7 +1122,10 @@ class Parser final : public DirectiveHooks {
     call->type = type;
     switch (signature.id) {
       case kSizeOf:
-        call->n = int64_t(SizeOfType(type));
+        // An interface: the size of its table of methods.
+        call->n = type.sid >= 0 && prog_.structs[size_t(type.sid)].isInterface
+                      ? int64_t(prog_.structs[size_t(type.sid)].size)
+                      : int64_t(SizeOfType(type));
         break;
       case kInitializeStructure:
       case kClearStructure:
@@ -1105,6 +1155,13 @@ class Parser final : public DirectiveHooks {
   // ---- statements
 
   void ParseBlock(Block& out, std::initializer_list<const char*> ends, const Tok* opener) {
+    // Each block has its number, for the labels Goto may reach.
+    blocks_.push_back(++lastBlock_);
+    ParseBlockBody(out, ends, opener);
+    blocks_.pop_back();
+  }
+
+  void ParseBlockBody(Block& out, std::initializer_list<const char*> ends, const Tok* opener) {
     Nesting nesting(*this);
     for (;;) {
       const Tok& t = src_.Peek();
@@ -1146,6 +1203,10 @@ class Parser final : public DirectiveHooks {
       const std::string_view w = t.low;
       if (w[0] == '#') {
         ParseConstant();
+        return;
+      }
+      if (IsLabel(t)) {
+        DefineLabel(out, false);
         return;
       }
       if (Keyword(w, out)) return;
@@ -1213,8 +1274,25 @@ class Parser final : public DirectiveHooks {
     if (w == "enumeration"sv || w == "enumerationbinary"sv) return ParseEnumeration(w), true;
     if (w == "declaremodule"sv || w == "module"sv) return ParseModule(out), true;
     if (w == "usemodule"sv || w == "unusemodule"sv) return ParseUseModule(), true;
-    if (w == "interface"sv ||
-        w == "goto"sv || w == "gosub"sv || w == "datasection"sv || w == "import"sv)
+    if (w == "goto"sv || w == "gosub"sv) return ParseJump(out), true;
+    if (w == "return"sv) {
+      src_.Next();
+      out.push_back(At(Make<SubReturnStmt>()));
+      EndOfStatement();
+      return true;
+    }
+    if (w == "datasection"sv) return ParseDataSection(), true;
+    if (w == "read"sv) return ParseRead(out), true;
+    if (w == "restore"sv) {
+      src_.Next();
+      auto* r = At(Make<RestoreStmt>());
+      UseLabel(ExpectName(), 'r', &r->offset);
+      out.push_back(r);
+      EndOfStatement();
+      return true;
+    }
+    if (w == "interface"sv) return ParseInterface(), true;
+    if (w == "fakereturn"sv || w == "import"sv)
       FailHere("Not supported by the test runtime: " + src_.Peek().text + ".");
     return false;
   }
@@ -1327,7 +1405,8 @@ class Parser final : public DirectiveHooks {
       out.push_back(At(Make<Assign>(p, v)));
       return;
     }
-    if (dynamic_cast<CallProc*>(e) || dynamic_cast<CallPtr*>(e) || dynamic_cast<BuiltinCall*>(e)) {
+    if (dynamic_cast<CallProc*>(e) || dynamic_cast<CallPtr*>(e) || dynamic_cast<BuiltinCall*>(e) ||
+        dynamic_cast<CallMethod*>(e)) {
       out.push_back(At(Make<ExprStmt>(e)));
       return;
     }
@@ -1547,6 +1626,372 @@ class Parser final : public DirectiveHooks {
     EndOfStatement();
   }
 
+  // ---- labels, Goto and Gosub
+
+  struct LabelInfo {
+    bool defined = false;
+    bool data = false;       // a label of a DataSection
+    uint64_t offset = 0;     // its place in the data
+    int block = -1;          // the block of a code label
+    bool top = false;        // in the outermost block of the main code or its procedure
+    ProcDef* proc = nullptr;
+  };
+  struct LabelUse {
+    int id;
+    Tok at;
+    char kind;                // 'g' Goto, 's' Gosub, 'r' Restore, 'a' ?Label, 'd' ?Label in Data
+    std::vector<int> blocks;  // the blocks around a Goto
+    ProcDef* proc;
+    uint64_t* offset;         // Restore and ?Label: where the offset goes
+    GosubStmt* gosub;
+    size_t dataAt;
+  };
+
+  // Code labels belong to their procedure; those of the main code and of
+  // DataSections to its module.
+  std::string LabelKey(std::string_view low, bool data) {
+    if (proc_ && !data) return "@" + proc_->name + ":" + std::string(low);
+    return modules_.Key(low);
+  }
+
+  int LabelId(std::string_view low, bool data) {
+    const std::string key = LabelKey(low, data);
+    if (const auto found = labelIds_.find(key); found != labelIds_.end()) return found->second;
+    labelIds_[key] = int(labels_.size());
+    labels_.emplace_back();
+    return int(labels_.size()) - 1;
+  }
+
+  // "Name:" written together at the start of a statement.
+  bool IsLabel(const Tok& t) {
+    if (t.k != Tk::Word || t.low[0] == '#' || t.low[0] == '*' || IsKeyword(t.low)) return false;
+    const Tok& colon = src_.Peek(1);
+    return colon.k == Tk::Eol && colon.text == ":"sv && colon.glued;
+  }
+
+  void DefineLabel(Block& out, bool data) {
+    const Tok name = src_.Next();
+    DeclaredName(name);
+    src_.Next();
+    const int id = LabelId(name.low, data);
+    LabelInfo& label = labels_[size_t(id)];
+    if (label.defined) Fail(name, "Label already declared: " + name.text + ".");
+    if (!proc_ || data) Declared(Item::Label, name.low);
+    label.defined = true;
+    label.data = data;
+    label.proc = data ? nullptr : proc_;
+    if (data) {
+      label.offset = prog_.data.size();
+      return;
+    }
+    label.block = blocks_.back();
+    label.top = blocks_.back() == (proc_ ? procBlock_ : 1);
+    auto* s = At(Make<LabelStmt>());
+    s->id = id;
+    out.push_back(s);
+  }
+
+  void UseLabel(const Tok& name, char kind, uint64_t* offset, GosubStmt* gosub = nullptr) {
+    const bool data = kind == 'r' || kind == 'a' || kind == 'd';
+    labelUses_.push_back(LabelUse{LabelId(name.low, data), name, kind, blocks_, proc_, offset, gosub,
+                                  prog_.data.size()});
+  }
+
+  void ParseJump(Block& out) {
+    const Tok word = src_.Next();
+    const Tok name = ExpectName();
+    if (word.low == "goto"sv) {
+      auto* g = At(Make<GotoStmt>());
+      g->id = LabelId(name.low, false);
+      UseLabel(name, 'g', nullptr);
+      out.push_back(g);
+    } else {
+      auto* g = At(Make<GosubStmt>());
+      g->id = LabelId(name.low, false);
+      g->block = proc_ ? &proc_->body : &prog_.main;
+      UseLabel(name, 's', nullptr, g);
+      out.push_back(g);
+    }
+    EndOfStatement();
+  }
+
+  // Labels may be used before they stand: each use is checked at the end.
+  void ResolveLabels() {
+    for (const LabelUse& use : labelUses_) {
+      const LabelInfo& label = labels_[size_t(use.id)];
+      if (!label.defined) Fail(use.at, "Label not found: " + use.at.text + ".");
+      const bool data = use.kind == 'r' || use.kind == 'a' || use.kind == 'd';
+      if (data != label.data) {
+        if (use.kind == 'r') Fail(use.at, "'" + use.at.text + "' is not a label of a DataSection.");
+        if (data) Fail(use.at, "Not supported by the test runtime: the address of a code label.");
+        Fail(use.at, "'" + use.at.text + "' is a label of a DataSection.");
+      }
+      switch (use.kind) {
+        case 'g':
+          if (std::find(use.blocks.begin(), use.blocks.end(), label.block) == use.blocks.end())
+            Fail(use.at, "Not supported by the test runtime: a Goto into a block.");
+          break;
+        case 's':
+          if (!label.top)
+            Fail(use.at, "Not supported by the test runtime: a Gosub to a label inside a block.");
+          break;
+        case 'd': {
+          const uint64_t v = label.offset;
+          std::memcpy(prog_.data.data() + use.dataAt, &v, 8);
+          prog_.dataAddresses.push_back(use.dataAt);
+          break;
+        }
+        default:
+          *use.offset = label.offset;
+      }
+    }
+  }
+
+  // ---- data sections
+
+  void ParseDataSection() {
+    const Tok opener = src_.Next();
+    EndOfStatement();
+    for (;;) {
+      const Tok& t = src_.Peek();
+      if (t.k == Tk::Eof) Fail(opener, "'DataSection' without 'EndDataSection'.");
+      if (t.k == Tk::Eol) {
+        src_.Next();
+        continue;
+      }
+      file_ = t.file;
+      line_ = t.line;
+      if (IsWord(t, "enddatasection")) {
+        src_.Next();
+        break;
+      }
+      Block none;
+      if (IsLabel(t)) {
+        DefineLabel(none, true);
+        continue;
+      }
+      if (IsWord(t, "data")) ParseData();
+      else if (IsWord(t, "includebinary")) IncludeBinary();
+      else FailHere("A DataSection holds Data, IncludeBinary and labels only.");
+      EndOfStatement();
+    }
+    EndOfStatement();
+  }
+
+  void ParseData() {
+    src_.Next();
+    Bt bt = Bt::I;
+    if (PeekOp(".")) {
+      src_.Next();
+      const Type type = TypeNamed(src_.Next(), false);
+      if (type.bt == Bt::Struct || type.proto >= 0) FailHere("Data takes a basic type.");
+      bt = type.bt;
+    }
+    std::vector<uint8_t>& data = prog_.data;
+    for (;;) {
+      if (PeekOp("?")) {
+        src_.Next();
+        if (bt != Bt::I && bt != Bt::Q) FailHere("An address needs Data.i.");
+        UseLabel(ExpectName(), 'd', nullptr);
+        data.resize(data.size() + 8);
+      } else {
+        const ConstValue c = Evaluate(ParseExpr());
+        if (bt == Bt::S) {
+          if (c.et != Et::Str) FailHere("A number can't be used here: a string is expected.");
+          for (char16_t u : ToUtf16(c.s)) {
+            data.push_back(uint8_t(u & 0xFF));
+            data.push_back(uint8_t(u >> 8));
+          }
+          data.push_back(0);
+          data.push_back(0);
+        } else {
+          if (c.et == Et::Str) FailHere("A string can't be used here: a number is expected.");
+          uint8_t bytes[8] = {};
+          if (bt == Bt::F) {
+            const float v = float(c.et == Et::Float ? c.d : double(c.i));
+            std::memcpy(bytes, &v, 4);
+          } else if (bt == Bt::D) {
+            const double v = c.et == Et::Float ? c.d : double(c.i);
+            std::memcpy(bytes, &v, 8);
+          } else {
+            const int64_t v = c.et == Et::Float ? int64_t(std::llround(c.d)) : c.i;
+            std::memcpy(bytes, &v, 8);  // little-endian: the low bytes first
+          }
+          data.insert(data.end(), bytes, bytes + BasicSize(bt));
+        }
+      }
+      if (data.size() > (size_t(1) << 26)) FailHere("The DataSection is too large.");
+      if (!PeekOp(",")) break;
+      src_.Next();
+    }
+  }
+
+  static std::u16string ToUtf16(const std::string& s) {
+    std::u16string out;
+    for (size_t k = 0; k < s.size();) {
+      const auto c = static_cast<unsigned char>(s[k]);
+      uint32_t v = c;
+      size_t n = 1;
+      if (c >= 0xF0) { v = c & 0x07; n = 4; }
+      else if (c >= 0xE0) { v = c & 0x0F; n = 3; }
+      else if (c >= 0xC0) { v = c & 0x1F; n = 2; }
+      if (k + n > s.size()) n = 1, v = c;
+      for (size_t j = 1; j < n; ++j) v = (v << 6) | (static_cast<unsigned char>(s[k + j]) & 0x3F);
+      k += n;
+      if (v >= 0x10000) {
+        v -= 0x10000;
+        out += char16_t(0xD800 + (v >> 10));
+        out += char16_t(0xDC00 + (v & 0x3FF));
+      } else {
+        out += char16_t(v);
+      }
+    }
+    return out;
+  }
+
+  void IncludeBinary() {
+    const Tok word = src_.Next();
+    const ConstValue c = Evaluate(ParseExpr());
+    if (c.et != Et::Str) FailHere("A file name is expected.");
+    std::string path = c.s;
+    for (char& ch : path)
+      if (ch == '\\') ch = '/';
+    if (path.empty() || path[0] != '/') {
+      const std::string here = src_.FilePath(word.file);
+      path = here.substr(0, here.find_last_of('/') + 1) + path;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) Fail(word, "File not found: " + c.s);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (prog_.data.size() + bytes.size() > (size_t(1) << 26)) FailHere("The DataSection is too large.");
+    prog_.data.insert(prog_.data.end(), bytes.begin(), bytes.end());
+  }
+
+  // Read[.type] variable
+  void ParseRead(Block& out) {
+    src_.Next();
+    auto* r = At(Make<ReadStmt>());
+    Type given;
+    bool typed = false;
+    if (PeekOp(".")) {
+      src_.Next();
+      given = TypeNamed(src_.Next(), false);
+      typed = true;
+      if (given.bt == Bt::Struct || given.proto >= 0) FailHere("Read takes a basic type.");
+    }
+    const Tok name = src_.Peek();
+    Expr* e = nullptr;
+    if (name.k == Tk::Word && name.low[0] != '#' && !Lookup(name.low) && typed && !PeekOp("\\")) {
+      src_.Next();
+      bool suffix = false;
+      const Type own = TypeSuffix(name.low, given, &suffix);
+      e = ParseVariablePathTyped(name, own);
+    } else {
+      e = ParseExpr();
+    }
+    if (!e->IsPlace() || static_cast<Place*>(e)->kind != Kind::Scalar ||
+        (static_cast<Place*>(e)->type.bt == Bt::Struct && !static_cast<Place*>(e)->type.ptr))
+      FailHere("Read needs a variable, field or element.");
+    r->p = static_cast<Place*>(e);
+    r->bt = typed ? given.bt : (r->p->type.ptr ? Bt::I : r->p->type.bt);
+    if ((r->bt == Bt::S) != (r->p->et == Et::Str))
+      FailHere(r->bt == Bt::S ? "A string can't be used here: a number is expected."
+                              : "A number can't be used here: a string is expected.");
+    out.push_back(r);
+    EndOfStatement();
+  }
+
+  // A variable first met after Read.type takes that type.
+  Expr* ParseVariablePathTyped(const Tok& name, const Type& type) {
+    VarInfo* v = UseVariable(name, type, true);
+    return Postfix(Make<VarPlace>(v), false);
+  }
+
+  // ---- interfaces
+
+  void ParseInterface() {
+    const Tok opener = src_.Next();
+    const Tok name = ExpectName();
+    if (structs_.count(modules_.Key(name.low)) || IsBuiltin(Item::Structure, name.low))
+      Fail(name, "Interface already declared: " + name.text + ".");
+    StructDef s;
+    if (PeekWord("extends")) {
+      src_.Next();
+      const Tok base = ExpectName();
+      const auto b = structs_.find(Find(Item::Structure, base.low, base.text));
+      if (b == structs_.end() || !prog_.structs[size_t(b->second)].isInterface)
+        Fail(base, "Interface not found: " + base.text + ".");
+      s = prog_.structs[size_t(b->second)];
+    }
+    s.name = name.text;
+    s.isInterface = true;
+    EndOfStatement();
+    for (;;) {
+      const Tok& t = src_.Peek();
+      if (t.k == Tk::Eof) Fail(opener, "'Interface' without 'EndInterface'.");
+      if (t.k == Tk::Eol) {
+        src_.Next();
+        continue;
+      }
+      file_ = t.file;
+      line_ = t.line;
+      if (IsWord(t, "endinterface")) {
+        src_.Next();
+        break;
+      }
+      const Tok method = ExpectName();
+      for (const std::string& other : s.methodNames)
+        if (other == method.low) Fail(method, "Interface method already declared: " + method.text + ".");
+      Signature sig;
+      if (PeekOp(".")) {
+        src_.Next();
+        const Tok ty = src_.Next();
+        const Type type = TypeNamed(ty, false);
+        if (type.bt == Bt::Struct || type.proto >= 0) Fail(ty, "A method returns a basic type only.");
+        sig.ret = type.bt;
+      }
+      Param self;
+      self.name = "*this";
+      self.type.ptr = true;
+      sig.params.push_back(self);
+      Expect("(");
+      while (!PeekOp(")")) {
+        sig.params.push_back(ParseParam());
+        if (PeekOp(",")) src_.Next();
+        else if (!PeekOp(")")) FailHere("')' is expected.");
+      }
+      src_.Next();
+      s.methods.push_back(int(prog_.protos.size()));
+      s.methodNames.emplace_back(method.low);
+      prog_.protos.push_back(ProtoDef{std::string(method.text), std::move(sig)});
+      EndOfStatement();
+    }
+    s.size = s.methods.size() * 8;
+    s.fields.clear();
+    Declared(Item::Structure, name.low);
+    structs_[modules_.Key(name.low)] = int(prog_.structs.size());
+    prog_.structs.push_back(std::move(s));
+    EndOfStatement();
+  }
+
+  size_t MethodIndex(const StructDef& s, const Tok& method) {
+    for (size_t k = 0; k < s.methodNames.size(); ++k)
+      if (s.methodNames[k] == method.low) return k;
+    Fail(method, "Interface method not found: " + method.text + ".");
+  }
+
+  // object\Method(args)
+  Expr* MethodCall(Expr* object, const StructDef& s, const Tok& method) {
+    const size_t index = MethodIndex(s, method);
+    Signature full = prog_.protos[size_t(s.methods[index])].sig;
+    Signature shown = full;
+    shown.params.erase(shown.params.begin());
+    std::vector<Expr*> args = ParseArgs(shown);
+    auto* self = Make<ValueSlot>();
+    args.insert(args.begin(), self);
+    return Make<CallMethod>(object, index, std::move(full), self, std::move(args));
+  }
+
   // ---- modules
 
   bool HasItem(Item kind, const std::string& key) const {
@@ -1753,6 +2198,7 @@ class Parser final : public DirectiveHooks {
     const bool explicitBefore = explicit_;
     std::vector<Expr*> withBefore;
     withBefore.swap(with_);
+    procBlock_ = lastBlock_ + 1;
     ParseBlock(p.body, {"endprocedure"}, &opener);
     with_.swap(withBefore);
     explicit_ = explicitBefore;
@@ -1803,6 +2249,8 @@ class Parser final : public DirectiveHooks {
     prog_.structs.emplace_back();
     prog_.structs.back().name = name.text;
     defining_ = sid;
+    std::optional<size_t> unionStart;
+    size_t unionEnd = 0;
     for (;;) {
       const Tok& t = src_.Peek();
       if (t.k == Tk::Eof) Fail(opener, "'Structure' without 'EndStructure'.");
@@ -1814,14 +2262,40 @@ class Parser final : public DirectiveHooks {
         src_.Next();
         break;
       }
-      if (IsWord(t, "structureunion") || IsWord(t, "endstructureunion")) {
-        FailHere("StructureUnion is not supported by the test runtime.");
-      }
       file_ = t.file;
       line_ = t.line;
+      // The fields of a StructureUnion share their place; the union is as
+      // large as its largest field.
+      if (IsWord(t, "structureunion")) {
+        if (unionStart) FailHere("A StructureUnion can't hold another one.");
+        src_.Next();
+        unionStart = s.size;
+        unionEnd = s.size;
+        EndOfStatement();
+        continue;
+      }
+      if (IsWord(t, "endstructureunion")) {
+        if (!unionStart) FailHere("'EndStructureUnion' without 'StructureUnion'.");
+        src_.Next();
+        s.size = *unionStart;
+        if (unionEnd > s.size) s.size = unionEnd;
+        unionStart.reset();
+        EndOfStatement();
+        continue;
+      }
+      if (unionStart) s.size = *unionStart;
       ParseField(s);
+      if (unionStart) {
+        if (s.fields.back().kind != Kind::Scalar ||
+            (!s.fields.back().type.ptr && (s.fields.back().type.bt == Bt::S ||
+                                           (s.fields.back().type.bt == Bt::Struct &&
+                                            prog_.structs[size_t(s.fields.back().type.sid)].dynamic))))
+          FailHere("Not supported by the test runtime: a string, list, array or map in a StructureUnion.");
+        unionEnd = std::max(unionEnd, s.size);
+      }
       EndOfStatement();
     }
+    if (unionStart) Fail(opener, "'StructureUnion' without 'EndStructureUnion'.");
     defining_ = -1;
     prog_.structs[size_t(sid)] = std::move(s);
     EndOfStatement();
@@ -2111,6 +2585,12 @@ class Parser final : public DirectiveHooks {
   NameMap<ConstValue> consts_;
   NameMap<int> structs_, protos_, procs_;
   int basicStructs_ = 0;
+  std::vector<LabelInfo> labels_;
+  NameMap<int> labelIds_;
+  std::vector<LabelUse> labelUses_;
+  std::vector<int> blocks_;  // the numbers of the blocks being read
+  int lastBlock_ = 0;
+  int procBlock_ = 0;        // the outermost block of the procedure being read
   NameMap<std::pair<int64_t, int64_t>> enumerations_;  // named: next value, step
   int64_t enumerationValue_ = 0;
   ModuleScopes modules_;

@@ -239,6 +239,37 @@ const RunCase kRuns[] = {
      "CompilerIf #False : CompilerError \"never\" : CompilerEndIf\n"
      "Procedure Where() : Debug #PB_Compiler_Procedure + \" \" + #PB_Compiler_Line : EndProcedure\nWhere()\n",
      "2\n3\n6\n4\n2\n3\n20\n3.14159 2.718\nWhere 19\n"},
+    {"structure_union",
+     "Structure Variant\n  kind.w\n  StructureUnion\n    b.b\n    l.l\n    d.d\n  EndStructureUnion\n  tail.a\n"
+     "EndStructure\nv.Variant\\l = 321\nv\\tail = 9\nDebug v\\b\nDebug SizeOf(Variant)\nDebug OffsetOf(Variant\\tail)\n"
+     "Debug v\\l + v\\tail\n",
+     "65\n11\n10\n330\n"},
+    {"data_sections_labels_and_jumps",
+     "Restore Names\nFor i = 1 To 3\n  Read.s name$\n  r$ + name$ + \" \"\nNext\nDebug r$\n"
+     "Read.l n\nRead x.d\nDebug StrD(x * n, 1)\n"
+     "Restore Numbers\nRead.i a\nRead.b b\nDebug Str(a) + Str(b) + Str(PeekI(?Numbers + 8))\n"
+     "i = 0\nAgain:\ni + 1\nIf i < 3 : Goto Again : EndIf\nDebug i\n"
+     "For k = 1 To 10\n  If k = 2 : Goto Out : EndIf\nNext\nOut:\nDebug k\n"
+     "Gosub Sub\nGosub Sub\nDebug \"after\"\nEnd\n"
+     "Sub:\n  j + 1\n  If j = 2\n    Debug \"second\"\n    Return\n  EndIf\n  Debug \"first\"\n  Return\n"
+     "DataSection\n  Names:\n  Data.s \"ann\", \"bob\", \"cy\"\n  Data.l 4\n  Data.d 2.5\n"
+     "  Numbers: : Data.i 7, 8\nEndDataSection\n",
+     "ann bob cy \n10.0\n788\n3\n2\nfirst\nsecond\nafter\n"},
+    {"interfaces_with_a_method_table_in_data",
+     "Interface IShape\n  Area.d()\n  Name.s(prefix.s = \"a \")\nEndInterface\n"
+     "Interface ICircle Extends IShape\n  Grow(by.d)\nEndInterface\n"
+     "Structure CircleObj : *vt : r.d : EndStructure\n"
+     "Procedure.d Circle_Area(*this.CircleObj) : ProcedureReturn *this\\r * *this\\r * 3 : EndProcedure\n"
+     "Procedure.s Circle_Name(*this.CircleObj, prefix.s = \"a \") : ProcedureReturn prefix + \"circle\" : EndProcedure\n"
+     "Procedure Circle_Grow(*this.CircleObj, by.d) : *this\\r + by : EndProcedure\n"
+     "*c.CircleObj = AllocateMemory(SizeOf(CircleObj))\n*c\\vt = ?VT_Circle\n*c\\r = 1\n"
+     "shape.ICircle = *c\nDebug shape\\Area()\nshape\\Grow(1)\nDebug shape\\Area()\n"
+     "Debug shape\\Name() + \", \" + shape\\Name(\"the \")\n"
+     "Debug OffsetOf(ICircle\\Grow())\nDebug SizeOf(ICircle)\n"
+     "Debug Defined(IShape, #PB_Interface) + Defined(IShape, #PB_Structure)\n"
+     "s.IShape = shape\nDebug s\\Area()\n"
+     "DataSection\n  VT_Circle:\n  Data.i @Circle_Area(), @Circle_Name(), @Circle_Grow()\nEndDataSection\n",
+     "3\n12\na circle, the circle\n16\n24\n1\n12\n"},
 };
 
 class Runs : public ::testing::TestWithParam<RunCase> {};
@@ -331,6 +362,23 @@ const ErrorCase kRefusals[] = {
     {"macro_declared_twice", "Macro M : 1 : EndMacro\nMacro M : 2 : EndMacro\n", 2, "Macro already declared: M."},
     {"macro_argument_missing_without_default", "Macro M(a, b = 1) : a + b : EndMacro\nDebug M()\n", 2,
      "Incorrect number of parameters."},
+    {"goto_into_a_block", "Goto Inside\nIf 1\n  Inside:\nEndIf\n", 1,
+     "Not supported by the test runtime: a Goto into a block."},
+    {"label_not_found", "Debug 1\nRestore Nowhere\n", 2, "Label not found: Nowhere."},
+    {"label_twice", "Here:\nDebug 1\nHere:\n", 3, "Label already declared: Here."},
+    {"restore_of_a_code_label", "Here:\nRestore Here\n", 2, "'Here' is not a label of a DataSection."},
+    {"code_in_a_datasection", "DataSection\n  Debug 1\nEndDataSection\n", 2,
+     "A DataSection holds Data, IncludeBinary and labels only."},
+    {"read_of_a_string_into_a_number", "x.i = 0\nRead.s x\n", 2, "A string can't be used here"},
+    {"interface_method_not_found",
+     "Interface IRun : Run() : EndInterface\no.IRun = 0\nDebug 1\no\\Walk()\n", 4, "Interface method not found: Walk."},
+    {"interface_method_argument_count",
+     "Interface IRun : Run(a) : EndInterface\no.IRun = 0\no\\Run()\n", 3, "Incorrect number of parameters."},
+    {"interface_method_twice_through_extends",
+     "Interface A : Run() : EndInterface\nInterface B Extends A\n  Run()\nEndInterface\n", 3,
+     "Interface method already declared: Run."},
+    {"structure_union_unclosed", "Structure S\n  StructureUnion\n  a.l\nEndStructure\n", 1,
+     "'StructureUnion' without 'EndStructureUnion'."},
     {"unclosed_module", "DeclareModule A\nDebug 1\n", 1, "'DeclareModule' without 'EndDeclareModule'."},
 };
 
@@ -365,6 +413,12 @@ const ErrorCase kStops[] = {
      "Prototype Fn(*This)\nStructure O : Run.Fn : EndStructure\nDebug 1\n*o.O = AllocateMemory(SizeOf(O))\n*o\\Run(*o)\n",
      5, "Invalid memory access"},
     {"endless_loop", "Debug 1\nRepeat\n  x + 1\nForEver\n", 3, "The program ran longer"},
+    {"return_without_gosub", "Debug 1\nReturn\n", 2, "'Return' without 'Gosub'."},
+    {"read_past_the_data", "Debug 1\nRead.l a\nRead.l b\nDataSection : Data.l 1 : EndDataSection\n", 3,
+     "Read: there is no more data to read."},
+    {"method_table_missing",
+     "Interface IRun : Run() : EndInterface\nDebug 1\n*m = AllocateMemory(8)\no.IRun = *m\no\\Run()\n", 5,
+     "Invalid memory access: the object has no table of methods."},
     {"endless_recursion", "Declare F(n)\nDebug 1\nProcedure F(n)\n  ProcedureReturn F(n + 1)\nEndProcedure\nF(0)\n",
      4, "Stack overflow"},
 };
