@@ -182,6 +182,12 @@ class Parser final : public DirectiveHooks {
     DeclaredName(t);
     return t;
   }
+  // The name after Extends: it may name a module.
+  Tok ExpectBaseName() {
+    const Tok t = src_.Next();
+    if (t.k != Tk::Word || t.low[0] == '#' || t.low[0] == '*') FailHere("A name is expected.");
+    return t;
+  }
   // Items are declared under their bare names: "Module::" only reaches them.
   void DeclaredName(const Tok& name) {
     if (ModuleScopes::IsQualified(name.low)) Fail(name, "A name without a module is expected: " + name.text + ".");
@@ -1292,6 +1298,7 @@ class Parser final : public DirectiveHooks {
       return true;
     }
     if (w == "interface"sv) return ParseInterface(), true;
+    if (w == "data"sv || w == "includebinary"sv) FailHere("'" + std::string(src_.Peek().text) + "' belongs in a DataSection.");
     if (w == "fakereturn"sv || w == "import"sv)
       FailHere("Not supported by the test runtime: " + src_.Peek().text + ".");
     return false;
@@ -1917,7 +1924,7 @@ class Parser final : public DirectiveHooks {
     StructDef s;
     if (PeekWord("extends")) {
       src_.Next();
-      const Tok base = ExpectName();
+      const Tok base = ExpectBaseName();
       const auto b = structs_.find(Find(Item::Structure, base.low, base.text));
       if (b == structs_.end() || !prog_.structs[size_t(b->second)].isInterface)
         Fail(base, "Interface not found: " + base.text + ".");
@@ -2232,7 +2239,7 @@ class Parser final : public DirectiveHooks {
     s.name = name.text;
     if (PeekWord("extends")) {
       src_.Next();
-      const Tok base = ExpectName();
+      const Tok base = ExpectBaseName();
       const auto b = structs_.find(Find(Item::Structure, base.low));
       if (b == structs_.end()) Fail(base, "Structure not found: " + base.text + ".");
       s = prog_.structs[size_t(b->second)];

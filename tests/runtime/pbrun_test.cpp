@@ -480,6 +480,17 @@ TEST(PbRunIncludes, PathsMayBeMadeOfStringConstants) {
   EXPECT_EQ(good.out, "x.pbi\ny\ny\n6\n");
 }
 
+TEST(PbRunIncludes, IncludeBinaryPlacesTheBytesInTheData) {
+  Sources files;
+  files.Write("bytes.bin", std::string("AB\0\x01", 4));
+  const RunResult r = RunFile(files.Write(
+      "main.pb", "Debug PeekA(?Bytes) + PeekA(?Bytes + 3)\nRestore Bytes\nRead.w w\nRead.a a\nRead.a b\n"
+                 "Debug Str(w) + \" \" + Str(a) + Str(b)\n"
+                 "DataSection\n  Bytes: : IncludeBinary \"bytes.bin\"\nEndDataSection\n"));
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, "66\n16961 01\n");
+}
+
 TEST(PbRunIncludes, ErrorsNameTheIncludedFile) {
   Sources files;
   const std::string lib = files.Write("lib.pbi", "Debug 1\n\nDebug Undeclared()\n");
@@ -507,7 +518,14 @@ TEST(PbRunRobustness, GarbageIsRefusedWithoutACrash) {
       "@", "Dim a(", "\"", "CompilerIf", "With\nEndWith", ")))", "#X = #X + 1\n#X = 2",
       "Macro A : A : EndMacro\nA", "IncludeFile \"main.pb\"", "For i = 1 To : Next",
       "Select : EndSelect", "NewList l() : ForEach l : Next", "a(1) = 2",
-      "Structure T : *p.T : x.T : EndStructure"};
+      "Structure T : *p.T : x.T : EndStructure", "M::x", "A::B::C", "#A::", "DeclareModule",
+      "DeclareModule M : EndDeclareModule : UseModule", "Module M", "Interface", "Interface I : Run(",
+      "DataSection", "DataSection : Data.", "DataSection : Data.s 1 : EndDataSection", "Read", "Read.s",
+      "?", "?x", "Goto", "Gosub x", "Swap", "Swap a,", "Runtime", "TypeOf(", "Defined(", "Defined(x,",
+      "Enumeration X", "Macro M(a =", "Macro M(a = 1, b) : EndMacro", "UndefineMacro",
+      "Structure S : StructureUnion", "Structure S : EndStructureUnion", "CompilerError 1",
+      "IncludeFile #Nope + \"x\"", "Procedure$.i F()", "x:\nx:", "Interface A Extends A : EndInterface",
+      "Gosub L\nIf 1\nL:\nEndIf"};
   for (const char* text : kGarbage) {
     const std::string path = files.Write("main.pb", text);
     RunOptions options;
