@@ -1713,9 +1713,10 @@ class Parser final : public DirectiveHooks {
       UseLabel(name, 'g', nullptr);
       out.push_back(g);
     } else {
+      if (proc_) Fail(word, "'Gosub' can't be used in a procedure.");
       auto* g = At(Make<GosubStmt>());
       g->id = LabelId(name.low, false);
-      g->block = proc_ ? &proc_->body : &prog_.main;
+      g->block = &prog_.main;
       UseLabel(name, 's', nullptr, g);
       out.push_back(g);
     }
@@ -2362,6 +2363,7 @@ class Parser final : public DirectiveHooks {
     Where where = Where::Here;
     // Without threads, a Threaded variable is a global one.
     if (word.low == "global"sv || word.low == "threaded"sv) where = Where::Global;
+    if (word.low == "threaded"sv && proc_) Fail(word, "'Threaded' can't be used in a procedure.");
     if (word.low == "static"sv) {
       if (!proc_) Fail(word, "'Static' outside of a procedure.");
       where = Where::Static;

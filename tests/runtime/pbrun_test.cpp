@@ -268,8 +268,12 @@ const RunCase kRuns[] = {
      "Debug OffsetOf(ICircle\\Grow())\nDebug SizeOf(ICircle)\n"
      "Debug Defined(IShape, #PB_Interface) + Defined(IShape, #PB_Structure)\n"
      "s.IShape = shape\nDebug s\\Area()\n"
-     "DataSection\n  VT_Circle:\n  Data.i @Circle_Area(), @Circle_Name(), @Circle_Grow()\nEndDataSection\n",
-     "3\n12\na circle, the circle\n16\n24\n1\n12\n"},
+     "Interface IPair : DoThis() : DoThat() : EndInterface\n"
+     "Procedure This(*Self) : Debug \"This\" : EndProcedure\nProcedure That(*Self) : Debug \"That\" : EndProcedure\n"
+     "m.IPair = ?VTable\nm\\DoThis()\nm\\DoThat()\n"
+     "DataSection\n  VT_Circle:\n  Data.i @Circle_Area(), @Circle_Name(), @Circle_Grow()\n"
+     "  VTable: : Data.i ?Procedures\n  Procedures: : Data.i @This(), @That()\nEndDataSection\n",
+     "3\n12\na circle, the circle\n16\n24\n1\n12\nThis\nThat\n"},
 };
 
 class Runs : public ::testing::TestWithParam<RunCase> {};
@@ -379,6 +383,10 @@ const ErrorCase kRefusals[] = {
      "Interface method already declared: Run."},
     {"structure_union_unclosed", "Structure S\n  StructureUnion\n  a.l\nEndStructure\n", 1,
      "'StructureUnion' without 'EndStructureUnion'."},
+    {"gosub_in_a_procedure", "Procedure P()\n  Gosub L\nEndProcedure\nL:\n", 2,
+     "'Gosub' can't be used in a procedure."},
+    {"threaded_in_a_procedure", "Procedure P()\n  Threaded t\nEndProcedure\n", 2,
+     "'Threaded' can't be used in a procedure."},
     {"unclosed_module", "DeclareModule A\nDebug 1\n", 1, "'DeclareModule' without 'EndDeclareModule'."},
 };
 
