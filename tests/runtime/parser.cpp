@@ -15,6 +15,7 @@
 #include <unordered_set>
 
 #include "runtime/builtins.h"
+#include "runtime/labels.h"
 #include "runtime/lang_nodes.h"
 #include "runtime/lexer.h"
 #include "runtime/modules.h"
@@ -86,7 +87,7 @@ class Parser final : public DirectiveHooks {
       ParseBlock(main, {}, nullptr);
       const Tok& t = src_.Peek();
       if (t.k != Tk::Eof) Fail(t, "Syntax error.");
-      ResolveLabels();
+      labels_.Resolve(prog_.data, prog_.dataAddresses);
       for (auto& p : prog_.procs) {
         if (!p->defined && p->firstUseFile >= 0)
           throw PbError{p->firstUseFile, p->firstUseLine,
@@ -122,8 +123,8 @@ class Parser final : public DirectiveHooks {
                prog_.structs[size_t(found->second)].isInterface == (kind == kDefInterface);
       }
       case kDefLabel: {
-        const auto found = labelIds_.find(LabelKey(low, false));
-        return found != labelIds_.end() && labels_[size_t(found->second)].defined;
+        const LabelTable::Label* label = labels_.Find(LabelKey(low, false));
+        return label && label->defined;
       }
       case kDefPrototype: return !Find(Item::Prototype, low).empty();
       case kDefProcedure: return !Find(Item::Procedure, low).empty();
@@ -703,7 +704,7 @@ class Parser final : public DirectiveHooks {
     if (IsOp(t, "@")) return ParseAddress();
     if (IsOp(t, "?")) {
       auto* a = Make<DataAddr>();
-      UseLabel(ExpectName(), 'a', &a->offset);
+      UseLabel(ExpectName(), LabelTable::UseKind::Address, &a->offset);
       return a;
     }
     if (IsOp(t, "\\")) {
@@ -1292,7 +1293,7 @@ class Parser final : public DirectiveHooks {
     if (w == "restore"sv) {
       src_.Next();
       auto* r = At(Make<RestoreStmt>());
-      UseLabel(ExpectName(), 'r', &r->offset);
+      UseLabel(ExpectName(), LabelTable::UseKind::Restore, &r->offset);
       out.push_back(r);
       EndOfStatement();
       return true;
@@ -1635,38 +1636,11 @@ class Parser final : public DirectiveHooks {
 
   // ---- labels, Goto and Gosub
 
-  struct LabelInfo {
-    bool defined = false;
-    bool data = false;       // a label of a DataSection
-    uint64_t offset = 0;     // its place in the data
-    int block = -1;          // the block of a code label
-    bool top = false;        // in the outermost block of the main code or its procedure
-    ProcDef* proc = nullptr;
-  };
-  struct LabelUse {
-    int id;
-    Tok at;
-    char kind;                // 'g' Goto, 's' Gosub, 'r' Restore, 'a' ?Label, 'd' ?Label in Data
-    std::vector<int> blocks;  // the blocks around a Goto
-    ProcDef* proc;
-    uint64_t* offset;         // Restore and ?Label: where the offset goes
-    GosubStmt* gosub;
-    size_t dataAt;
-  };
-
   // Code labels belong to their procedure; those of the main code and of
   // DataSections to its module.
   std::string LabelKey(std::string_view low, bool data) {
     if (proc_ && !data) return "@" + proc_->name + ":" + std::string(low);
     return modules_.Key(low);
-  }
-
-  int LabelId(std::string_view low, bool data) {
-    const std::string key = LabelKey(low, data);
-    if (const auto found = labelIds_.find(key); found != labelIds_.end()) return found->second;
-    labelIds_[key] = int(labels_.size());
-    labels_.emplace_back();
-    return int(labels_.size()) - 1;
   }
 
   // "Name:" written together at the start of a statement.
@@ -1680,28 +1654,28 @@ class Parser final : public DirectiveHooks {
     const Tok name = src_.Next();
     DeclaredName(name);
     src_.Next();
-    const int id = LabelId(name.low, data);
-    LabelInfo& label = labels_[size_t(id)];
+    const int id = labels_.Id(LabelKey(name.low, data));
+    LabelTable::Label& label = labels_.At(id);
     if (label.defined) Fail(name, "Label already declared: " + name.text + ".");
     if (!proc_ || data) Declared(Item::Label, name.low);
     label.defined = true;
     label.data = data;
-    label.proc = data ? nullptr : proc_;
     if (data) {
       label.offset = prog_.data.size();
       return;
     }
     label.block = blocks_.back();
-    label.top = blocks_.back() == (proc_ ? procBlock_ : 1);
+    label.top = !proc_ && blocks_.back() == 1;
     auto* s = At(Make<LabelStmt>());
     s->id = id;
     out.push_back(s);
   }
 
-  void UseLabel(const Tok& name, char kind, uint64_t* offset, GosubStmt* gosub = nullptr) {
-    const bool data = kind == 'r' || kind == 'a' || kind == 'd';
-    labelUses_.push_back(LabelUse{LabelId(name.low, data), name, kind, blocks_, proc_, offset, gosub,
-                                  prog_.data.size()});
+  int UseLabel(const Tok& name, LabelTable::UseKind kind, uint64_t* offset = nullptr) {
+    const bool data = kind != LabelTable::UseKind::Goto && kind != LabelTable::UseKind::Gosub;
+    const int id = labels_.Id(LabelKey(name.low, data));
+    labels_.AddUse(LabelTable::Use{id, name, kind, blocks_, offset, prog_.data.size()});
+    return id;
   }
 
   void ParseJump(Block& out) {
@@ -1709,50 +1683,16 @@ class Parser final : public DirectiveHooks {
     const Tok name = ExpectName();
     if (word.low == "goto"sv) {
       auto* g = At(Make<GotoStmt>());
-      g->id = LabelId(name.low, false);
-      UseLabel(name, 'g', nullptr);
+      g->id = UseLabel(name, LabelTable::UseKind::Goto);
       out.push_back(g);
     } else {
       if (proc_) Fail(word, "'Gosub' can't be used in a procedure.");
       auto* g = At(Make<GosubStmt>());
-      g->id = LabelId(name.low, false);
+      g->id = UseLabel(name, LabelTable::UseKind::Gosub);
       g->block = &prog_.main;
-      UseLabel(name, 's', nullptr, g);
       out.push_back(g);
     }
     EndOfStatement();
-  }
-
-  // Labels may be used before they stand: each use is checked at the end.
-  void ResolveLabels() {
-    for (const LabelUse& use : labelUses_) {
-      const LabelInfo& label = labels_[size_t(use.id)];
-      if (!label.defined) Fail(use.at, "Label not found: " + use.at.text + ".");
-      const bool data = use.kind == 'r' || use.kind == 'a' || use.kind == 'd';
-      if (data != label.data) {
-        if (use.kind == 'r') Fail(use.at, "'" + use.at.text + "' is not a label of a DataSection.");
-        if (data) Fail(use.at, "Not supported by the test runtime: the address of a code label.");
-        Fail(use.at, "'" + use.at.text + "' is a label of a DataSection.");
-      }
-      switch (use.kind) {
-        case 'g':
-          if (std::find(use.blocks.begin(), use.blocks.end(), label.block) == use.blocks.end())
-            Fail(use.at, "Not supported by the test runtime: a Goto into a block.");
-          break;
-        case 's':
-          if (!label.top)
-            Fail(use.at, "Not supported by the test runtime: a Gosub to a label inside a block.");
-          break;
-        case 'd': {
-          const uint64_t v = label.offset;
-          std::memcpy(prog_.data.data() + use.dataAt, &v, 8);
-          prog_.dataAddresses.push_back(use.dataAt);
-          break;
-        }
-        default:
-          *use.offset = label.offset;
-      }
-    }
   }
 
   // ---- data sections
@@ -1800,61 +1740,22 @@ class Parser final : public DirectiveHooks {
       if (PeekOp("?")) {
         src_.Next();
         if (bt != Bt::I && bt != Bt::Q) FailHere("An address needs Data.i.");
-        UseLabel(ExpectName(), 'd', nullptr);
+        UseLabel(ExpectName(), LabelTable::UseKind::AddressInData);
         data.resize(data.size() + 8);
       } else {
         const ConstValue c = Evaluate(ParseExpr());
         if (bt == Bt::S) {
           if (c.et != Et::Str) FailHere("A number can't be used here: a string is expected.");
-          for (char16_t u : ToUtf16(c.s)) {
-            data.push_back(uint8_t(u & 0xFF));
-            data.push_back(uint8_t(u >> 8));
-          }
-          data.push_back(0);
-          data.push_back(0);
+          AppendString(data, c.s);
         } else {
           if (c.et == Et::Str) FailHere("A string can't be used here: a number is expected.");
-          uint8_t bytes[8] = {};
-          if (bt == Bt::F) {
-            const float v = float(c.et == Et::Float ? c.d : double(c.i));
-            std::memcpy(bytes, &v, 4);
-          } else if (bt == Bt::D) {
-            const double v = c.et == Et::Float ? c.d : double(c.i);
-            std::memcpy(bytes, &v, 8);
-          } else {
-            const int64_t v = c.et == Et::Float ? int64_t(std::llround(c.d)) : c.i;
-            std::memcpy(bytes, &v, 8);  // little-endian: the low bytes first
-          }
-          data.insert(data.end(), bytes, bytes + BasicSize(bt));
+          AppendNumber(data, bt, c.et == Et::Float, c.i, c.d);
         }
       }
       if (data.size() > (size_t(1) << 26)) FailHere("The DataSection is too large.");
       if (!PeekOp(",")) break;
       src_.Next();
     }
-  }
-
-  static std::u16string ToUtf16(const std::string& s) {
-    std::u16string out;
-    for (size_t k = 0; k < s.size();) {
-      const auto c = static_cast<unsigned char>(s[k]);
-      uint32_t v = c;
-      size_t n = 1;
-      if (c >= 0xF0) { v = c & 0x07; n = 4; }
-      else if (c >= 0xE0) { v = c & 0x0F; n = 3; }
-      else if (c >= 0xC0) { v = c & 0x1F; n = 2; }
-      if (k + n > s.size()) n = 1, v = c;
-      for (size_t j = 1; j < n; ++j) v = (v << 6) | (static_cast<unsigned char>(s[k + j]) & 0x3F);
-      k += n;
-      if (v >= 0x10000) {
-        v -= 0x10000;
-        out += char16_t(0xD800 + (v >> 10));
-        out += char16_t(0xDC00 + (v & 0x3FF));
-      } else {
-        out += char16_t(v);
-      }
-    }
-    return out;
   }
 
   void IncludeBinary() {
@@ -2206,7 +2107,6 @@ class Parser final : public DirectiveHooks {
     const bool explicitBefore = explicit_;
     std::vector<Expr*> withBefore;
     withBefore.swap(with_);
-    procBlock_ = lastBlock_ + 1;
     ParseBlock(p.body, {"endprocedure"}, &opener);
     with_.swap(withBefore);
     explicit_ = explicitBefore;
@@ -2594,12 +2494,9 @@ class Parser final : public DirectiveHooks {
   NameMap<ConstValue> consts_;
   NameMap<int> structs_, protos_, procs_;
   int basicStructs_ = 0;
-  std::vector<LabelInfo> labels_;
-  NameMap<int> labelIds_;
-  std::vector<LabelUse> labelUses_;
+  LabelTable labels_;
   std::vector<int> blocks_;  // the numbers of the blocks being read
   int lastBlock_ = 0;
-  int procBlock_ = 0;        // the outermost block of the procedure being read
   NameMap<std::pair<int64_t, int64_t>> enumerations_;  // named: next value, step
   int64_t enumerationValue_ = 0;
   ModuleScopes modules_;
