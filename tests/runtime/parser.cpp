@@ -1639,7 +1639,7 @@ class Parser final : public DirectiveHooks {
   // Code labels belong to their procedure; those of the main code and of
   // DataSections to its module.
   std::string LabelKey(std::string_view low, bool data) {
-    if (proc_ && !data) return "@" + proc_->name + ":" + std::string(low);
+    if (proc_ && !data) return "@" + std::to_string(reinterpret_cast<uintptr_t>(proc_)) + ":" + std::string(low);
     return modules_.Key(low);
   }
 

@@ -494,7 +494,7 @@ TEST(PbRunIncludes, IncludeBinaryPlacesTheBytesInTheData) {
   const RunResult r = RunFile(files.Write(
       "main.pb", "Debug PeekA(?Bytes) + PeekA(?Bytes + 3)\nRestore Bytes\nRead.w w\nRead.a a\nRead.a b\n"
                  "Debug Str(w) + \" \" + Str(a) + Str(b)\n"
-                 "DataSection\n  Bytes: : IncludeBinary \"bytes.bin\"\nEndDataSection\n"));
+                 "DataSection\n  Bytes: : IncludeBinary #PB_Compiler_FilePath + \"bytes.bin\"\nEndDataSection\n"));
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.out, "66\n16961 01\n");
 }
