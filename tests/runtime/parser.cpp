@@ -2351,8 +2351,9 @@ class Parser final : public DirectiveHooks {
     Expect(",");
     s->b = place();
     const Type &x = s->a->type, &y = s->b->type;
-    if (x.bt != y.bt || x.ptr != y.ptr || (x.bt == Bt::Struct && !x.ptr && x.sid != y.sid))
-      FailHere("Swap needs two values of the same type.");
+    if ((x.bt == Bt::Struct && !x.ptr) || (y.bt == Bt::Struct && !y.ptr))
+      FailHere("Swap needs values of a basic type, not structures.");
+    if (x.bt != y.bt || x.ptr != y.ptr) FailHere("Swap needs two values of the same type.");
     out.push_back(s);
     EndOfStatement();
   }

@@ -359,6 +359,8 @@ const ErrorCase kRefusals[] = {
     {"compiler_error", "Debug 1\nCompilerIf #True\n  CompilerError \"Needs another OS\"\nCompilerEndIf\n", 3,
      "Needs another OS"},
     {"swap_of_two_types", "a.i = 1 : b.d = 2\nSwap a, b\n", 2, "Swap needs two values of the same type."},
+    {"swap_of_structures", "Structure P : x.i : EndStructure\na.P : b.P\nSwap a, b\n", 3,
+     "Swap needs values of a basic type, not structures."},
     {"structure_copy_of_another_kind",
      "Structure PA : x.i : EndStructure\nStructure PB : x.i : EndStructure\na.PA\nb.PB = a\n", 4,
      "A structure can only take a structure of the same kind."},
