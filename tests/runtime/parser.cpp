@@ -8,6 +8,7 @@
 #include <tuple>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -1769,9 +1770,16 @@ class Parser final : public DirectiveHooks {
       const std::string here = src_.FilePath(word.file);
       path = here.substr(0, here.find_last_of('/') + 1) + path;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) Fail(word, "File not found: " + c.s);
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::error_code error;
+    std::ifstream in;
+    if (std::filesystem::is_regular_file(path, error)) in.open(path, std::ios::binary);
+    if (!in.is_open()) Fail(word, "File not found: " + c.s);
+    std::vector<uint8_t> bytes;
+    try {
+      bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::ios_base::failure&) {
+      Fail(word, "The file can't be read: " + c.s);
+    }
     if (prog_.data.size() + bytes.size() > (size_t(1) << 26)) FailHere("The DataSection is too large.");
     prog_.data.insert(prog_.data.end(), bytes.begin(), bytes.end());
   }

@@ -511,6 +511,13 @@ TEST(PbRunIncludes, ErrorsNameTheIncludedFile) {
   const RunResult missing = RunFile(files.Write("other.pb", "IncludeFile \"none.pbi\"\n"));
   EXPECT_EQ(missing.exitCode, 1);
   EXPECT_NE(missing.err.find(":1: error: File not found: none.pbi"), std::string::npos);
+  // A folder is not read as an empty file.
+  for (const char* text : {"IncludeFile #PB_Compiler_FilePath\n",
+                           "DataSection : IncludeBinary #PB_Compiler_FilePath : EndDataSection\n"}) {
+    const RunResult folder = RunFile(files.Write("folder.pb", text));
+    EXPECT_EQ(folder.exitCode, 1) << text;
+    EXPECT_NE(folder.err.find(":1: error: File not found: "), std::string::npos) << folder.err;
+  }
 }
 
 TEST(PbRunTranslations, GoldenWorkedExampleRunsAsMeant) {
