@@ -6,17 +6,11 @@ namespace qblx {
 
 Str PasteText(StrView rowText) {
   const StrView field = rowText.substr(0, rowText.find(kFieldSeparator));
-  Str out;
-  out.reserve(field.size());
-  for (size_t i = 0; i < field.size();) {
-    if (StartsWithNoCase(field.substr(i), u"Init(")) {
-      out += u'(';
-      i += 5;
-    } else {
-      out += field[i++];
-    }
-  }
-  return out;
+  // The Init method's row pastes its parameters alone, for behind
+  // `NewObject.Class`; a method whose name merely holds "Init" (`ReInit`)
+  // pastes whole.
+  if (StartsWithNoCase(field, u"Init(")) return Str(field.substr(4));
+  return Str(field);
 }
 
 Str HeaderClassName(StrView rowText) {

@@ -9,7 +9,8 @@
 namespace qblx {
 
 // What choosing a member or procedure row pastes: the text before the first
-// U+00A0, with every "Init(" (any letter case) turned into "(".
+// U+00A0; the Init method's row (starting "Init(", any letter case) without
+// its name, so that its parameters follow `NewObject.Class`.
 Str PasteText(StrView rowText);
 // The class name a class header row pastes: its second U+00A0 field.
 Str HeaderClassName(StrView rowText);

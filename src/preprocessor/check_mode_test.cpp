@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -312,6 +313,29 @@ TEST(BlockChecks, EachBrokenBlockAtItsOpeningWordAndSoundCodeSilent) {
        {"If #True : Debug 1 : EndIf", "Start: While #False : Wend",
         "Debug \"If EndIf Next\" ; For EndClass", "Method = 1 : Debug Method",
         "Select 1 : Case 1 : Default : EndSelect", "Repeat : Until #True"}, ""},
+      {"Runtime before a procedure and an enumeration",
+       {"Runtime Procedure F()", "EndProcedure", "Runtime Enumeration : #A : EndEnumeration",
+        "Runtime ProcedureC.i G() : EndProcedure", "Procedure$ Name(a$) : EndProcedure"}, ""},
+      {"interface members, structure fields and variables named like block words",
+       {"Interface IEnum", "  Next(a.l, b.l, c.l)", "  Select(a.l)", "  Repeat(a.l, b.l)",
+        "  Import()", "  With.l(x.i)", "EndInterface",
+        "Structure Request", "  method.s", "  module.i", "  Next.i", "  *For.Request",
+        "  CompilerIf #PB_Compiler_OS = #PB_OS_Windows : Next.q : CompilerEndIf",
+        "EndStructure",
+        "Import \"user32.lib\" : Select(a.l) : EndImport",
+        "Procedure P()", "  Protected module.Request", "  module.Request", "EndProcedure",
+        "method.s = \"GET\" : Debug method", "Method = 1"}, ""},
+      {"branches that agree, then a block left open",
+       {"CompilerIf #PB_Compiler_OS = #PB_OS_Windows", "  x = 1", "CompilerElse", "  x = 2",
+        "CompilerEndIf", "If x", "  Debug x"},
+       "6:1: Block \"If\" is not closed (missing \"EndIf\")"},
+      {"a macro that closes a loop opened outside it",
+       {"Macro EndLoop : Next : EndMacro", "For i = 1 To 3", "  Debug i", "EndLoop"}, ""},
+      {"a list left open before another block: the list is reported",
+       {"Structure A", "  x.i", "Structure B", "  y.i", "EndStructure",
+        "Interface I", "  Next()", "Procedure P()", "EndProcedure"},
+       "1:1: Block \"Structure\" is not closed (missing \"EndStructure\")\n"
+       "6:1: Block \"Interface\" is not closed (missing \"EndInterface\")"},
       {"structures, interfaces, enumerations, modules and With",
        {"Structure P : x.i : StructureUnion : a.b : c.w : EndStructureUnion : EndStructure",
         "Interface I : Go() : EndInterface", "EnumerationBinary : #A : EndEnumeration",
@@ -374,6 +398,28 @@ TEST(ClassChecks, SilentOnPlainPureBasic) {
     }
   }
   EXPECT_GE(files, 3);
+}
+
+// The example programs of PureBasic's reference are valid code: the block
+// checks have nothing to say on any of them.
+TEST(BlockChecks, SilentOnTheReferenceExamples) {
+  const std::filesystem::path examples = std::filesystem::path(QBLX_REFERENCE_DIR) / "Examples";
+  if (!std::filesystem::is_directory(examples)) GTEST_SKIP() << "no reference at " << examples;
+  int files = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(examples)) {
+    if (entry.path().extension() != ".pb") continue;
+    ++files;
+    FakePlatform platform;
+    std::string out;
+    RunCheck(platform, {u"--check", FromUtf8(entry.path().string())}, out);
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+      const bool block = line.find("is not closed") != std::string::npos ||
+                         line.find("closes no block") != std::string::npos;
+      EXPECT_FALSE(block) << line;
+    }
+  }
+  EXPECT_GE(files, 100);
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/run_context.h"
+#include "language/cursor_analysis.h"
 #include "platform/platform.h"
 #include "text/text.h"
 #include "viewer/box_window_gtk.h"
@@ -37,6 +39,11 @@ int RunViewer(qblx::Platform& system, const qblx::Str& file, const qblx::Str& cu
   qblx::GtkBoxPlatform platform(system);
   qblx::TempCopyRun run(platform, file, cursor);
   const qblx::TempCopyRun::Show show = run.Start();
+  // What the viewer would write into the IDE's log (why it cannot complete)
+  // is shown where the user looks, since the Linux IDE has no log to reach.
+  for (const qblx::Str& line : run.logLines())
+    qblx::RunBoxWindow(qblx::kViewerTitle, qblx::WithoutLogMark(line), qblx::BoxIcon::Information,
+                       true);
   if (show != qblx::TempCopyRun::Show::Nothing) {
     const qblx::SettingsPlace place = qblx::LinuxSettingsPlace(platform);
     const qblx::ViewerSettings settings = qblx::LoadViewerSettings(platform, place);

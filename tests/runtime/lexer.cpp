@@ -118,8 +118,43 @@ class SourceFiles {
   TextArena arena;
 
  private:
+  // Copies `line` into `masked` with each \" of a ~"..." string turned
+  // into another character; false when the line has none.
+  static bool MaskEscapedQuotes(const Str& line, Str& masked) {
+    bool any = false;
+    const size_t n = line.size();
+    for (size_t i = 0; i < n; ++i) {
+      const char16_t c = line[i];
+      if (c == u';') break;
+      if (c == u'\'' || (c == u'"' && (i == 0 || line[i - 1] != u'~'))) {
+        const size_t close = line.find(c, i + 1);
+        if (close == Str::npos) break;
+        i = close;
+        continue;
+      }
+      if (c != u'"') continue;
+      size_t j = i + 1;
+      for (; j < n && line[j] != u'"'; ++j) {
+        if (line[j] != u'\\' || j + 1 >= n) continue;
+        if (line[j + 1] == u'"') {
+          if (!any) masked = line;
+          any = true;
+          masked[j + 1] = u'\x01';
+        }
+        ++j;
+      }
+      i = j;
+    }
+    return any;
+  }
+
   void Cut(const Str& line, int file, int lineNumber, std::vector<Tok>& out) {
-    if (!ScanLineTokens(ctx_, line, views_)) return;
+    // The tokenizer ends every string at a quote; in ~"..." a quote after a
+    // backslash is part of it, so such quotes are hidden while it cuts the
+    // line (the tokens then read the line itself at the same places).
+    const bool masked = MaskEscapedQuotes(line, masked_);
+    const Str& scanned = masked ? masked_ : line;
+    if (!ScanLineTokens(ctx_, scanned, views_)) return;
     // The line's tokens keep the statement's first line: a continued
     // statement reports where it starts.
     const int line0 = (!out.empty() && out.back().k != Tk::Eol && Continues(out.back()))
@@ -141,7 +176,8 @@ class SourceFiles {
     bool afterOperand = false;
     const char16_t* lastEnd = nullptr;  // the end of the last token kept
     for (size_t vi = 0; vi < views_.size(); ++vi) {
-      const TokenView& v = views_[vi];
+      const TokenView& view = views_[vi];
+      const TokenView v{StrView(line).substr(size_t(view.Text.data() - scanned.data()), view.Text.size()), view.Type};
       if (v.Type == kPbscTypeComment || v.Type == kPbscTypeNewLine) continue;
       if (v.Type == kPbscTypeOther && IsBlank(v.Text)) continue;
       Tok t;
@@ -220,7 +256,7 @@ class SourceFiles {
           text = arena.Keep(joined);
           low = arena.Keep(joinedLow);
           vi += 3;
-          lastEnd = item.Text.data() + item.Text.size();
+          lastEnd = line.data() + (item.Text.data() - scanned.data()) + item.Text.size();
         }
         t.k = Tk::Word;
         t.low = low;
@@ -268,6 +304,7 @@ class SourceFiles {
   std::unique_ptr<Platform> platform_;
   RunContext ctx_;
   std::vector<TokenView> views_;
+  Str masked_;
 };
 
 std::string_view TokenSource::Keep(std::string_view text) { return files_.arena.Keep(text); }

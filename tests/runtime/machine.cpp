@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "runtime/ast.h"
+#include "runtime/text.h"
 
 namespace qblx::pbrun {
 
@@ -27,7 +28,6 @@ Machine::Machine(const Program& p, uint64_t limit) : program(p), maxSteps(limit)
   blocks_.resize(2);
   blocks_[1].data.assign(p.globalSize, 0);
   blocks_[1].alive = true;
-  strings_.emplace_back();  // number 0: no string
   frames.push_back(kGlobals);
 }
 
@@ -148,31 +148,90 @@ void Machine::StoreD(uint64_t a, Bt bt, double v) {
   }
 }
 
+// The bytes of the characters at `p` up to a zero (not included) or
+// `maxUnits`; a text that runs to the block's end without a zero stops there
+// when no limit is given.
+std::string_view Machine::UnitBytes(uint64_t p, int64_t maxUnits) {
+  At(p, 0);
+  const Block& b = blocks_[p >> 32];
+  const size_t offset = size_t(p & 0xFFFFFFFFu);
+  const uint8_t* data = b.data.data() + offset;
+  const size_t room = b.data.size() - offset;
+  size_t at = 0;
+  for (; maxUnits < 0 || int64_t(at / 2) < maxUnits; at += 2) {
+    if (at + 2 > room) {
+      if (maxUnits < 0 && at == room) break;
+      Fail("Invalid memory access: outside the memory block.");
+    }
+    if (data[at] == 0 && data[at + 1] == 0) break;
+  }
+  return std::string_view(reinterpret_cast<const char*>(data), at);
+}
+
+std::u16string Machine::ReadUnits(uint64_t p, int64_t maxUnits) {
+  const std::string_view bytes = UnitBytes(p, maxUnits);
+  std::u16string out(bytes.size() / 2, u'\0');
+  for (size_t k = 0; k < out.size(); ++k)
+    out[k] = char16_t(uint8_t(bytes[2 * k]) | (uint8_t(bytes[2 * k + 1]) << 8));
+  return out;
+}
+
 std::string Machine::LoadS(uint64_t a) {
-  const int64_t id = LoadI(a, Bt::I);
-  if (id == 0) return std::string();
-  if (id < 0 || size_t(id) >= strings_.size()) Fail("Invalid memory access: no string here.");
-  return strings_[size_t(id)];
+  const uint64_t p = uint64_t(LoadI(a, Bt::I));
+  if (p == 0) return std::string();
+  const std::string_view bytes = UnitBytes(p, -1);
+  // ASCII text, the most of it, without the trip through UTF-16.
+  std::string out(bytes.size() / 2, '\0');
+  for (size_t k = 0; k < out.size(); ++k) {
+    const uint8_t lo = uint8_t(bytes[2 * k]), hi = uint8_t(bytes[2 * k + 1]);
+    if (hi != 0 || lo >= 0x80) return FromUnits(ReadUnits(p, -1));
+    out[k] = char(lo);
+  }
+  return out;
 }
 
 void Machine::StoreS(uint64_t a, std::string v) {
-  int64_t id = LoadI(a, Bt::I);
-  if (id < 0 || size_t(id) >= strings_.size()) Fail("Invalid memory access: no string here.");
-  if (id == 0) {
-    if (!freeStrings_.empty()) {
-      id = freeStrings_.back();
-      freeStrings_.pop_back();
-    } else {
-      id = int64_t(strings_.size());
-      strings_.emplace_back();
-    }
-    StoreI(a, Bt::I, id);
+  const uint64_t old = uint64_t(LoadI(a, Bt::I));
+  bool ascii = true;
+  for (char c : v)
+    if (static_cast<unsigned char>(c) >= 0x80) ascii = false;
+  const std::u16string units = ascii ? std::u16string() : ToUnits(v);
+  const size_t count = ascii ? v.size() : units.size();
+  const uint64_t p = NewBlock((count + 1) * 2);
+  uint8_t* bytes = At(p, (count + 1) * 2);
+  for (size_t k = 0; k < count; ++k) {
+    const char16_t c = ascii ? char16_t(static_cast<unsigned char>(v[k])) : units[k];
+    bytes[2 * k] = uint8_t(c & 0xFF);
+    bytes[2 * k + 1] = uint8_t(c >> 8);
   }
-  strings_[size_t(id)] = std::move(v);
+  StoreI(a, Bt::I, int64_t(p));
+  if (old) FreeBlock(old);
 }
+
+uint64_t Machine::StringAddress(uint64_t a) {
+  if (LoadI(a, Bt::I) == 0) StoreS(a, std::string());
+  return uint64_t(LoadI(a, Bt::I));
+}
+
+std::string Machine::LoadFixed(uint64_t a, uint32_t n) {
+  At(a, size_t(n) * 2);
+  return FromUnits(ReadUnits(a, n));
+}
+
+void Machine::StoreFixed(uint64_t a, uint32_t n, const std::string& v) {
+  std::u16string units = ToUnits(v);
+  units.resize(n, u'\0');
+  uint8_t* bytes = At(a, size_t(n) * 2);
+  for (size_t k = 0; k < n; ++k) {
+    bytes[2 * k] = uint8_t(units[k] & 0xFF);
+    bytes[2 * k + 1] = uint8_t(units[k] >> 8);
+  }
+}
+
 
 size_t Machine::SizeOfType(const Type& t) const {
   if (t.bt == Bt::Struct && !t.ptr) return program.structs[size_t(t.sid)].size;
+  if (t.bt == Bt::S && t.fixed && !t.ptr) return size_t(t.fixed) * 2;
   return BasicSize(t.bt);
 }
 
@@ -287,14 +346,11 @@ void Machine::InitValue(uint64_t address, const Type& t) {
 }
 
 void Machine::ClearValue(uint64_t address, const Type& t) {
-  if (t.ptr) return;
+  if (t.ptr || t.fixed) return;
   if (t.bt == Bt::S) {
-    const int64_t id = LoadI(address, Bt::I);
-    if (id > 0 && size_t(id) < strings_.size()) {
-      strings_[size_t(id)].clear();
-      freeStrings_.push_back(id);
-    }
+    const uint64_t p = uint64_t(LoadI(address, Bt::I));
     StoreI(address, Bt::I, 0);
+    if (p) FreeBlock(p);
   } else if (t.bt == Bt::Struct && program.structs[size_t(t.sid)].dynamic) {
     ClearStruct(address, t.sid);
   }
@@ -302,7 +358,7 @@ void Machine::ClearValue(uint64_t address, const Type& t) {
 
 void Machine::CopyValue(uint64_t from, uint64_t to, const Type& t) {
   if (from == to) return;
-  if (t.ptr || (t.bt != Bt::S && t.bt != Bt::Struct)) {
+  if (t.ptr || t.fixed || (t.bt != Bt::S && t.bt != Bt::Struct)) {
     const size_t size = SizeOfType(t);
     std::memmove(At(to, size), At(from, size), size);
     return;

@@ -9,6 +9,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -23,6 +24,7 @@ struct ListObj {
   size_t elemSize = 0;
   std::vector<uint64_t> items;  // block addresses
   int64_t current = -1;
+  std::vector<uint64_t> pushed;  // PushListPosition: the element, 0 for none
 };
 
 struct ArrayObj {
@@ -39,6 +41,7 @@ struct MapObj {
   std::vector<std::pair<std::string, uint64_t>> items;
   std::unordered_map<std::string, size_t> index;
   int64_t current = -1;
+  std::vector<std::pair<bool, std::string>> pushed;  // PushMapPosition: a key, if any
 };
 
 // Jump: a Goto on its way to the block that holds its label (jumpLabel);
@@ -60,6 +63,7 @@ class Machine {
   int nesting = 0;  // blocks running inside each other
   int breakLevels = 0;
   uint64_t randomSeed = 1;
+  uint64_t stringCursor = 0, stringCursorVar = 0;  // CopyMemoryString's destination
   int64_t retI = 0;
   double retD = 0;
   std::string retS;
@@ -84,8 +88,19 @@ class Machine {
   void StoreI(uint64_t a, Bt bt, int64_t v);
   double LoadD(uint64_t a, Bt bt);
   void StoreD(uint64_t a, Bt bt, double v);
+  // A string variable holds the address of its characters: UTF-16 with a
+  // terminating zero in a block of their own, 0 for an empty string.
   std::string LoadS(uint64_t a);
   void StoreS(uint64_t a, std::string v);
+  // A fixed string of `n` characters at `a`: up to its first zero; a longer
+  // text is cut.
+  std::string LoadFixed(uint64_t a, uint32_t n);
+  void StoreFixed(uint64_t a, uint32_t n, const std::string& v);
+  // The characters' address of the string at `a` (made when it has none).
+  uint64_t StringAddress(uint64_t a);
+  // The UTF-16 characters at `p` up to a zero or `maxUnits` (all when < 0).
+  std::u16string ReadUnits(uint64_t p, int64_t maxUnits);
+  std::string_view UnitBytes(uint64_t p, int64_t maxUnits);
 
   // Containers by number (0: none yet).
   int64_t NewList(const Type& elem);
@@ -117,8 +132,6 @@ class Machine {
   };
   std::vector<Block> blocks_;
   std::deque<uint32_t> freedBlocks_;
-  std::vector<std::string> strings_;
-  std::vector<int64_t> freeStrings_;
   std::vector<std::unique_ptr<ListObj>> lists_;
   std::vector<std::unique_ptr<ArrayObj>> arrays_;
   std::vector<std::unique_ptr<MapObj>> maps_;

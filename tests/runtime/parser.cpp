@@ -21,6 +21,7 @@
 #include "runtime/lexer.h"
 #include "runtime/modules.h"
 #include "runtime/nodes.h"
+#include "runtime/text.h"
 
 namespace qblx::pbrun {
 
@@ -95,6 +96,7 @@ class Parser final : public DirectiveHooks {
                         "The procedure " + p->name + "() is declared but not defined."};
       }
       prog_.globalSize = globalSize_;
+      prog_.main.insert(prog_.main.begin(), staticInits_.begin(), staticInits_.end());
     } catch (...) {
       prog_.files = src_.FileNames();
       throw;
@@ -286,6 +288,28 @@ class Parser final : public DirectiveHooks {
       c.builtin = true;
       consts_[name] = c;
     }
+    // Options of the string functions (see builtin_ids.h).
+    add("#pb_utf8", 12);
+    add("#pb_bytelength", 0x100);
+    add("#pb_string_nozero", 0x200);
+    add("#pb_string_casesensitive", 0);
+    add("#pb_string_nocase", 1);
+    add("#pb_string_nocaseascii", 1);
+    add("#pb_string_inplace", 2);
+    add("#pb_string_escapeinternal", 0);
+    add("#pb_string_escapexml", 1);
+    add("#pb_string_escapejson", 2);
+    add("#pb_string_equal", 0);
+    add("#pb_string_lower", -1);
+    add("#pb_string_greater", 1);
+    add("#pb_memory_noclear", 1);
+    add("#pb_structure_alignc", -1);
+    add("#pb_list_first", 1);
+    add("#pb_list_last", 2);
+    add("#pb_list_before", 3);
+    add("#pb_list_after", 4);
+    add("#pb_map_elementcheck", 1);
+    add("#pb_map_noelementcheck", 0);
     addS("#crlf$", "\r\n");
     addS("#lf$", "\n");
     addS("#cr$", "\r");
@@ -420,7 +444,14 @@ class Parser final : public DirectiveHooks {
       if (name.k != Tk::Word) FailHere("A type is expected after '.'.");
       if (given) *given = true;
       Type t = TypeNamed(name, pointer);
-      if (PeekOp("{")) FailHere("Fixed strings are not supported by the test runtime.");
+      if (PeekOp("{")) {
+        src_.Next();
+        const ConstValue c = Evaluate(ParseExpr());
+        if (t.bt != Bt::S || pointer) FailHere("Only a string can have a fixed length.");
+        if (c.et != Et::Int || c.i < 1 || c.i > (int64_t(1) << 20)) FailHere("Bad length of a fixed string.");
+        Expect("}");
+        t.fixed = uint32_t(c.i);
+      }
       return t;
     }
     if (pointer) {
@@ -439,6 +470,7 @@ class Parser final : public DirectiveHooks {
 
   size_t SizeOfType(const Type& t) const {
     if (t.bt == Bt::Struct && !t.ptr) return prog_.structs[size_t(t.sid)].size;
+    if (t.bt == Bt::S && t.fixed && !t.ptr) return size_t(t.fixed) * 2;
     return BasicSize(t.bt);
   }
 
@@ -648,7 +680,8 @@ class Parser final : public DirectiveHooks {
     const std::string s(t.text);
     if (s[0] == '\'') {
       if (s.size() < 3) Fail(t, "Bad character constant.");
-      return Make<IntLit>(static_cast<unsigned char>(s[1]));
+      const std::u16string c = ToUnits(std::string_view(s).substr(1, s.size() - 2));
+      return Make<IntLit>(c.empty() ? 0 : c[0]);
     }
     if (s[0] == '$' || s[0] == '%') {
       std::string digits;
@@ -675,7 +708,8 @@ class Parser final : public DirectiveHooks {
         case 'n': out += '\n'; break;
         case 'r': out += '\r'; break;
         case 't': out += '\t'; break;
-        case 'q': out += '"'; break;
+        case 'q':
+        case '"': out += '"'; break;
         case '\\': out += '\\'; break;
         case 'a': out += '\a'; break;
         case 'b': out += '\b'; break;
@@ -824,6 +858,10 @@ class Parser final : public DirectiveHooks {
 
   Expr* ParseAddress() {
     const Tok t = src_.Next();
+    if (t.k == Tk::Str) {
+      // @"text": the address of the text's characters.
+      return Make<TextAddr>(t.escaped ? Unescape(std::string(t.text)) : std::string(t.text));
+    }
     if (t.k == Tk::Word && t.low[0] != '#' && PeekOp("(")) {
       if (auto p = procs_.find(Find(Item::Procedure, t.low)); p != procs_.end()) {
         Expect("(");
@@ -1405,9 +1443,11 @@ class Parser final : public DirectiveHooks {
     }
     const Tok& op = src_.Peek();
     if (op.k == Tk::Op && (op.text == "+"sv || op.text == "-"sv || op.text == "*"sv || op.text == "/"sv ||
-                           op.text == "|"sv || op.text == "&"sv || op.text == "%"sv)) {
+                           op.text == "|"sv || op.text == "&"sv || op.text == "%"sv || op.text == "<<"sv ||
+                           op.text == ">>"sv)) {
       if (!e->IsPlace()) FailHere("Syntax error.");
-      const std::string o(src_.Next().text);
+      std::string o(src_.Next().text);
+      if (o == "<<"sv || o == ">>"sv) o.pop_back();  // the shifts' own names
       auto* p = static_cast<Place*>(e);
       Expr* v = Arithmetic(o, p, ParseExpr());
       if (p->et == Et::Str) Stringy(v);
@@ -2154,9 +2194,13 @@ class Parser final : public DirectiveHooks {
       s = prog_.structs[size_t(b->second)];
       s.name = name.text;
     }
+    align_ = 1;
+    widest_ = 1;
     if (PeekWord("align")) {
       src_.Next();
-      Evaluate(ParseExpr());
+      const ConstValue c = Evaluate(ParseExpr());
+      if (c.et != Et::Int || (c.i != -1 && (c.i < 1 || c.i > 4096))) FailHere("Bad structure alignment.");
+      align_ = c.i;
     }
     EndOfStatement();
     // Known from here on, for pointers to structures of its own kind.
@@ -2213,8 +2257,23 @@ class Parser final : public DirectiveHooks {
     }
     if (unionStart) Fail(opener, "'StructureUnion' without 'EndStructureUnion'.");
     defining_ = -1;
+    if (align_ != 1) s.size = AlignedOffset(s.size, align_ > 0 ? size_t(align_) : widest_);
+    align_ = 1;
     prog_.structs[size_t(sid)] = std::move(s);
     EndOfStatement();
+  }
+
+  static size_t AlignedOffset(size_t offset, size_t align) { return (offset + align - 1) / align * align; }
+
+  // Where a field of natural alignment `natural` starts: "Align N" puts
+  // every field on a multiple of N, #PB_Structure_AlignC (-1) on its own size.
+  size_t FieldOffset(size_t offset, size_t natural) {
+    if (align_ == 1) return offset;
+    if (align_ < 0) {
+      widest_ = std::max(widest_, natural);
+      return AlignedOffset(offset, natural);
+    }
+    return AlignedOffset(offset, size_t(align_));
   }
 
   void ParseField(StructDef& s) {
@@ -2246,7 +2305,7 @@ class Parser final : public DirectiveHooks {
         f.dims = 1;
         f.dimSizes.push_back(0);
       }
-      f.offset = s.size;
+      f.offset = s.size = FieldOffset(s.size, 8);
       s.size += 8;
       s.dynamic = true;
     } else {
@@ -2257,9 +2316,11 @@ class Parser final : public DirectiveHooks {
         f.count = c.i;
         Expect("]");
       }
-      f.offset = s.size;
+      const bool wide = (f.type.bt == Bt::Struct && !f.type.ptr) || f.type.fixed;
+      f.offset = s.size = FieldOffset(s.size, wide ? (f.type.fixed ? 2 : 8) : SizeOfType(f.type));
       s.size += SizeOfType(f.type) * size_t(f.count < 0 ? 1 : f.count);
-      if (!f.type.ptr && (f.type.bt == Bt::S || (f.type.bt == Bt::Struct && prog_.structs[size_t(f.type.sid)].dynamic)))
+      if (!f.type.ptr && ((f.type.bt == Bt::S && !f.type.fixed) ||
+                          (f.type.bt == Bt::Struct && prog_.structs[size_t(f.type.sid)].dynamic)))
         s.dynamic = true;
     }
     s.fields.push_back(std::move(f));
@@ -2422,11 +2483,14 @@ class Parser final : public DirectiveHooks {
   // NewList name.T(), NewMap name.T(), Dim name.T(sizes), ReDim name(sizes).
   void ParseContainerDeclaration(std::string_view w, Where where, const Type& fallback, Block& out,
                                  bool inDeclaration) {
-    (void)inDeclaration;
     const Kind kind = w == "newlist"sv ? Kind::List : w == "newmap"sv ? Kind::Map : Kind::Array;
     const Tok& first = src_.Peek();
     Place* slot = nullptr;
-    if (first.k == Tk::Word && first.low[0] != '#' && !Lookup(first.low) && !IsKeyword(first.low)) {
+    // Protected and Static make a procedure's own container, also where a
+    // global one has the name; a static one is made once, before the program.
+    const bool own = inDeclaration && proc_ && where != Where::Global && !locals_.count(first.low);
+    Block& made = where == Where::Static ? staticInits_ : out;
+    if (first.k == Tk::Word && first.low[0] != '#' && (own || !Lookup(first.low)) && !IsKeyword(first.low)) {
       const Tok name = src_.Next();
       if (w == "redim"sv) Fail(name, "ReDim of an array not declared: " + name.text + "().");
       const Type type = TypeSuffix(name.low, fallback);
@@ -2435,9 +2499,15 @@ class Parser final : public DirectiveHooks {
       if (kind == Kind::Array) {
         DimStmt* d = ParseDims(slot, false);
         v->dims = int(d->dims.size());
-        out.push_back(d);
+        made.push_back(d);
         return;
       }
+      Expect("(");
+      Expect(")");
+      auto* s = At(Make<NewContainerStmt>());
+      s->slot = slot;
+      made.push_back(s);
+      return;
     } else {
       slotOnly_ = true;
       Expr* e = nullptr;
@@ -2522,6 +2592,9 @@ class Parser final : public DirectiveHooks {
   int file_ = 0, line_ = 0;
   std::vector<Expr*> with_;
   VarInfo* lastDeclared_ = nullptr;
+  Block staticInits_;  // the containers of Static declarations
+  int64_t align_ = 1;  // of the structure being declared
+  size_t widest_ = 1;  // its widest field, for C alignment
 };
 
 }  // namespace

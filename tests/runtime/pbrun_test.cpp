@@ -247,14 +247,14 @@ const RunCase kRuns[] = {
     {"data_sections_labels_and_jumps",
      "Restore Names\nFor i = 1 To 3\n  Read.s name$\n  r$ + name$ + \" \"\nNext\nDebug r$\n"
      "Read.l n\nRead x.d\nDebug StrD(x * n, 1)\n"
-     "Restore Numbers\nRead.i a\nRead.b b\nDebug Str(a) + Str(b) + Str(PeekI(?Numbers + 8))\n"
+     "Restore Numbers\nRead.i a\nRead.b b\nDebug Str(a) + Str(b) + Str(PeekI(?Numbers + 8)) + PeekS(?Names + 8)\n"
      "i = 0\nAgain:\ni + 1\nIf i < 3 : Goto Again : EndIf\nDebug i\n"
      "For k = 1 To 10\n  If k = 2 : Goto Out : EndIf\nNext\nOut:\nDebug k\n"
      "Gosub Sub\nGosub Sub\nDebug \"after\"\nEnd\n"
      "Sub:\n  j + 1\n  If j = 2\n    Debug \"second\"\n    Return\n  EndIf\n  Debug \"first\"\n  Return\n"
      "DataSection\n  Names:\n  Data.s \"ann\", \"bob\", \"cy\"\n  Data.l 4\n  Data.d 2.5\n"
      "  Numbers: : Data.i 7, 8\nEndDataSection\n",
-     "ann bob cy \n10.0\n788\n3\n2\nfirst\nsecond\nafter\n"},
+     "ann bob cy \n10.0\n788bob\n3\n2\nfirst\nsecond\nafter\n"},
     {"interfaces_with_a_method_table_in_data",
      "Interface IShape\n  Area.d()\n  Name.s(prefix.s = \"a \")\nEndInterface\n"
      "Interface ICircle Extends IShape\n  Grow(by.d)\nEndInterface\n"
@@ -273,7 +273,7 @@ const RunCase kRuns[] = {
      "m.IPair = ?VTable\nm\\DoThis()\nm\\DoThat()\n"
      "DataSection\n  VT_Circle:\n  Data.i @Circle_Area(), @Circle_Name(), @Circle_Grow()\n"
      "  VTable: : Data.i ?Procedures\n  Procedures: : Data.i @This(), @That()\nEndDataSection\n",
-     "3\n12\na circle, the circle\n16\n24\n1\n12\nThis\nThat\n"},
+     "3.0\n12.0\na circle, the circle\n16\n24\n1\n12.0\nThis\nThat\n"},
 };
 
 class Runs : public ::testing::TestWithParam<RunCase> {};
