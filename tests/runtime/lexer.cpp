@@ -765,6 +765,7 @@ bool TokenSource::Expand(const Tok& word, const std::string& key) {
       if (m.params[i] == low) return &args[i];
     return nullptr;
   };
+  size_t lastSpan = 1;  // the tokens the last word of the body gave
   for (const Tok& b : m.body) {
     // "a#b" glues the word after "#" (a parameter's text or the word itself)
     // to what comes before it.
@@ -772,7 +773,13 @@ bool TokenSource::Expand(const Tok& word, const std::string& key) {
         (out.back().k == Tk::Word || out.back().k == Tk::Num)) {
       std::string_view text = b.text.substr(1), low = b.low.substr(1);
       std::string joinedText(out.back().text), joinedLow(out.back().low);
-      if (const std::vector<Tok>* a = param(low)) {
+      // Words are joined; joining other text (or a macro's name, whose
+      // text comes later) would need the line cut again.
+      const std::vector<Tok>* a = param(low);
+      if ((a && (a->size() != 1 || ((*a)[0].k != Tk::Word && (*a)[0].k != Tk::Num))) || lastSpan != 1 ||
+          !MacroKey(out.back().low).empty() || (!a && !MacroKey(low).empty()))
+        Fail(word, "Not supported by the test runtime: '#' joining more than a word to a word.");
+      if (a) {
         for (const Tok& part : *a) {
           joinedText += part.text;
           joinedLow += part.low;
@@ -786,6 +793,7 @@ bool TokenSource::Expand(const Tok& word, const std::string& key) {
       out.back().k = Tk::Word;
       continue;
     }
+    lastSpan = 1;
     if (b.k == Tk::Word && b.low == "macroexpandedcount"sv) {
       Tok n = place(b);
       n.k = Tk::Num;
@@ -799,6 +807,7 @@ bool TokenSource::Expand(const Tok& word, const std::string& key) {
       continue;
     }
     for (const Tok& part : *a) out.push_back(place(part));
+    lastSpan = a->size();
   }
   for (auto it = out.rbegin(); it != out.rend(); ++it) pending_.push_front(std::move(*it));
   return true;
