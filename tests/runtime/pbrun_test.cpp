@@ -490,9 +490,9 @@ TEST(PbRunIncludes, PathsMayBeMadeOfStringConstants) {
   const RunResult good = RunFile(files.Write(
       "good.pb", "#Lib$ = \"lib/\"\nXIncludeFile #PB_Compiler_FilePath + #Lib$ + \"x.pbi\"\n"
                  "XIncludeFile \"lib/../lib/y.pbi\"\nIncludePath #Lib$\nIncludeFile \"y.pbi\"\n"
-                 "Debug #PB_Compiler_Line\n"));
+                 "Debug #PB_Compiler_Line\nDebug Bool(#PB_Compiler_File = #PB_Compiler_FilePath + \"good.pb\")\n"));
   EXPECT_EQ(good.err, "");
-  EXPECT_EQ(good.out, "x.pbi\ny\ny\n6\n");
+  EXPECT_EQ(good.out, "x.pbi\ny\ny\n6\n1\n");
 }
 
 TEST(PbRunIncludes, IncludeBinaryPlacesTheBytesInTheData) {
