@@ -95,11 +95,16 @@ bool StatedOutput(const std::string& comment, std::string& out) {
     out = comment.substr(i + 1, end - i - 1);
     return true;
   }
-  // A bare number.
+  // A bare number; a name after it ("458 Italia") leaves the output unclear,
+  // an explanation ("0 because ...", "0. Bits ...") does not.
   size_t end = i;
   while (end < comment.size() && comment[end] != ' ' && comment[end] != '\t') ++end;
   out = comment.substr(i, end - i);
   while (!out.empty() && (out.back() == '.' || out.back() == ',')) out.pop_back();
+  const size_t more = comment.find_first_not_of(" \t", end);
+  const bool sentenceEnds = out.size() < end - i;  // "0. Bits that ..."
+  if (!sentenceEnds && more != std::string::npos && std::isupper(static_cast<unsigned char>(comment[more])))
+    return false;
   return !out.empty() && (out[0] == '-' || out[0] == '+' || (out[0] >= '0' && out[0] <= '9'));
 }
 
@@ -133,6 +138,7 @@ std::vector<Example> ExamplesOf(const fs::path& path, const std::string& name, b
   std::string line;
   size_t number = 0;
   Example* open = nullptr;
+  bool after32Bit = false;
   while (std::getline(in, line)) {
     ++number;
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -147,10 +153,18 @@ std::vector<Example> ExamplesOf(const fs::path& path, const std::string& name, b
       open = nullptr;
       continue;
     }
-    if (!open) continue;
+    if (!open) {
+      after32Bit = false;
+      continue;
+    }
+    // A comment on its own line that goes on with a comment about 32-bit
+    // compilers belongs to it.
+    const std::string comment = CommentOf(line);
+    const bool commentOnly = !word.empty() && word[0] == ';';
     std::string expected;
-    if (StatedOutput(CommentOf(line), expected))
+    if (!(after32Bit && commentOnly) && StatedOutput(comment, expected))
       open->stated.push_back(Statement{open->lines.size(), expected});
+    after32Bit = Lower(comment).find("32-bit") != std::string::npos || (after32Bit && commentOnly);
     open->lines.push_back(line);
   }
   std::vector<Example> stated;
