@@ -132,14 +132,13 @@ class ErrorPlacer final : public WalkObserver {
       : source_(Lower(source)), ideEvent_(ideEvent), columns_(columns), onError_(onError) {}
 
   bool TranslationError(RunContext& ctx, int64_t line, int64_t column, StrView text) override {
-    PlacedError error{ctx.sourceFile, line, 1, Str(text), false, Str()};
+    PlacedError error{ctx.sourceFile, line, 1, Str(text), false, TranslationMessageNote(ctx, text)};
     error.compileFile = ideEvent_ && Lower(error.file) == source_;
     if (!onError_) {
       ctx.platform.MessageBox(kTranslationErrorTitle, ErrorBoxText(error), BoxIcon::Error);
       return true;
     }
     error.column = columns_.InSource(error.file, line, column);
-    error.note = TranslationMessageNote(ctx, text);
     onError_(error);
     return true;
   }
