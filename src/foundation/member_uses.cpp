@@ -407,12 +407,13 @@ ExpressionClass ResolveObjectExpression(const RunContext& ctx, const MemberWalkS
                                         StrView expression, const ExpressionPlace& place,
                                         PartLookup lookup) {
   ExpressionClass result;
+  // A name without "*" is an object expression only as a variable typed
+  // with a structure, which a program without structures has none of.
+  const bool pointer = StartsWithChar(expression, u'*') || StartsWithNoCase(expression, u"This");
+  if (!pointer && ctx.Structures.empty()) return result;
   const std::vector<StrView> parts = ExpressionParts(expression);
   Str klass = RootClass(ctx, state, ExpressionPartName(parts[0]), place);
-  // A name without "*" is an object expression only as a typed variable.
-  if (!StartsWithChar(expression, u'*') && !StartsWithNoCase(expression, u"This") &&
-      klass.empty())
-    return result;
+  if (!pointer && klass.empty()) return result;
   result.objectExpression = true;
   bool success = true;
   for (size_t k = 1; k < parts.size(); ++k) {

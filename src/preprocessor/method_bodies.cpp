@@ -372,6 +372,7 @@ struct ObjectArgumentPass {
     const StrView text(expression);
     size_t cut = text.find(u'\\');
     const StrView root = CutBefore(CutBefore(text.substr(0, cut), u'('), u'.');
+    if (root.empty() || (root[0] != u'*' && ctx.Structures.empty())) return false;
     Str type;
     if (SameText(root, u"*This"sv)) {
       if (currentClass.entry()) type = currentClass.entry()->Name;
@@ -379,7 +380,7 @@ struct ObjectArgumentPass {
       type = VariableClass(root, line, i);
     }
     const ClassEntry* entry = LookUpClass(ctx, type);
-    if (root.empty() || (root[0] != u'*' && !FindStructure(ctx, type))) return false;
+    if (root[0] != u'*' && !FindStructure(ctx, type)) return false;
     while ((entry || FindStructure(ctx, type)) && cut != StrView::npos) {
       const size_t next = text.find(u'\\', cut + 1);
       const StrView part = CutBefore(
