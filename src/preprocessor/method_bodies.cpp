@@ -373,15 +373,20 @@ struct ObjectArgumentPass {
     size_t cut = text.find(u'\\');
     const StrView root = CutBefore(CutBefore(text.substr(0, cut), u'('), u'.');
     if (root.empty() || (root[0] != u'*' && ctx.Structures.empty())) return false;
-    Str type;
-    if (SameText(root, u"*This"sv)) {
-      if (currentClass.entry()) type = currentClass.entry()->Name;
-    } else {
-      type = VariableClass(root, line, i);
-    }
-    const ClassEntry* entry = LookUpClass(ctx, type);
-    if (root[0] != u'*' && !FindStructure(ctx, type)) return false;
-    while ((entry || FindStructure(ctx, type)) && cut != StrView::npos) {
+    const ClassEntry* entry = nullptr;
+    Str structure;  // the structure the chain stands at, when no class
+    auto moveTo = [&](StrView typeName) {
+      entry = LookUpClass(ctx, typeName);
+      structure.clear();
+      if (!entry && !ctx.Structures.empty() && FindStructure(ctx, typeName))
+        structure = typeName;
+    };
+    if (SameText(root, u"*This"sv))
+      entry = currentClass.entry();
+    else
+      moveTo(VariableClass(root, line, i));
+    if (root[0] != u'*' && structure.empty()) return false;
+    while ((entry || !structure.empty()) && cut != StrView::npos) {
       const size_t next = text.find(u'\\', cut + 1);
       const StrView part = CutBefore(
           CutBefore(text.substr(cut + 1, next == StrView::npos ? StrView::npos : next - cut - 1),
@@ -389,17 +394,16 @@ struct ObjectArgumentPass {
           u'.');
       cut = next;
       if (!entry) {
-        const StructureField* field = FindStructureField(ctx, type, part);
-        type = field ? field->TypeName : Str();
-        entry = LookUpClass(ctx, type);
+        const StructureField* field = FindStructureField(ctx, structure, part);
+        if (!field) return false;
+        moveTo(field->TypeName);
         continue;
       }
       for (const MemberEntry& member : entry->AllMembers) {
         if (!IsPrefixedName(member, part) || member.Kind != MemberKind::Attribute) continue;
         const StrView typeText = CutBefore(member.TypeText, u'(');
         const size_t dot = typeText.find(u'.');
-        type = dot == StrView::npos ? Str() : Str(typeText.substr(dot + 1));
-        entry = LookUpClass(ctx, type);
+        moveTo(dot == StrView::npos ? StrView() : typeText.substr(dot + 1));
         break;
       }
     }
