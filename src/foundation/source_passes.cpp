@@ -326,6 +326,7 @@ class ObjectVariableCollector {
       if (!TokenizeSourceLine(ctx_, lineIndex)) continue;
       keyword_.clear();
       blocks_.StartLine();
+      const bool structureWords = structure_ || HasLineWords(line, line_word::kStructure);
       for (size_t i = 0; i < tokens_.size(); ++i) {
         tokens_.current = ptrdiff_t(i);
         const Token& token = tokens_[i];
@@ -335,7 +336,7 @@ class ObjectVariableCollector {
         }
         if (token.Type != kPbscTypeIdentifier) continue;
         if (blocks_.Update(tokens_, i, lineIndex) != BlockWord::kNone) continue;
-        if (StructureWord(i)) continue;
+        if (structureWords && StructureWord(i)) continue;
         if (structure_) {
           Field(i);
         } else if (IsDeclaringWord(token.Text)) {
@@ -386,7 +387,8 @@ class ObjectVariableCollector {
   void Variable(size_t lineIndex, size_t at) {
     const Token& token = tokens_[at];
     const bool pointer = token.Text.starts_with(u'*');
-    if (SameText(token.Text, u"*This")) return;
+    // Only a structure types a name without "*".
+    if (pointer ? SameText(token.Text, u"*This") : ctx_.Structures.empty()) return;
     Str type = DottedTypeAfterCurrent(tokens_);  // *shape.Circle, slots.Slot()
     if (pointer && type.empty() && !keyword_.empty()) type = declaredType_;
     if (type.empty() && SameText(keyword_, u"Shared")) type = SharedType(ctx_, token.Text);
