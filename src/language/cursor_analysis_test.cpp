@@ -414,8 +414,8 @@ TEST(AnalyseCursor, PositionsOfEverydayCode) {
        {R"(With *shape : x = 1 : Debug \child\|)"}, "list Node"},
       {"With as the second statement", {R"(x = 1 : With *shape : \child\|)"}, "list Node"},
       {"pointer behind \":\"", {R"(x = 1 : *shape\child\|)"}, "list Node"},
-      {"another pointer inside a With block",
-       {R"(With *shape : *n\|)"}, ""},
+      {"another pointer inside a With block, an expression of its own",
+       {R"(With *shape : *n\|)"}, "list Node"},
       {"\":\" inside the With line's comment",
        {R"(With *shape ; a : b)", R"(  \child\|)"}, "list Node"},
 

@@ -263,6 +263,12 @@ TEST(ClassChecks, EachCheckOnItsPlaceAndEachSilentCaseSilent) {
         "  EndMethod", "EndClass"},
        "23:4: Unknown member \"cont\" in class \"Circle\"\n"
        "26:10: Unknown member \"cont\" in class \"Ring\" (did you mean \"count\"?)"},
+      {"members through structure fields, list elements and Shared",
+       {"Structure Hold : *ring.Circle : n.i : EndStructure", "NewList hs.Hold()",
+        "hs()\\ring\\Grwo(1) : hs()\\n = 1", "Procedure P()", "  Shared hs()",
+        "  hs()\\ring\\Move(1, 2, 3)", "EndProcedure"},
+       "25:11: Unknown member \"Grwo\" in class \"Circle\" (did you mean \"Grow\"?)\n"
+       "28:13: Method \"Move\" of class \"Shape\" takes 1 to 2 arguments, not 3"},
       {"a call continued after a trailing comma", {"*c\\Move(1,", "         2, 3)"},
        "23:4: Method \"Move\" of class \"Shape\" takes 1 to 2 arguments, not 3"},
       {"a member on a continuation line", {"x = 1 + _", "    *c\\Volume"},

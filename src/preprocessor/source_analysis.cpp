@@ -123,6 +123,7 @@ struct IncludeMemo::Phase {
   SourceModel translation;  // the translation's model after the include files
   std::vector<ClassEntry> classes;  // the viewer's
   std::vector<ObjectVariable> objects;
+  std::vector<StructureEntry> structures;
   std::vector<ProcedureEntry> procedures;
   std::vector<TranslationMessage> messages;
   std::vector<ClassCheckMessage> checks;
@@ -335,6 +336,7 @@ class SourceAnalyser final : public WalkObserver {
     const ViewerModel& model = *out_->model;
     phase.classes = model.ctx.ClassEntries;
     phase.objects = model.ctx.ObjectVariables;
+    phase.structures = model.ctx.Structures;
     phase.procedures = model.Procedures;
     Append(phase.messages, messages_, start_.messages);
     Append(phase.checks, checks_, start_.checks);
@@ -364,6 +366,7 @@ class SourceAnalyser final : public WalkObserver {
     ViewerModel& model = *out_->model;
     model.ctx.ClassEntries = phase.classes;
     model.ctx.ObjectVariables = phase.objects;
+    model.ctx.Structures = phase.structures;
     model.ctx.classIndex = SourceModel::ClassIndex{};
     model.Procedures = phase.procedures;
     for (const Str& file : phase.files)
