@@ -69,6 +69,7 @@ BuiltinArgumentRange ArgumentRange(const BuiltinFunction& function) {
     ++range.most;
     if (!parameter.optional) ++range.least;
   }
+  if (function.variadic) range.most = kAnyNumber;
   return range;
 }
 

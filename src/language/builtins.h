@@ -52,6 +52,7 @@ struct BuiltinFunction {
   StrView parameterList;  // "String$, StartPosition [, Length]"
   uint16_t firstParameter = 0;
   uint16_t parameterCount = 0;
+  bool variadic = false;  // any number of further arguments ("Parameter2...")
 };
 
 struct BuiltinConstant {
@@ -84,11 +85,12 @@ std::span<const BuiltinParameter> ParametersOf(const BuiltinFunction& function);
 std::span<const StrView> FieldsOf(const BuiltinStructure& structure);
 
 // How many arguments a call may pass: its required parameters at least, all
-// of them at most.
+// of them at most (no most for a variadic function: kAnyNumber).
 struct BuiltinArgumentRange {
   int64_t least = 0;
   int64_t most = 0;
 };
+inline constexpr int64_t kAnyNumber = INT64_MAX;
 BuiltinArgumentRange ArgumentRange(const BuiltinFunction& function);
 
 // "Mid(String$, StartPosition [, Length])".

@@ -30,6 +30,7 @@ TEST(BuiltinTable, MatchesTheReference) {
     EXPECT_EQ(Ascii(table.result), read.result);
     EXPECT_EQ(Ascii(BuiltinTypeWord(table.returns)), read.returns);
     EXPECT_EQ(Ascii(table.parameterList), read.list);
+    EXPECT_EQ(table.variadic, read.variadic);
     const auto parameters = ParametersOf(table);
     ASSERT_EQ(parameters.size(), read.parameters.size());
     for (size_t k = 0; k < parameters.size(); ++k) {
@@ -88,6 +89,9 @@ TEST(BuiltinTable, ReadsSyntaxLines) {
       {"BindEvent(Event, @Callback() [, Window.q])", "", "Event, @Callback() [, Window.q]",
        "Event:integer @Callback():procedure ?Window.q:quad"},
       {"Result = ElapsedMilliseconds()", "integer", "", ""},
+      {"Result = CallFunctionFast(*Function [,Parameter1 [, Parameter2...]])", "integer",
+       "*Function [, Parameter1 [, Parameter2...]]",
+       "*Function:pointer ?Parameter1:integer ?Parameter2...:integer"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.syntax);
@@ -104,6 +108,8 @@ TEST(BuiltinTable, ReadsSyntaxLines) {
     EXPECT_EQ(parameters, c.parameters);
   }
   EXPECT_FALSE(reference::ParseSyntax("Result = no call here", "Lib"));
+  EXPECT_TRUE(reference::ParseSyntax("Call(*Function [, Parameter2...])", "Lib")->variadic);
+  EXPECT_FALSE(reference::ParseSyntax("Call(*Function [, Parameter2])", "Lib")->variadic);
 }
 
 TEST(BuiltinTable, LooksNamesUpIgnoringCase) {

@@ -1,6 +1,10 @@
 #include "lsp/navigation.h"
 
 #include "foundation/class_model.h"
+#include "foundation/line_store.h"
+#include "foundation/run_context.h"
+#include "foundation/scanner.h"
+#include "lsp/builtin_help.h"
 #include "lsp/resolve.h"
 #include "lsp/symbol_target.h"
 
@@ -26,6 +30,31 @@ std::optional<Found> DeclarationAt(Workspace& ws, const PositionRequest& request
   return Found{std::move(*target), std::move(*declaration)};
 }
 
+// A built-in function named at the position: its declaration, parameters
+// and result. Only a name among the line's tokens counts, not a word of a
+// string or comment.
+std::optional<HoverAnswer> BuiltinHover(Workspace& ws, const PositionRequest& request) {
+  const std::optional<CursorLine> cursor = CursorLineOf(ws, request);
+  if (!cursor) return std::nullopt;
+  RunContext& ctx = cursor->model->ctx;
+  const Str text = ctx.SourceLines[size_t(request.position.line)].Text;
+  const std::optional<WordSpan> word = WordAround(text, size_t(request.position.character));
+  if (!word || !TokenizeLine(ctx, text)) return std::nullopt;
+  size_t at = 0;
+  for (const Token& token : ctx.LineTokens.items) {
+    if (at == word->start) {
+      if (token.Type != kPbscTypeIdentifier || token.Text != word->word) return std::nullopt;
+      const BuiltinFunction* function = BuiltinNamed(*cursor->model, text, word->start, word->word);
+      if (!function) return std::nullopt;
+      return HoverAnswer{BuiltinHoverText(*function),
+                         LineRange{request.position.line, int64_t(word->start), int64_t(word->end)}};
+    }
+    at += token.Text.size();
+    if (at > word->start) break;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<Location> Definition(Workspace& ws, const PositionRequest& request) {
@@ -37,7 +66,7 @@ std::optional<Location> Definition(Workspace& ws, const PositionRequest& request
 
 std::optional<HoverAnswer> Hover(Workspace& ws, const PositionRequest& request) {
   const std::optional<Found> found = DeclarationAt(ws, request);
-  if (!found) return std::nullopt;
+  if (!found) return BuiltinHover(ws, request);
   const WordSpan& span = found->target.span;
   Str text = found->declaration.rowText;
   if (found->target.kind == SymbolTarget::Kind::Object)

@@ -51,7 +51,8 @@ void Write(const Library& library, std::ostream& out) {
   for (const auto& function : library.functions) {
     out << "    {" << Text(function.name) << ", " << Text(function.library) << ", "
         << Text(function.result) << ", " << Type(function.returns) << ", " << Text(function.list)
-        << ", " << first << ", " << function.parameters.size() << "},\n";
+        << ", " << first << ", " << function.parameters.size()
+        << (function.variadic ? ", true" : "") << "},\n";
     first += function.parameters.size();
   }
   out << "};\n\nconstexpr BuiltinConstant kConstants[] = {\n";

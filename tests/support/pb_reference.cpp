@@ -35,6 +35,7 @@ std::string_view Trim(std::string_view text) {
 bool IsNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
 // Blank runs become one blank, none stands before "," or "]" or after "[",
+// one after every ",",
 // and the brackets are balanced: one missing at the end is added, one too
 // many at the end dropped.
 std::string TidyList(std::string_view raw) {
@@ -46,6 +47,7 @@ std::string TidyList(std::string_view raw) {
       continue;
     }
     if ((c == ',' || c == ']') && !out.empty() && out.back() == ' ') out.pop_back();
+    if (!out.empty() && out.back() == ',') out += ' ';
     out += c;
   }
   int open = 0;
@@ -192,9 +194,14 @@ std::optional<Function> ParseSyntax(std::string_view syntax, std::string_view li
     }
     size_t last = i;
     while (last > first && list[last - 1] == ' ') --last;
+    // "Parameter2..." and a lone "...": any number of further arguments.
+    const std::string_view piece(list.data() + first, last - first);
+    const bool dots = piece.size() >= 3 && piece.substr(piece.size() - 3) == "...";
+    function.variadic = function.variadic || dots;
+    if (piece == "...") continue;
     Parameter parameter;
     parameter.name = list.substr(first, last - first);
-    parameter.type = TypeOf(parameter.name);
+    parameter.type = TypeOf(dots ? piece.substr(0, piece.size() - 3) : piece);
     parameter.optional = brackets > 0;
     parameter.offset = first;
     function.parameters.push_back(std::move(parameter));

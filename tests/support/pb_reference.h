@@ -30,6 +30,7 @@ struct Function {
   std::string returns;  // its type word
   std::string list;     // the parameter list, blanks tidied, brackets balanced
   std::vector<Parameter> parameters;
+  bool variadic = false;  // takes any number of arguments after its parameters
 };
 
 struct Constant {
