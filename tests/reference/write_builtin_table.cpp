@@ -92,6 +92,14 @@ int main(int argc, char** argv) {
     std::cerr << "no library pages in " << argv[1] << "\n";
     return 1;
   }
+  // The table indexes its parameters and fields with 16 bits.
+  size_t parameters = 0, fields = 0;
+  for (const auto& function : library->functions) parameters += function.parameters.size();
+  for (const auto& structure : library->structures) fields += structure.fields.size();
+  if (parameters > 0xFFFF || fields > 0xFFFF) {
+    std::cerr << "too many parameters or fields for the table's indexes\n";
+    return 1;
+  }
   std::ofstream out(argv[2], std::ios::binary);
   Write(*library, out);
   return out ? 0 : 1;
