@@ -53,4 +53,16 @@ Str BuiltinHoverText(const BuiltinFunction& function) {
   return text + u"\n" + BuiltinResultText(function);
 }
 
+Str BuiltinConstantText(const BuiltinConstant& constant) {
+  Str text = Str(constant.name) + u"\nBuilt-in constant";
+  if (!constant.library.empty()) text += u" (" + Str(constant.library) + u" library)";
+  return text;
+}
+
+Str BuiltinStructureText(const BuiltinStructure& structure) {
+  Str text = u"Structure " + Str(structure.name);
+  for (StrView field : FieldsOf(structure)) text += u"\n  " + Str(field);
+  return text + u"\nEndStructure\nBuilt-in structure (" + Str(structure.library) + u" library)";
+}
+
 }  // namespace qblx::lsp

@@ -1,6 +1,7 @@
 // What the server tells of PureBasic's built-in functions (language/builtins.h):
 // whether a word of a line calls one, its declaration, parameters and result
-// as text, for completion, signature help and hover.
+// as text, for completion, signature help and hover; the same texts for the
+// built-in constants and structures.
 #pragma once
 
 #include "language/builtins.h"
@@ -30,5 +31,10 @@ Str BuiltinResultText(const BuiltinFunction& function);
 // The declaration, one line per parameter ("Length: integer, optional")
 // and the result.
 Str BuiltinHoverText(const BuiltinFunction& function);
+
+// "#PB_Any\nBuilt-in constant (Gadget library)".
+Str BuiltinConstantText(const BuiltinConstant& constant);
+// The structure as it would be declared, then its library.
+Str BuiltinStructureText(const BuiltinStructure& structure);
 
 }  // namespace qblx::lsp

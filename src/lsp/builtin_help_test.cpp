@@ -1,6 +1,7 @@
-// PureBasic's built-in functions in the server: completion of their names
-// where an expression starts, signature help inside their calls and hover
-// on their names; a procedure of the same name hides the built-in.
+// PureBasic's built-ins in the server: completion of the functions' names
+// where an expression starts and of the constants behind "#", signature
+// help inside the functions' calls and hover on functions, constants and
+// structures; a procedure of the same name hides a built-in function.
 #include "lsp/builtin_help.h"
 
 #include "support/lsp_fixture.h"
@@ -25,6 +26,7 @@ std::vector<std::string> Built() {
       "t$ = Right(\"a\", 1)",          // 10
       "Geo::Mid(",                     // 11
       "If ElapsedM",                   // 12
+      "Define f.MeshFace, w = #PB_Any",  // 13
   };
 }
 
@@ -81,6 +83,13 @@ TEST_F(BuiltinHelpTest, HoverShowsParametersAndResult) {
   EXPECT_EQ(hover["range"]["end"]["character"], 8);
   EXPECT_EQ(At("textDocument/hover", "Built.pb", 9, 5)["result"]["contents"]["value"],
             "Length = Len(String$)\nString$: string\nReturns an integer (String library)");
+  // A constant and a structure.
+  EXPECT_EQ(At("textDocument/hover", "Built.pb", 13, 29)["result"]["contents"]["value"],
+            "#PB_Any\nBuilt-in constant");
+  EXPECT_EQ(At("textDocument/hover", "Built.pb", 13, 29)["result"]["range"]["start"]["character"],
+            23);
+  EXPECT_EQ(At("textDocument/hover", "Built.pb", 13, 10)["result"]["contents"]["value"],
+            "Structure MeshFace\n  Index.l\nEndStructure\nBuilt-in structure (Mesh library)");
   // In a comment, and the source's own Right: nothing.
   EXPECT_TRUE(At("textDocument/hover", "Built.pb", 9, 17)["result"].is_null());
   EXPECT_TRUE(At("textDocument/hover", "Built.pb", 10, 6)["result"].is_null());

@@ -262,9 +262,9 @@ std::optional<Library> ReadReference(const fs::path& folder) {
   // Constants: what the pages mark as one, "@#Name" or @ConstantColor
   // "#Name$", but no object placeholder of a syntax line and no prefix
   // standing for a family ("#SCI_"). A "#PB_" constant belongs to the
-  // library that lists it with its meaning ("@#Name : ...") or else the
-  // first that names it; the others are the compiler's own. The language's
-  // pages add what they list that way and their "#PB_" names.
+  // library that lists it with its meaning ("@#Name : ..."); the others are
+  // the compiler's own. The language's pages add what they list that way
+  // and their "#PB_" names.
   const std::regex marked(R"((?:@#|@ConstantColor "[-+]?#)([A-Za-z_][A-Za-z0-9_]*\$?))");
   std::map<std::string, Constant> constants;  // by lower-cased name
   std::set<std::string> listed;
@@ -297,6 +297,14 @@ std::optional<Library> ReadReference(const fs::path& folder) {
   };
   for (const Page& page : pages) take(page, false);
   for (const Page& page : language) take(page, true);
+  // One no library lists belongs to the library its name starts with
+  // ("#PB_Window_..."), else to none (#PB_Any serves them all).
+  for (auto& [key, constant] : constants) {
+    if (listed.count(key) || !StartsWith(constant.name, "#PB_")) continue;
+    constant.library.clear();
+    for (const Page& page : pages)
+      if (StartsWith(key, Lower("#PB_" + page.library + "_"))) constant.library = page.library;
+  }
   for (auto& [key, constant] : constants) out.constants.push_back(constant);
   std::sort(out.constants.begin(), out.constants.end(),
             [](const Constant& a, const Constant& b) { return LessNoCase(a.name, b.name); });
