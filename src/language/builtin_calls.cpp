@@ -1,6 +1,8 @@
 #include "language/builtin_calls.h"
 
 #include <array>
+#include <tuple>
+#include <utility>
 
 #include "foundation/member_uses.h"
 #include "foundation/run_context.h"
@@ -25,6 +27,13 @@ bool MayNameBuiltin(StrView text) {
     while (start > 0 && IsNameChar(text[start - 1])) --start;
     if (start < end && FindBuiltinFunction(text.substr(start, end - start))) return true;
   }
+  return false;
+}
+
+template <size_t N>
+bool OneOfWords(StrView word, const std::array<StrView, N>& words) {
+  for (StrView each : words)
+    if (SameText(word, each)) return true;
   return false;
 }
 
@@ -73,6 +82,35 @@ constexpr std::array<StrView, 11> kDefiningWords = {
 constexpr std::array<StrView, 7> kCollectionWords = {
     u"Dim", u"ReDim", u"NewList", u"NewMap", u"Array", u"List", u"Map",
 };
+
+// Whether `text` may give a built-in's name to a thing of its own: a
+// defining or collection word right before a built-in's name and its "("
+// ("Procedure.s Mid(", "Dim Asc(", "NewMap Val.i("), or a Macro or an
+// Import list anywhere.
+bool MayDefineBuiltin(StrView text) {
+  if (FindNoCase(text, u"macro") != Str::npos || FindNoCase(text, u"import") != Str::npos)
+    return true;
+  auto wordBefore = [&](size_t end) {
+    while (end > 0 && (text[end - 1] == u' ' || text[end - 1] == u'\t')) --end;
+    size_t start = end;
+    while (start > 0 && IsNameChar(text[start - 1])) --start;
+    return std::pair{start, end};
+  };
+  for (size_t open = text.find(u'('); open != StrView::npos; open = text.find(u'(', open + 1)) {
+    auto [start, end] = wordBefore(open);
+    // "NewMap Val.i(": the name before its type.
+    if (start > 1 && start < end && text[start - 1] == u'.')
+      std::tie(start, end) = wordBefore(start - 1);
+    if (start == end || !FindBuiltinFunction(text.substr(start, end - start))) continue;
+    auto [keyStart, keyEnd] = wordBefore(start);
+    // "Procedure.s Mid(": past the type.
+    if (keyStart > 1 && keyStart < keyEnd && text[keyStart - 1] == u'.')
+      std::tie(keyStart, keyEnd) = wordBefore(keyStart - 1);
+    const StrView key = text.substr(keyStart, keyEnd - keyStart);
+    if (OneOfWords(key, kDefiningWords) || OneOfWords(key, kCollectionWords)) return true;
+  }
+  return false;
+}
 
 template <size_t N>
 bool OneOf(const TokenView& token, const std::array<StrView, N>& words) {
@@ -158,9 +196,10 @@ void GatherOwnNames(RunContext& ctx, StrView file, const SourceLineList& lines, 
   bool inImport = false;
   for (const SourceLine& line : lines) {
     const StrView text = line.Text;
-    const bool mayDefine = MayNameBuiltin(text) || FindNoCase(text, u"macro") != Str::npos ||
-                           FindNoCase(text, u"import") != Str::npos;
-    if (!mayDefine || !ScanLineTokens(ctx, text, views)) continue;
+    // Inside an import list every function's line counts.
+    if (!(MayDefineBuiltin(text) || (inImport && MayNameBuiltin(text))) ||
+        !ScanLineTokens(ctx, text, views))
+      continue;
     code.Take(text, views);
     const std::vector<TokenView>& tokens = code.tokens;
     for (size_t i = 0; i < tokens.size(); ++i) {
