@@ -31,47 +31,6 @@ bool Passes(const ObjectVariable& variable, const MemberWalkState& state, StrVie
   return variable.Depth > place.fileDepth && (variable.IsGlobal || outsideBodies);
 }
 
-// Counts the arguments of a call from its "(" on, token by token.
-class ArgumentCounter {
- public:
-  enum class State { Open, Closed, Broken };
-
-  State Feed(StrView text, int64_t type) {
-    const bool other = type == kPbscTypeOther;
-    if (type == kPbscTypeComment || (other && text == u":")) return state_ = State::Broken;
-    if (other && text == u"(") {
-      if (depth_++ == 0) return state_;
-    } else if (other && text == u")") {
-      if (--depth_ == 0) {
-        arguments_ = any_ ? arguments_ + 1 : 0;
-        return state_ = State::Closed;
-      }
-    } else if (depth_ == 1 && other && text == u",") {
-      ++arguments_;
-      any_ = true;
-      trailingComma_ = true;
-      return state_;
-    }
-    if (!TrimBlanksView(text).empty()) {
-      trailingComma_ = other && text == u",";
-      if (depth_ >= 1) any_ = true;
-    }
-    return state_;
-  }
-
-  // Whether the tokens fed so far end in a "," at the call's own level, so
-  // that the statement goes on on the next line.
-  bool EndsInComma() const { return state_ == State::Open && trailingComma_; }
-  int64_t Arguments() const { return state_ == State::Closed ? arguments_ : -1; }
-
- private:
-  State state_ = State::Open;
-  int depth_ = 0;
-  bool any_ = false;
-  bool trailingComma_ = false;
-  int64_t arguments_ = 0;
-};
-
 // A member name as a use may write it: a word of letters, digits and "_",
 // with a "$" at the end at most.
 bool IsMemberNameToken(const Token& token) {

@@ -108,6 +108,49 @@ ExpressionClass ResolveObjectExpression(const RunContext& ctx, const MemberWalkS
                                         StrView expression, const ExpressionPlace& place,
                                         PartLookup lookup);
 
+// Counts the arguments of a call from its "(" on, token by token: commas
+// outside nested parentheses plus one, 0 for "()". A comment or a ":" before
+// the closing ")" breaks the count.
+class ArgumentCounter {
+ public:
+  enum class State { Open, Closed, Broken };
+
+  State Feed(StrView text, int64_t type) {
+    const bool other = type == kPbscTypeOther;
+    if (type == kPbscTypeComment || (other && text == u":")) return state_ = State::Broken;
+    if (other && text == u"(") {
+      if (depth_++ == 0) return state_;
+    } else if (other && text == u")") {
+      if (--depth_ == 0) {
+        arguments_ = any_ ? arguments_ + 1 : 0;
+        return state_ = State::Closed;
+      }
+    } else if (depth_ == 1 && other && text == u",") {
+      ++arguments_;
+      any_ = true;
+      trailingComma_ = true;
+      return state_;
+    }
+    if (!TrimBlanksView(text).empty()) {
+      trailingComma_ = other && text == u",";
+      if (depth_ >= 1) any_ = true;
+    }
+    return state_;
+  }
+
+  // Whether the tokens fed so far end in a "," at the call's own level, so
+  // that the statement goes on on the next line.
+  bool EndsInComma() const { return state_ == State::Open && trailingComma_; }
+  int64_t Arguments() const { return state_ == State::Closed ? arguments_ : -1; }
+
+ private:
+  State state_ = State::Open;
+  int depth_ = 0;
+  bool any_ = false;
+  bool trailingComma_ = false;
+  int64_t arguments_ = 0;
+};
+
 // --- member uses ----------------------------------------------------------------
 
 // How a member is reached.

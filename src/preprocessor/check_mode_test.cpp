@@ -393,6 +393,66 @@ TEST(BlockChecks, EachBrokenBlockAtItsOpeningWordAndSoundCodeSilent) {
   }
 }
 
+// Calls of built-in functions against the parameters the table gives them.
+TEST(BuiltinCalls, EachWrongCountAtItsCallAndOwnNamesSilent) {
+  const std::vector<Case> cases = {
+      {"too few and too many, nested calls and strings counted once",
+       {"a$ = Mid(\"abc\")", "b$ = Mid(\"a,b\", Len(\"x\"), 1, 2)",
+        "c$ = Mid(\"abc\", 1) + Mid(\"abc\", 1, Asc(\"(\"))"},
+       "23:6: Function \"Mid\" takes 2 or 3 arguments, not 1\n"
+       "24:6: Function \"Mid\" takes 2 or 3 arguments, not 4"},
+      {"no arguments, and any number after the required ones",
+       {"t = ElapsedMilliseconds(1)", "r = CallFunctionFast()", "r = CallFunctionFast(0, 1, 2, 3, 4)"},
+       "23:5: Function \"ElapsedMilliseconds\" takes no arguments, not 1\n"
+       "24:5: Function \"CallFunctionFast\" takes at least 1 argument, not 0"},
+      {"a call continued with _ and after a trailing comma, at the line of its name",
+       {"x$ = LSet(\"a\", _", "  2, \" \", 4)", "y$ = Left(\"abc\",", "          1, 2)"},
+       "23:6: Function \"LSet\" takes 2 or 3 arguments, not 4\n"
+       "25:6: Function \"Left\" takes 2 arguments, not 3"},
+      {"letter case as the user writes it, the name as the library does",
+       {"n = len(\"a\", 2)"}, "23:5: Function \"Len\" takes 1 argument, not 2"},
+      // Silent: the name is the user's own, or no call of the built-in.
+      {"a procedure, a macro, a prototype and an import of a built-in's name",
+       {"Procedure Right(x) : ProcedureReturn x : EndProcedure", "r = Right(1)",
+        "Macro Trim(x) : x : EndMacro", "t = Trim(1)", "Prototype.i Abs(a, b, c)",
+        "Import \"lib.a\"", "  Chr(a, b, c) As \"_chr\"", "EndImport", "k$ = Chr(1, 2, 3)"},
+       ""},
+      {"a module's item, used through its module or after UseModule",
+       {"DeclareModule Geo", "  Declare UCase(a, b)", "EndDeclareModule",
+        "Module Geo", "  Procedure UCase(a, b) : EndProcedure", "EndModule",
+        "Geo::UCase(1, 2)", "UseModule Geo", "UCase(1, 2)"},
+       ""},
+      {"arrays, lists and maps of a built-in's name",
+       {"Dim Asc(10) : Asc(2) = 1", "NewList Str() : ForEach Str() : Next", "NewMap Val.i()",
+        "Global Dim Chr.s(1, 2)", "Chr(0, 1) = \"x\""},
+       ""},
+      {"members, addresses, macro bodies, interfaces, comments and strings",
+       {"*p\\Mid(1)", "p = @Mid()", "Macro M(a) : Mid(a) : EndMacro", "Interface Lister",
+        "  Abs(a, b)", "EndInterface", "s$ = \"Mid(1)\" ; Mid(1)"},
+       ""},
+  };
+  for (const Case& c : cases) {
+    std::string top;
+    const std::string out = CheckProgram(c.lines, top);
+    EXPECT_EQ(out, Located(top, c.expected)) << c.name;
+  }
+}
+
+// A built-in's name made the source's own in one file is no built-in in
+// another: a macro of the top source used in its include file, and a
+// procedure of an include file used in the top source.
+TEST(BuiltinCalls, OwnNamesReachAcrossTheFilesOfASource) {
+  TempFolder folder;
+  folder.Write("lib.pbi", "Procedure.s Hex(a, b) : EndProcedure\nx = Bin(2, 3, 4)\ny = Str(1, 2)\n");
+  folder.Write("Main.pb",
+               "Macro Str(a, b) : a + b : EndMacro\nXIncludeFile \"lib.pbi\"\nh$ = Hex(1, 2)\n");
+  FakePlatform platform;
+  std::string out;
+  EXPECT_EQ(RunCheck(platform, {u"--check", folder.File("Main.pb")}, out), 1);
+  EXPECT_EQ(out, ToUtf8(folder.File("lib.pbi")) +
+                     ":2:5: error: Function \"Bin\" takes 1 or 2 arguments, not 3\n");
+}
+
 TEST(ClassChecks, AnErrorInAnIncludeFileStandsInThatFile) {
   TempFolder folder;
   std::string classes;
@@ -439,7 +499,8 @@ TEST(ClassChecks, SilentOnPlainPureBasic) {
 }
 
 // The example programs of PureBasic's reference are valid code: the block
-// checks have nothing to say on any of them.
+// checks and the built-in calls' argument counts have nothing to say on any
+// of them.
 TEST(BlockChecks, SilentOnTheReferenceExamples) {
   const std::filesystem::path examples = std::filesystem::path(QBLX_REFERENCE_DIR) / "Examples";
   if (!std::filesystem::is_directory(examples)) GTEST_SKIP() << "no reference at " << examples;
@@ -453,7 +514,8 @@ TEST(BlockChecks, SilentOnTheReferenceExamples) {
     std::istringstream lines(out);
     for (std::string line; std::getline(lines, line);) {
       const bool block = line.find("is not closed") != std::string::npos ||
-                         line.find("closes no block") != std::string::npos;
+                         line.find("closes no block") != std::string::npos ||
+                         line.find("error: Function \"") != std::string::npos;
       EXPECT_FALSE(block) << line;
     }
   }

@@ -15,6 +15,7 @@
 #include "foundation/scanner.h"
 #include "foundation/source_passes.h"
 #include "foundation/source_walk.h"
+#include "language/builtin_calls.h"
 #include "platform/overlay_platform.h"
 #include "platform/platform.h"
 #include "preprocessor/driver.h"
@@ -131,6 +132,7 @@ struct IncludeMemo::Phase {
   std::map<Str, std::shared_ptr<const WrittenFile>> written;
   BlockMacros blockMacros;
   DeclaredTypes declaredTypes;
+  OwnNames ownNames;
 };
 
 IncludeMemo::IncludeMemo() = default;
@@ -287,6 +289,16 @@ class SourceAnalyser final : public WalkObserver {
       std::vector<ClassCheckMessage> declared = CheckDeclarations(ctx, where, declaredTypes_);
       found.insert(found.end(), std::make_move_iterator(declared.begin()),
                    std::make_move_iterator(declared.end()));
+      // The names every file read so far gives its own things, the top
+      // source's read anew in each analysis (a memo holds its last ones).
+      for (const Str& path : read_) {
+        if (ownNames_.files.count(path) && (path != top_ || topNamesRead_)) continue;
+        GatherOwnNames(ctx, path, sources_.Lines(path), ownNames_);
+        topNamesRead_ = topNamesRead_ || path == top_;
+      }
+      std::vector<ClassCheckMessage> calls = CheckBuiltinCalls(ctx, where, ownNames_);
+      found.insert(found.end(), std::make_move_iterator(calls.begin()),
+                   std::make_move_iterator(calls.end()));
     } else {
       // After a class left open, what the translation says further down is
       // a consequence of it, not a mistake of its own.
@@ -352,6 +364,7 @@ class SourceAnalyser final : public WalkObserver {
         phase.written.insert(*it);
     phase.blockMacros = blockMacros_;
     phase.declaredTypes = declaredTypes_;
+    phase.ownNames = ownNames_;
   }
 
  private:
@@ -381,6 +394,7 @@ class SourceAnalyser final : public WalkObserver {
     }
     blockMacros_ = phase.blockMacros;
     declaredTypes_ = phase.declaredTypes;
+    ownNames_ = phase.ownNames;
   }
 
   // Boxes and placed errors arrive in one order; the boxes are gathered
@@ -403,6 +417,8 @@ class SourceAnalyser final : public WalkObserver {
   BlockMacros blockMacros_;
   DeclaredTypes declaredTypes_;
   std::vector<std::pair<Str, int64_t>> openClasses_;  // file and line of a Class left open
+  OwnNames ownNames_;
+  bool topNamesRead_ = false;  // the top source's own names read in this analysis
   size_t boxesTaken_ = 0;
   Marks start_;
   bool held_ = false;  // the top source's translation is still to be run
