@@ -106,7 +106,7 @@ void MarkPlainLines(RunContext& ctx) {
     // A line with a block word is a candidate; the blocks stay open across
     // lines.
     bool candidate = false;
-    if (HasLineWords(line, line_word::kClass | line_word::kWith) &&
+    if (HasLineWords(line, line_word::kClass | line_word::kWith | line_word::kMacro) &&
         TokenizeSourceLine(ctx, lineIndex)) {
       blocks.StartLine();
       for (size_t i = 0; i < tokens.size(); ++i) {
@@ -116,6 +116,8 @@ void MarkPlainLines(RunContext& ctx) {
           case BlockWord::kEndClass:
           case BlockWord::kWith:
           case BlockWord::kEndWith:
+          case BlockWord::kMacro:
+          case BlockWord::kEndMacro:
             candidate = true;
             break;
           default:
@@ -123,8 +125,9 @@ void MarkPlainLines(RunContext& ctx) {
         }
       }
     }
-    // The other texts matter only where no block is open.
-    if (!candidate && !blocks.inClass && !blocks.withActive &&
+    // The other texts matter only where no block is open; a macro's body
+    // reads its parameters, which may stand for objects and classes.
+    if (!candidate && !blocks.inClass && !blocks.withActive && !blocks.inMacro &&
         !HasLineWords(line, kCandidateTexts))
       line.Kind = LineKind::Plain;
   }

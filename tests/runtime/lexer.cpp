@@ -128,7 +128,10 @@ class SourceFiles {
       lower8 = arena.Keep(bytes);
     }
     bool afterOperand = false;
+    const TokenView* previous = nullptr;  // the view before, blanks included
     for (const TokenView& v : views_) {
+      const TokenView* before = previous;
+      previous = &v;
       if (v.Type == kPbscTypeComment || v.Type == kPbscTypeNewLine) continue;
       if (v.Type == kPbscTypeOther && IsBlank(v.Text)) continue;
       Tok t;
@@ -197,6 +200,8 @@ class SourceFiles {
         t.k = Tk::Word;
         t.low = low;
         t.text = text;
+        t.glued = text.size() > 1 && text[0] == '#' && before &&
+                  (before->Type == kPbscTypeIdentifier || before->Type == kPbscTypeNumber);
         afterOperand = !IsOperatorWord(t.low);
         out.push_back(t);
         continue;
@@ -611,6 +616,27 @@ bool TokenSource::Expand(const Tok& word, int depth) {
   }
   std::vector<Tok> out;
   for (const Tok& b : m.body) {
+    // "a#b" joins what stands before the "#" with the word after it, either
+    // of them a parameter's argument.
+    if (b.glued && !out.empty() && out.back().k == Tk::Word) {
+      const std::string_view name = b.low.substr(1);
+      std::vector<Tok> part{Tok{Tk::Word, b.text.substr(1), name}};
+      for (size_t i = 0; i < m.params.size(); ++i)
+        if (m.params[i] == name) part = args[i];
+      if (!part.empty() && (part[0].k == Tk::Word || part[0].k == Tk::Num)) {
+        Tok& joined = out.back();
+        joined.text = Keep(std::string(joined.text) + std::string(part[0].text));
+        joined.low = Keep(std::string(joined.low) + LowerAscii(std::string(part[0].text)));
+        for (size_t k = 1; k < part.size(); ++k) {
+          Tok a = part[k];
+          a.file = word.file;
+          a.line = word.line;
+          a.macroDepth = word.macroDepth + 1;
+          out.push_back(std::move(a));
+        }
+        continue;
+      }
+    }
     bool replaced = false;
     if (b.k == Tk::Word) {
       for (size_t i = 0; i < m.params.size(); ++i) {

@@ -57,6 +57,7 @@ struct Tok {
   int line = 0;
   bool escaped = false;  // a ~"..." string
   int macroDepth = 0;     // macros expanded to give this token
+  bool glued = false;     // a "#word" written right after a word: a macro's join
 };
 
 // What the directives need to know of the program parsed so far.
