@@ -189,6 +189,58 @@ const RunCase kRuns[] = {
      "*s.Stack = Stack_QBLX_NewObject()\n*s\\Push(*s, \"a\")\n*s\\Push(*s, \"b\")\n"
      "Debug *s\\Pop(*s) + *s\\Pop(*s) + \"[\" + *s\\Pop(*s) + \"]\"\n*s = *s\\QBLX_FreeObject(*s)\nDebug *s\n",
      "ba[]\n0\n"},
+    {"modules",
+     "DeclareModule Geo\n  Structure Point : x.i : y.i : EndStructure\n  Prototype.i Op(a, b)\n"
+     "  #Origin = 7\n  Global Count\n  Declare.i Add(a, b)\n  Macro Twice(v) : ((v) * 2) : EndMacro\n"
+     "EndDeclareModule\n"
+     "Module Geo\n  EnableExplicit\n  Macro Hidden : 99 : EndMacro\n"
+     "  Procedure Init() : Debug \"Geo init\" : EndProcedure\n"
+     "  Procedure.i Add(a, b)\n    Count + 1\n    ProcedureReturn a + b + Hidden - 99\n  EndProcedure\n"
+     "  Init()\n  Debug #PB_Compiler_Module\nEndModule\n"
+     "Procedure Init() : Debug \"main init\" : EndProcedure\nInit()\n"
+     "p.Geo::Point\np\\x = Geo::Twice(4)\nDebug p\\x\n"
+     "f.Geo::Op = @Geo::Add()\nDebug f(2, 3)\nDebug Geo::Add(1, 1) + Geo::#Origin\nDebug Geo::Count\n"
+     "DeclareModule Cars : Global NbCars : EndDeclareModule\nModule Cars : EndModule\n"
+     "DeclareModule Ferrari : EndDeclareModule\nModule Ferrari\n  UseModule Cars\n  NbCars + 1\nEndModule\n"
+     "UseModule Geo\nDebug Twice(Count)\nq.Point\\y = #Origin\nDebug q\\y\nUnuseModule Geo\n"
+     "Count = 10\nDebug Count + Cars::NbCars\n",
+     "Geo init\nGeo\nmain init\n8\n5\n9\n2\n4\n7\n11\n"},
+    {"macro_defaults_concatenation_and_undefine",
+     "Macro XCase(Type, Text) : Type#Case(Text) : EndMacro\nDebug XCase(U, \"Hello\") + XCase(L, \"Hello\")\n"
+     "Macro Greet(name, greeting = \"Hi \") : greeting + name : EndMacro\n"
+     "Debug Greet(\"Ann\") + Greet(\"Bob\", \", Yo \")\n"
+     "Macro Test : Debug \"1\" : EndMacro\nTest\nUndefineMacro Test\nMacro Test : Debug \"2\" : EndMacro\nTest\n"
+     "Macro Count : Debug MacroExpandedCount : EndMacro\nCount\nCount\n"
+     "Macro Var(n) : value#n : EndMacro\nVar(1) = 5\nDebug value1\n",
+     "HELLOhello\nHi Ann, Yo Bob\n1\n2\n1\n2\n5\n"},
+    {"swap_copies_threaded_runtime_procedure_string",
+     "Procedure$ Hello(n$) : ProcedureReturn \"Hello \" + n$ : EndProcedure\nDebug Hello(\"x\")\n"
+     "a = 1 : b = 2 : Swap a, b : s1$ = \"one\" : s2$ = \"two\" : Swap s1$, s2$\n"
+     "Dim arr(3) : arr(0) = 7 : Swap arr(0), arr(3)\nDebug Str(a) + Str(b) + s1$ + s2$ + Str(arr(3))\n"
+     "Threaded t = 5\nProcedure ShowT() : Debug t : EndProcedure\nShowT()\n"
+     "Runtime Procedure OnEvent() : EndProcedure\nRuntime t\n"
+     "Structure Point : x.i : y.i : name.s : EndStructure\n"
+     "p1.Point\\x = 3 : p1\\name = \"p1\"\np2.Point = p1\np1\\name = \"changed\"\nDefine p3.Point = p2\n"
+     "Debug Str(p2\\x) + p2\\name + p3\\name\n"
+     "Structure Node : name.s : List children.Node() : EndStructure\n"
+     "root.Node\\name = \"root\"\nAddElement(root\\children()) : AddElement(root\\children()\\children())\n"
+     "root\\children()\\children()\\name = \"grandkid\"\ncopy.Node = root\nroot\\children()\\children()\\name = \"\"\n"
+     "Debug copy\\children()\\children()\\name\n",
+     "Hello x\n21twoone7\n5\n3p1p1\ngrandkid\n"},
+    {"enumerations_and_compiler_functions",
+     "Enumeration Gadget : #GadgetInfo : #GadgetText : EndEnumeration\n"
+     "Enumeration Window : #FirstWindow : EndEnumeration\n"
+     "Enumeration Gadget : #GadgetCancel : EndEnumeration\n"
+     "Debug #GadgetCancel\nDebug #PB_Compiler_EnumerationValue\n"
+     "Enumeration 20 Step 3 : #A1 : #A2 = 2.6 : #A3 : EndEnumeration\nDebug #A3\n"
+     "EnumerationBinary Flags : #F1 : #F2 : EndEnumeration\nEnumerationBinary Flags : #F3 : EndEnumeration\nDebug #F3\n"
+     "Structure Point : x.i : name.s : EndStructure\np.Point\nf.f\n"
+     "Debug Defined(Point, #PB_Structure) + Defined(Nope, #PB_Structure) + Defined(Gadget, #PB_Enumeration)\n"
+     "Debug Bool(TypeOf(f) = #PB_Float) + Bool(TypeOf(Point\\name) = #PB_String) + Bool(TypeOf(p) = #PB_Structure)\n"
+     "Debug SizeOf(p) + SizeOf(f)\nDebug StrD(#PI, 5) + \" \" + StrD(#E, 3)\n"
+     "CompilerIf #False : CompilerError \"never\" : CompilerEndIf\n"
+     "Procedure Where() : Debug #PB_Compiler_Procedure + \" \" + #PB_Compiler_Line : EndProcedure\nWhere()\n",
+     "2\n3\n6\n4\n2\n3\n20\n3.14159 2.718\nWhere 19\n"},
 };
 
 class Runs : public ::testing::TestWithParam<RunCase> {};
@@ -248,6 +300,40 @@ const ErrorCase kRefusals[] = {
     {"unclosed_string", "Debug \"abc\n", 1, "The string is not closed."},
     {"garbage", "Debug 1 2\n", 1, "Garbage at the end of the line."},
     {"missing_compilerendif", "CompilerIf 1\nDebug 1\n", 1, "Missing 'CompilerEndIf'."},
+    {"main_code_unseen_in_module",
+     "Procedure F() : EndProcedure\nDeclareModule A : EndDeclareModule\nModule A\n  F()\nEndModule\n", 4,
+     "F() is not a function"},
+    {"main_global_unseen_in_module",
+     "Global g\nDeclareModule A : EndDeclareModule\nModule A\n  EnableExplicit\n  g = 1\nEndModule\n", 5,
+     "Variable not declared: g."},
+    {"module_private_procedure",
+     "DeclareModule A : EndDeclareModule\nModule A\n  Procedure P() : EndProcedure\nEndModule\nA::P()\n", 5,
+     "A::P() is not a function"},
+    {"module_private_after_usemodule",
+     "DeclareModule A : EndDeclareModule\nModule A\n  #Hidden = 1\nEndModule\nUseModule A\nDebug #Hidden\n", 6,
+     "Constant not found: #Hidden."},
+    {"module_without_declaration", "Debug 1\nModule A : EndModule\n", 2,
+     "The module A has no DeclareModule before it."},
+    {"procedure_body_in_declaremodule",
+     "DeclareModule A\n  Procedure P() : EndProcedure\nEndDeclareModule\n", 2, "DeclareModule takes the Declare"},
+    {"modules_nested",
+     "DeclareModule A : EndDeclareModule\nModule A\n  DeclareModule B : EndDeclareModule\nEndModule\n", 3,
+     "'DeclareModule' is only allowed in the main code."},
+    {"usemodule_name_conflict",
+     "DeclareModule A : #X = 1 : EndDeclareModule\nDeclareModule B : #X = 2 : EndDeclareModule\nUseModule A\n"
+     "UseModule B\n", 4, "UseModule B meets a name module A already brings"},
+    {"unknown_module", "DeclareModule A : EndDeclareModule\nDebug B::#X\n", 2, "Module not found: B."},
+    {"compiler_error", "Debug 1\nCompilerIf #True\n  CompilerError \"Needs another OS\"\nCompilerEndIf\n", 3,
+     "Needs another OS"},
+    {"swap_of_two_types", "a.i = 1 : b.d = 2\nSwap a, b\n", 2, "Swap needs two values of the same type."},
+    {"structure_copy_of_another_kind",
+     "Structure PA : x.i : EndStructure\nStructure PB : x.i : EndStructure\na.PA\nb.PB = a\n", 4,
+     "A structure can only take a structure of the same kind."},
+    {"string_procedure_with_a_type", "Procedure$.i F()\nEndProcedure\n", 1, "'Procedure$' returns a string"},
+    {"macro_declared_twice", "Macro M : 1 : EndMacro\nMacro M : 2 : EndMacro\n", 2, "Macro already declared: M."},
+    {"macro_argument_missing_without_default", "Macro M(a, b = 1) : a + b : EndMacro\nDebug M()\n", 2,
+     "Incorrect number of parameters."},
+    {"unclosed_module", "DeclareModule A\nDebug 1\n", 1, "'DeclareModule' without 'EndDeclareModule'."},
 };
 
 class Refusals : public ::testing::TestWithParam<ErrorCase> {};
@@ -321,6 +407,25 @@ TEST(PbRunIncludes, PathsMayStartAtTheMainFilesFolder) {
   const RunResult r = RunFile(files.Write("main.pb", "XIncludeFile \"lib/b.pbi\"\n"));
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.out, "c\nb\n");
+}
+
+TEST(PbRunIncludes, PathsMayBeMadeOfStringConstants) {
+  // The second XIncludeFile names lib/y.pbi in other words: read once.
+  Sources files;
+  files.Write("lib/x.pbi", "Debug #PB_Compiler_Filename\nXIncludeFile #PB_Compiler_FilePath + \"y.pbi\"\n");
+  files.Write("lib/y.pbi", "Debug \"y\"\n");
+  const RunResult r = RunFile(files.Write(
+      "main.pb", "#Lib$ = \"lib/\"\nXIncludeFile #PB_Compiler_FilePath + #Lib$ + \"x.pbi\"\n"
+                 "XIncludeFile \"lib/../lib/y.pbi\"\nIncludePath #Lib$\nIncludeFile \"y.pbi\"\n"
+                 "Debug #PB_Compiler_Line\nIncludeFile #Lib$ + 1\n"));
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(r.err.find(":7: error: A file name is expected."), std::string::npos) << r.err;
+  const RunResult good = RunFile(files.Write(
+      "good.pb", "#Lib$ = \"lib/\"\nXIncludeFile #PB_Compiler_FilePath + #Lib$ + \"x.pbi\"\n"
+                 "XIncludeFile \"lib/../lib/y.pbi\"\nIncludePath #Lib$\nIncludeFile \"y.pbi\"\n"
+                 "Debug #PB_Compiler_Line\n"));
+  EXPECT_EQ(good.err, "");
+  EXPECT_EQ(good.out, "x.pbi\ny\ny\n6\n");
 }
 
 TEST(PbRunIncludes, ErrorsNameTheIncludedFile) {
