@@ -128,8 +128,10 @@ Construction MakeConstruction(StrView name, const std::vector<const MemberEntry*
     }
     made.head += WrapInBranch(*init, head);
     made.initCall += u" : " + init->BranchOpen + InitCall(*init) + u" : " + init->BranchClose;
-    Append(none, {none.empty() ? u""sv : u" And "sv, u"Defined("sv, init->Owner, u"_"sv,
-                  init->Name, u", #PB_Prototype) = #False"sv});
+    Str term;
+    Append(term, {u"Defined("sv, init->Owner, u"_"sv, init->Name, u", #PB_Prototype) = #False"sv});
+    if (none.find(term) != Str::npos) continue;  // the same prototype, in another branch
+    Append(none, {none.empty() ? u""sv : u" And "sv, term});
   }
   made.head += u"CompilerIf " + none + u" : " + ConstructorHead(name, u"") + u"CompilerEndIf : ";
   return made;
