@@ -808,8 +808,10 @@ bool IsOrDescendsFrom(const RunContext& ctx, StrView name, StrView ancestor) {
 }
 
 const MemberEntry* FirstAbstractMember(const ClassEntry& entry) {
+  // One in a compiler branch, or kept for the compiles that leave out the
+  // branches of its override, is abstract in some compiles only.
   for (const MemberEntry& member : entry.AllMembers)
-    if (member.Kind == MemberKind::Abstract) return &member;
+    if (member.Kind == MemberKind::Abstract && !IsBranched(member)) return &member;
   return nullptr;
 }
 

@@ -178,8 +178,8 @@ std::vector<const ClassEntry*> AncestorLine(const RunContext& ctx, const ClassEn
 // the parent named by the last known class of the line).
 bool IsOrDescendsFrom(const RunContext& ctx, StrView name, StrView ancestor);
 
-// The first abstract record among the class's members, inherited or its own;
-// nullptr when there is none. A class that has one cannot be made: the merge
+// The first abstract record among the class's members, inherited or its own,
+// outside compiler branches; nullptr when there is none. A class that has one cannot be made: the merge
 // puts an overriding method in the place of the abstract one.
 const MemberEntry* FirstAbstractMember(const ClassEntry& entry);
 

@@ -1,8 +1,8 @@
 ; A program that finds its library beside itself, wherever it is compiled from
 EnableExplicit
 
-XIncludeFile #PB_Compiler_FilePath + "lib/Accounts.pbi"
-XIncludeFile #PB_Compiler_FilePath + "lib/Ledger.pbi" ; included once: Accounts.pbi has it already
+XIncludeFile #PB_Compiler_FilePath + "lib/Ledger.pbi"
+XIncludeFile #PB_Compiler_FilePath + "lib/Accounts.pbi" ; its own XIncludeFile of Ledger.pbi is left out
 
 Define *cash.Account = NewObject.Account("cash", 100)
 Define *bank.Savings = NewObject.Savings("bank", 500)
