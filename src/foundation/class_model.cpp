@@ -124,6 +124,8 @@ Str DirectiveStatement(const TokenList& tokens, size_t word) {
 // bodies; true when the token is one.
 bool FollowDirective(const TokenList& tokens, size_t at, ParseState& state) {
   const StrView word = tokens[at].Text;
+  // Every directive word starts with "Compiler" and has ten letters at least.
+  if (word.size() < 10 || LowerChar(word[0]) != u'c') return false;
   const auto lead = [&] {
     const Str statement = DirectiveStatement(tokens, at);
     return statement.empty() ? Str(word) : Str(word) + u" " + statement;

@@ -239,6 +239,8 @@ class FirstWalk {
   // closes one.
   bool FollowDirective(size_t line, size_t i) {
     const TokenList& tokens = ctx_.LineTokens;
+    const StrView word = tokens[i].Text;
+    if (word.size() < 10 || LowerChar(word[0]) != u'c') return false;  // no "Compiler..." word
     if (IsDirectiveOpener(tokens[i])) {
       if (directiveDepth_++ == 0) {
         openerLine_ = ptrdiff_t(line);
