@@ -20,13 +20,13 @@ bool IsMarker(const Token& token) {
   return token.Type == kPbscTypeIdentifier && token.Text == u"_"sv;
 }
 
-bool ClassExists(const RunContext& ctx, StrView name) { return FindClass(ctx, name) != nullptr; }
-
-// After the current token: the word of a following "." and word, or "".
+// After the current token: the word of a following "." and word, or "";
+// a word followed by "::" and a word gives both ("Geo::Vec2").
 Str DottedTypeAfterCurrent(const TokenList& tokens) {
   if (tokens.NextTokenType(1) == kPbscTypeOther && tokens.NextTokenText(kPbscTypeAny, 1) == u"."sv &&
       tokens.NextTokenType(2) == kPbscTypeIdentifier)
-    return tokens.NextTokenText(kPbscTypeAny, 2);
+    return QualifiedNameAt(tokens,
+                           size_t(tokens.FindNonBlank(tokens.current, +1, kPbscTypeAny, 2)));
   return Str();
 }
 
@@ -99,6 +99,7 @@ bool MayHoldMarker(StrView text) {
 }  // namespace
 
 void MarkPlainLines(RunContext& ctx) {
+  MarkModuleScopes(ctx);
   BlockTracker blocks;
   TokenList& tokens = ctx.LineTokens;
   for (size_t lineIndex = 0; lineIndex < ctx.SourceLines.size(); ++lineIndex) {
@@ -310,10 +311,12 @@ void CollectObjectVariables(RunContext& ctx, int64_t depth) {
         // Pointer names in a class body outside methods are attributes.
         Str type = DottedTypeAfterCurrent(tokens);  // *shape.Circle
         if (type.empty() && !keyword.empty()) type = declaredType;
-        if (type.empty() || !ClassExists(ctx, type)) continue;
+        const ClassEntry* entry = type.empty() ? nullptr : FindClass(ctx, type);
+        if (!entry) continue;
         ObjectVariable variable;
         variable.VarName = token.Text;
-        variable.ClassName = std::move(type);
+        // A class of a module by its module too: found so from any line.
+        variable.ClassName = entry->Module.empty() ? std::move(type) : QualifiedClassName(*entry);
         variable.LineIndex = int64_t(lineIndex);
         variable.TokenIndex = int64_t(i);
         variable.InRoutine = inRoutine;
