@@ -41,7 +41,9 @@ struct MapObj {
   int64_t current = -1;
 };
 
-enum class Flow : uint8_t { Normal, Break, Continue, Return, End };
+// Jump: a Goto on its way to the block that holds its label (jumpLabel);
+// SubReturn: the Return that ends a Gosub.
+enum class Flow : uint8_t { Normal, Break, Continue, Return, End, Jump, SubReturn };
 
 class Machine {
  public:
@@ -62,6 +64,10 @@ class Machine {
   double retD = 0;
   std::string retS;
   std::vector<uint64_t> frames;  // frame base address per call depth
+  int jumpLabel = -1;            // the label a Goto goes to
+  int gosubDepth = 0;            // Gosubs not yet returned
+  uint64_t dataBase = 0;         // the DataSection's memory
+  uint64_t dataRead = 0;         // where the next Read reads, from dataBase
 
   [[noreturn]] void Fail(const std::string& text) const;
   void Step() {

@@ -54,6 +54,9 @@ struct StructDef {
   std::vector<Field> fields;
   size_t size = 0;
   bool dynamic = false;  // holds strings, lists, arrays or maps
+  bool isInterface = false;      // an Interface: its methods are `methods`
+  std::vector<int> methods;      // prototypes of an interface's methods, in order
+  std::vector<std::string> methodNames;  // lower case
 };
 
 struct Param {

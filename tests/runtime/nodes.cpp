@@ -1,5 +1,7 @@
 #include "runtime/nodes.h"
 
+#include "runtime/lang_nodes.h"
+
 #include <cmath>
 #include <cstdio>
 
@@ -333,14 +335,25 @@ uint64_t MapElem::Addr(Machine& m) {
 
 // ---- statements
 
-Flow RunBlock(Machine& m, const Block& block) {
+Flow RunBlock(Machine& m, const Block& block) { return RunBlockFrom(m, block, 0); }
+
+Flow RunBlockFrom(Machine& m, const Block& block, size_t start) {
   // Blocks inside blocks and calls: limited before the stack runs out.
   if (++m.nesting > 2500) m.Fail("Stack overflow: the calls go too deep.");
-  for (Stmt* s : block) {
+  for (size_t k = start; k < block.size(); ++k) {
+    Stmt* s = block[k];
     m.file = s->file;
     m.line = s->line;
     m.Step();
     const Flow f = s->Run(m);
+    if (f == Flow::Jump) {
+      // A Goto whose label stands in this block goes on from there.
+      const size_t at = LabelIndex(block, m.jumpLabel);
+      if (at < block.size()) {
+        k = at;
+        continue;
+      }
+    }
     if (f != Flow::Normal) {
       --m.nesting;
       return f;

@@ -109,6 +109,7 @@ struct ProcAddr : Expr {
   int64_t v;
   explicit ProcAddr(int64_t value) : v(value) {}
   int64_t I(Machine&) override { return v; }
+  bool IsConst() const override { return true; }
 };
 
 struct VarPlace : Place {
