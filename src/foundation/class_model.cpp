@@ -410,8 +410,10 @@ void ParseToken(RunContext& ctx, ParseState& state, const ClassParseOptions& opt
     return;
   }
   if (state.declaring && isWord(kMethod) && !state.bodyReported) {
-    // The compiler takes no procedure inside DeclareModule.
+    // The compiler takes no procedure inside DeclareModule. The class is
+    // then translated whole where it stands, as a class of the module.
     state.bodyReported = true;
+    ctx.ClassEntries.back().Exported = false;
     if (!options.viewer) {
       const Str module = CurrentScope(ctx).module;
       ReportTranslationErrorAt(

@@ -508,14 +508,22 @@ void InjectReleaseMethods(RunContext& ctx) {
   std::vector<std::pair<Str, bool>> declared;
   for (size_t line = 0; line < ctx.SourceLines.size(); ++line) {
     const SourceLine& source = ctx.SourceLines[line];
-    if (source.Kind == LineKind::Plain || !HasLineWords(source, line_word::kClass)) continue;
+    // Inside a declaring class a method body is looked for too.
+    const uint32_t words =
+        block == ClassBlock::kDeclaration ? line_word::kClass | line_word::kMethod : line_word::kClass;
+    if (source.Kind == LineKind::Plain || !HasLineWords(source, words)) continue;
     if (!TokenizeSourceLine(ctx, line)) continue;
     TokenList& tokens = ctx.LineTokens;
     bool changed = false;
     for (size_t i = 0; i < tokens.size(); ++i) {
       tokens.current = ptrdiff_t(i);
       Token& token = tokens[i];
-      if (IsWord(token, u"Class")) {
+      if (block == ClassBlock::kDeclaration && IsWord(token, u"Method") && !className.empty()) {
+        // A method body inside DeclareModule (refused by the class parser):
+        // the class is translated whole where it stands.
+        block = ClassBlock::kWhole;
+        declared.pop_back();
+      } else if (IsWord(token, u"Class")) {
         className = tokens.NextTokenText(kPbscTypeIdentifier, 1);
         singleton = SameText(tokens.PrevTokenText(kPbscTypeIdentifier, 1), u"Singleton");
         const ModuleScope& scope = CurrentScope(ctx);
@@ -552,6 +560,7 @@ void InjectReleaseMethods(RunContext& ctx) {
                        u") : FreeMemory(This) : MethodReturn 0 : EndMethod : EnableDebugger : "
                        u"EndClass";
         className.clear();
+        block = ClassBlock::kWhole;
         changed = true;
       }
     }
