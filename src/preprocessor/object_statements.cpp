@@ -74,8 +74,11 @@ bool TranslateNewObjectsOnLine(RunContext& ctx, size_t line) {
                              line, ptrdiff_t(i));
       continue;
     }
-    tokens[i].Text =
-        QualifiedFrom(entry->Module, entry->Name, here) + u"_QBLX_NewObject" + arguments;
+    // The name as written; inside its own module without the module.
+    const StrView module = ModulePart(className);
+    const Str written = !module.empty() && SameText(module, here) ? Str(BarePart(className))
+                                                                    : className;
+    tokens[i].Text = written + u"_QBLX_NewObject" + arguments;
   }
   if (changed) JoinTokens(ctx, line);
   return nested;

@@ -43,6 +43,6 @@ Debug StrD(*v\Length(*v), 1)
 Debug StrD(Measure(6, 8), 1)
 
 UseModule Geo
-*w.Vec2 = Geo::Vec2_QBLX_NewObject(1, 0)
+*w.Vec2 = Vec2_QBLX_NewObject(1, 0)
 Debug StrD(*w\Length(*w), 1)
 *w = *w\QBLX_FreeObject(*w)

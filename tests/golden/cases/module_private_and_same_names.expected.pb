@@ -52,6 +52,6 @@ Debug *r\Colour(*r) + " " + *b\Colour(*b)
 *r = *r\QBLX_FreeObject(*r)
 *b = *b\QBLX_FreeObject(*b)
 UseModule Blue
-*c.Item = Blue::Item_QBLX_NewObject()
+*c.Item = Item_QBLX_NewObject()
 Debug *c\Colour(*c)
 *c = *c\QBLX_FreeObject(*c)
