@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "foundation/line_store.h"
+#include "foundation/line_words.h"
 #include "foundation/run_context.h"
 #include "foundation/scanner.h"
 
@@ -11,17 +12,6 @@ namespace qblx {
 using namespace std::literals;
 
 namespace {
-
-// Whether `text` holds "module" in any letter case: every module statement
-// does, so a file without it keeps every line in the main code.
-bool MayHoldModuleWord(StrView text) {
-  constexpr StrView kWord = u"module";
-  for (size_t at = 0; at + kWord.size() <= text.size(); ++at) {
-    if ((text[at] | 0x20) != u'm') continue;
-    if (SameText(text.substr(at, kWord.size()), kWord)) return true;
-  }
-  return false;
-}
 
 bool IsBlankText(StrView text) {
   for (char16_t c : text)
@@ -101,9 +91,11 @@ void ReadStatements(const std::vector<TokenView>& views, ScopeState& state,
 void MarkModuleScopes(RunContext& ctx) {
   ModuleScopeTable& table = ctx.moduleScopes;
   table = ModuleScopeTable{};
+  // Every module statement holds "module": a file without it keeps every
+  // line in the main code.
   bool any = false;
   for (const SourceLine& line : ctx.SourceLines)
-    if (MayHoldModuleWord(line.Text)) {
+    if (HasLineWords(line, line_word::kModule)) {
       any = true;
       break;
     }
@@ -114,7 +106,8 @@ void MarkModuleScopes(RunContext& ctx) {
   std::vector<std::pair<int, Str>> closes;
   for (size_t line = 0; line < ctx.SourceLines.size(); ++line) {
     const Str& text = ctx.SourceLines[line].Text;
-    const bool statements = MayHoldModuleWord(text) && ScanLineTokens(ctx, text, views);
+    const bool statements =
+        HasLineWords(ctx.SourceLines[line], line_word::kModule) && ScanLineTokens(ctx, text, views);
     closes.clear();
     if (statements) ReadStatements(views, state, closes);
     const ModuleScope scope = state.Scope();
