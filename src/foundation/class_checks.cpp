@@ -20,7 +20,9 @@ Str Quoted(StrView text) { return u"\"" + Str(text) + u"\""; }
 class TrustedClasses {
  public:
   explicit TrustedClasses(const RunContext& ctx) : ctx_(ctx) {
-    for (const ClassEntry& entry : ctx.ClassEntries) ++declared_[Lower(entry.Name)];
+    // A class of a module counts under its module: two modules may each
+    // have a class of one name.
+    for (const ClassEntry& entry : ctx.ClassEntries) ++declared_[Lower(QualifiedClassName(entry))];
   }
 
   bool operator()(StrView name) {
@@ -37,7 +39,7 @@ class TrustedClasses {
     if (!entry) return false;
     const std::vector<const ClassEntry*> line = AncestorLine(ctx_, *entry);
     for (const ClassEntry* known : line) {
-      auto count = declared_.find(Lower(known->Name));
+      auto count = declared_.find(Lower(QualifiedClassName(*known)));
       if (count == declared_.end() || count->second != 1) return false;
       if (known->AllMembers.size() < known->Members.size()) return false;
     }

@@ -8,6 +8,7 @@
 
 #include "foundation/contracts.h"
 #include "foundation/line_words.h"
+#include "foundation/module_scopes.h"
 #include "foundation/run_context.h"
 #include "foundation/scanner.h"
 
@@ -66,6 +67,13 @@ struct ParseState {
   Str className;  // empty outside a class
   std::vector<DirectiveBlock> directives;  // open inside the class, outermost first
   bool inDirective = false;  // the rest of a directive's statement is read past
+  // Inside DeclareModule: methods are declared with Declare, without body.
+  bool declaring = false;
+  // The Class block inside a Module that holds the method bodies of a class
+  // its DeclareModule exports: it adds no member.
+  bool implementation = false;
+  size_t classLine = 0;    // the line of the open class's Class word
+  bool bodyReported = false;  // a method body in a declaring class was reported
   int section = 0;  // 0 private, 1 protect, 2 public
   bool inMethod = false;
   int64_t prototypeDepth = 0;
@@ -416,28 +424,74 @@ void ParseToken(RunContext& ctx, ParseState& state, const ClassParseOptions& opt
   auto isWord = [&](const auto& text) { return SameText(token.Text, text); };
 
   if (isWord(u"Class")) {
-    ClassEntry entry;
-    entry.Name = tokens.NextTokenText(kPbscTypeIdentifier, 1);
-    if (SameText(tokens.PrevTokenText(kPbscTypeIdentifier, 1), u"Singleton")) entry.Singleton = true;
-    if (SameText(tokens.NextTokenText(kPbscTypeIdentifier, 2), u"Extends"))
-      entry.Parent = tokens.NextTokenText(kPbscTypeIdentifier, 3);
-    entry.DeclarationFile = ctx.sourceFile;
-    entry.DeclarationLine = int64_t(state.line);
-    state.className = entry.Name;
+    const ModuleScope& scope = CurrentScope(ctx);
+    const Str name = tokens.NextTokenText(kPbscTypeIdentifier, 1);
+    state.className = name;
     state.section = 0;
     state.directives.clear();
+    state.classLine = state.line;
+    state.declaring = scope.declaring;
+    state.bodyReported = false;
+    state.implementation = false;
+    if (!scope.module.empty() && !scope.declaring && !name.empty()) {
+      const ClassEntry* exported = FindClass(ctx, scope.module + u"::" + name);
+      state.implementation = exported && exported->Exported;
+      if (state.implementation) return;
+    }
+    ClassEntry entry;
+    entry.Name = name;
+    entry.Module = scope.module;
+    entry.Exported = scope.declaring;
+    if (SameText(tokens.PrevTokenText(kPbscTypeIdentifier, 1), u"Singleton")) entry.Singleton = true;
+    if (SameText(tokens.NextTokenText(kPbscTypeIdentifier, 2), u"Extends")) {
+      const ptrdiff_t at = tokens.FindNonBlank(tokens.current, +1, kPbscTypeIdentifier, 3);
+      if (at >= 0) entry.Parent = QualifiedNameAt(tokens, size_t(at));
+      // A parent in a module is kept with its module, so that it is found
+      // from anywhere.
+      if (const ClassEntry* parent = entry.Parent.empty() ? nullptr : FindClass(ctx, entry.Parent))
+        if (!parent->Module.empty()) entry.Parent = QualifiedClassName(*parent);
+    }
+    entry.DeclarationFile = ctx.sourceFile;
+    entry.DeclarationLine = int64_t(state.line);
     ctx.ClassEntries.push_back(std::move(entry));
     return;
   }
   if (isWord(u"EndClass")) {
     // Only a class that is open is completed: a stray EndClass would merge
     // the last class a second time and double its inherited members.
-    if (!state.className.empty() && !ctx.ClassEntries.empty()) {
-      const Str name = ctx.ClassEntries.back().Name;
+    if (!state.className.empty() && !state.implementation && !ctx.ClassEntries.empty()) {
+      const Str name = QualifiedClassName(ctx.ClassEntries.back());
       const Str parent = ctx.ClassEntries.back().Parent;
       MergeClassMembers(ctx, name, parent, !options.viewer, state.line);
     }
     state.className.clear();
+    state.implementation = false;
+    state.declaring = false;
+    return;
+  }
+  if (state.className.empty()) return;
+  if (state.implementation) {
+    if (isWord(kMethod)) state.inMethod = true;
+    else if (isWord(u"EndMethod")) state.inMethod = false;
+    return;
+  }
+  if (state.declaring && isWord(kMethod) && !state.bodyReported) {
+    // The compiler takes no procedure inside DeclareModule. The class is
+    // then translated whole where it stands, as a class of the module.
+    state.bodyReported = true;
+    ctx.ClassEntries.back().Exported = false;
+    if (!options.viewer) {
+      const Str module = CurrentScope(ctx).module;
+      ReportTranslationErrorAt(
+          ctx,
+          u"A class inside DeclareModule declares its methods without body (Declare Name()); "
+          u"write the bodies in Class " + state.className + u" ... EndClass inside Module " +
+              module + u" ... EndModule",
+          state.classLine, 1);
+    }
+  }
+  if (state.declaring && isWord(u"Declare")) {
+    state.abstractDepth = 1;
     return;
   }
   if (state.className.empty()) return;
@@ -470,9 +524,12 @@ void ParseToken(RunContext& ctx, ParseState& state, const ClassParseOptions& opt
     return;
   }
   ClassEntry& entry = ctx.ClassEntries.back();
-  if (IsMethodLikeKeyword(tokens.PrevTokenView(kPbscTypeAny, 1)) ||
+  auto declares = [&](StrView word) {
+    return IsMethodLikeKeyword(word) || (state.declaring && SameText(word, u"Declare"sv));
+  };
+  if (declares(tokens.PrevTokenView(kPbscTypeAny, 1)) ||
       (tokens.PrevTokenView(kPbscTypeAny, 2) == u"."sv &&
-       IsMethodLikeKeyword(tokens.PrevTokenView(kPbscTypeAny, 3)))) {
+       declares(tokens.PrevTokenView(kPbscTypeAny, 3)))) {
     entry.Members.push_back(MethodLikeRecord(tokens, state));
     return;
   }
@@ -773,13 +830,50 @@ void MergeClassMembers(RunContext& ctx, StrView className, StrView parentName,
   }
 }
 
+Str QualifiedClassName(const ClassEntry& entry) {
+  return QualifiedFrom(entry.Module, entry.Name, StrView());
+}
+
+namespace {
+
+Str QualifiedKey(StrView module, StrView name) {
+  Str key = Lower(module);
+  key += u"::";
+  key += Lower(name);
+  return key;
+}
+
+const ClassEntry* ByKey(const RunContext& ctx, const Str& key, bool exportedOnly) {
+  const auto& qualified = ctx.classIndex.qualified;
+  const auto it = qualified.find(key);
+  if (it == qualified.end()) return nullptr;
+  const ClassEntry& entry = ctx.ClassEntries[it->second];
+  return exportedOnly && !entry.Exported ? nullptr : &entry;
+}
+
+}  // namespace
+
 const ClassEntry* FindClass(const RunContext& ctx, StrView name) {
   // Entries are only ever appended and keep their names, so the index of
   // the entries seen so far stays valid.
   RunContext::ClassIndex& index = ctx.classIndex;
   if (index.indexed > ctx.ClassEntries.size()) index = {};  // the list was emptied
-  for (; index.indexed < ctx.ClassEntries.size(); ++index.indexed)
-    index.first.emplace(Lower(ctx.ClassEntries[index.indexed].Name), index.indexed);
+  for (; index.indexed < ctx.ClassEntries.size(); ++index.indexed) {
+    const ClassEntry& entry = ctx.ClassEntries[index.indexed];
+    index.first.emplace(Lower(entry.Name), index.indexed);
+    index.qualified.emplace(QualifiedKey(entry.Module, entry.Name), index.indexed);
+    index.anyModule = index.anyModule || !entry.Module.empty();
+  }
+  const StrView module = ModulePart(name);
+  if (!module.empty()) {
+    return ByKey(ctx, QualifiedKey(module, BarePart(name)), false);
+  }
+  if (index.anyModule) {
+    const ModuleScope& scope = CurrentScope(ctx);
+    if (const ClassEntry* own = ByKey(ctx, QualifiedKey(scope.module, name), false)) return own;
+    for (auto used = scope.used.rbegin(); used != scope.used.rend(); ++used)
+      if (const ClassEntry* entry = ByKey(ctx, QualifiedKey(*used, name), true)) return entry;
+  }
   const auto it = index.first.find(Lower(name));
   return it == index.first.end() ? nullptr : &ctx.ClassEntries[it->second];
 }

@@ -138,13 +138,17 @@ inline bool IsPrefixedName(const MemberEntry& member, StrView text) {
 using MemberList = SharedRecordList<MemberEntry>;
 
 struct ClassEntry {
-  Str Name;
-  Str Parent;
+  Str Name;    // as written after Class, without a module
+  Str Parent;  // a parent in a module as "Module::Name" (see module_scopes.h)
   MemberList Members;     // own members in source order
   MemberList AllMembers;  // inherited then own, after the merge
   bool Singleton = false;
   Str DeclarationFile = {};      // the file whose Class line opens it
   int64_t DeclarationLine = -1;  // the index of that line in the file
+  Str Module = {};  // the module whose DeclareModule or Module holds it, "" in the main code
+  // Declared inside DeclareModule: its structure and declarations stand
+  // there, its method bodies in the Class block of that name in the Module.
+  bool Exported = false;
 };
 
 struct ClassParseOptions {
@@ -165,7 +169,15 @@ void ParseClasses(RunContext& ctx, const ClassParseOptions& options = {});
 void MergeClassMembers(RunContext& ctx, StrView className, StrView parentName,
                        bool reportDuplicates = true, size_t endClassLine = 0);
 
-// First entry named `name` (ignoring case), or nullptr.
+// The name by which the class is found anywhere: "Geo::Vec2", or the name
+// alone for a class of the main code.
+Str QualifiedClassName(const ClassEntry& entry);
+
+// The class `name` stands for (ignoring case) on the line tokenized last:
+// "Geo::Vec2" names the class of module Geo; a plain name is looked up in
+// the line's module, then in the exported classes of the modules it opened
+// with UseModule, then in the main code, and at last as any class of that
+// name. nullptr when there is none.
 ClassEntry* FindClass(RunContext& ctx, StrView name);
 const ClassEntry* FindClass(const RunContext& ctx, StrView name);
 

@@ -279,6 +279,7 @@ const LineTokenCache::Entry* CachedTokens(RunContext& ctx, size_t line,
 }  // namespace
 
 bool TokenizeSourceLine(RunContext& ctx, size_t line) {
+  EnterLineScope(ctx.moduleScopes, line);
   // The tokens view the line's text: the texts kept for tokens of before go.
   ctx.lineTokens.retired.clear();
   std::vector<TokenView>& views = ctx.lineTokens.scratch;
@@ -312,6 +313,7 @@ bool TokenizeSourceLine(RunContext& ctx, size_t line) {
 }
 
 bool ViewSourceLineTokens(RunContext& ctx, size_t line, std::vector<TokenView>& views) {
+  EnterLineScope(ctx.moduleScopes, line);
   const LineTokenCache::Entry* entry = CachedTokens(ctx, line, views);
   const Str& text = ctx.SourceLines[line].Text;
   if (!entry) {

@@ -2,6 +2,7 @@
 
 #include <unordered_set>
 
+#include "foundation/module_scopes.h"
 #include "foundation/run_context.h"
 #include "foundation/scanner.h"
 
@@ -102,7 +103,7 @@ class UseFinder {
     if (dot < 0 || !IsOther(tokens_[size_t(dot)], u".")) return;
     const ptrdiff_t type = tokens_.FindNonBlank(dot, +1, kPbscTypeAny, 1);
     if (type < 0 || tokens_[size_t(type)].Type != kPbscTypeIdentifier) return;
-    const StrView typeName = tokens_[size_t(type)].Text;
+    const Str typeName = QualifiedNameAt(tokens_, size_t(type));
     if (!FindClass(ctx_, typeName) && !FindStructure(ctx_, typeName))
       otherTyped_.insert(Lower(tokens_[size_t(at)].Text));
   }
@@ -155,7 +156,7 @@ class UseFinder {
                                                                  : nullptr;
       if (!parent) return;
       use.reach = MemberReach::Parent;
-      use.className = parent->Name;
+      use.className = QualifiedClassName(*parent);
       // The method a Parent call reaches: the last of that name.
       for (size_t k = parent->AllMembers.size(); k-- > 0;) {
         const MemberEntry& member = parent->AllMembers[k];
@@ -181,7 +182,7 @@ class UseFinder {
     else if (IsThisWord(ExpressionPartName(parts[0]))) use.reach = MemberReach::This;
     else use.reach = MemberReach::Object;
     use.root = Str(ExpressionPartName(parts[0]));
-    use.className = entry->Name;
+    use.className = QualifiedClassName(*entry);
     use.member = MemberNamed(*entry, use.name);
     uses_.push_back(std::move(use));
   }
@@ -191,10 +192,16 @@ class UseFinder {
     if (dot < 0 || !IsOther(tokens_[size_t(dot)], u".")) return;
     MemberUse use;
     if (!NameAfter(lineIndex, size_t(dot), use)) return;
-    const ClassEntry* entry = FindClass(ctx_, use.name);
+    // "NewObject.Geo::Vec2(": the use is the class's own name, its call the
+    // parentheses after it.
+    size_t last = 0;
+    const size_t first = size_t(tokens_.FindNonBlank(dot, +1, kPbscTypeAny, 1));
+    const Str className = QualifiedNameAt(tokens_, first, &last);
+    if (last != first && !NameAfter(lineIndex, last - 1, use)) return;
+    const ClassEntry* entry = FindClass(ctx_, className);
     if (!entry) return;
     use.reach = MemberReach::NewObject;
-    use.className = entry->Name;
+    use.className = QualifiedClassName(*entry);
     for (const MemberEntry& member : entry->AllMembers) {
       if (member.Kind == MemberKind::Method && member.Prefix == HiddenPrefix::None &&
           SameText(member.Name, u"Init"))

@@ -10,6 +10,7 @@
 
 #include "foundation/class_model.h"
 #include "foundation/line_store.h"
+#include "foundation/module_scopes.h"
 #include "foundation/scanner.h"
 #include "foundation/source_passes.h"
 #include "text/text.h"
@@ -35,6 +36,9 @@ struct SourceModel {
   // brought up to date with the entries appended since the last lookup.
   struct ClassIndex {
     std::unordered_map<Str, size_t> first;
+    // By lower-cased module, "::" and name ("::name" in the main code).
+    std::unordered_map<Str, size_t> qualified;
+    bool anyModule = false;  // some entry belongs to a module
     size_t indexed = 0;
   };
   mutable ClassIndex classIndex;
@@ -46,6 +50,9 @@ struct FileScratch {
   SourceLineList SourceLines;
   TokenList LineTokens;
   Str sourceFile;  // full path of the file whose lines SourceLines hold
+  // The module of each line, and the scope of the line tokenized last, in
+  // which FindClass resolves a plain class name.
+  ModuleScopeTable moduleScopes;
 
   // The token boundaries of the lines of SourceLines, kept between passes
   // (while keepLineTokens is on; tests switch it off to show that this

@@ -20,11 +20,13 @@ bool IsMarker(const Token& token) {
   return token.Type == kPbscTypeIdentifier && token.Text == u"_"sv;
 }
 
-// After the current token: the word of a following "." and word, or "".
+// After the current token: the word of a following "." and word, or "";
+// a word followed by "::" and a word gives both ("Geo::Vec2").
 Str DottedTypeAfterCurrent(const TokenList& tokens) {
   if (tokens.NextTokenType(1) == kPbscTypeOther && tokens.NextTokenText(kPbscTypeAny, 1) == u"."sv &&
       tokens.NextTokenType(2) == kPbscTypeIdentifier)
-    return tokens.NextTokenText(kPbscTypeAny, 2);
+    return QualifiedNameAt(tokens,
+                           size_t(tokens.FindNonBlank(tokens.current, +1, kPbscTypeAny, 2)));
   return Str();
 }
 
@@ -104,6 +106,7 @@ bool MayHoldMarker(StrView text) {
 }  // namespace
 
 void MarkPlainLines(RunContext& ctx) {
+  MarkModuleScopes(ctx);
   BlockTracker blocks;
   TokenList& tokens = ctx.LineTokens;
   // Once the program has a structure, a typed name ("s.Slot") and a
@@ -397,8 +400,10 @@ class ObjectVariableCollector {
     if (pointer && type.empty() && !keyword_.empty()) type = declaredType_;
     if (type.empty() && SameText(keyword_, u"Shared")) type = SharedType(ctx_, token.Text);
     if (type.empty()) return;
-    const bool isClass = FindClass(ctx_, type) != nullptr;
-    if (!(pointer && isClass) && !FindStructure(ctx_, type)) return;
+    const ClassEntry* entry = FindClass(ctx_, type);
+    if (!(pointer && entry) && !FindStructure(ctx_, type)) return;
+    // A class of a module by its module too: found so from any line.
+    if (pointer && entry && !entry->Module.empty()) type = QualifiedClassName(*entry);
     if (!pointer) {
       // A field or member behind "\", or a structure name after "." or "@".
       const ptrdiff_t before = tokens_.FindNonBlank(ptrdiff_t(at), -1, kPbscTypeAny, 1);

@@ -25,7 +25,7 @@ TreeRows FillClassTree(const ViewerModel& model, const TreeOptions& options) {
   for (const ClassEntry& entry : model.ctx.ClassEntries) {
     Str header = entry.Singleton ? u"Singleton Class:" : u"Class:";
     header += kFieldSeparator;
-    header += entry.Name;
+    header += QualifiedClassName(entry);  // "Geo::Vec2" for a class of a module
     if (!entry.Parent.empty()) header += Str(1, kFieldSeparator) + u"(Extends " + entry.Parent + u")";
     rows.push_back({0, std::move(header), RowRole::Class, kClassHeaderRow});
 

@@ -27,7 +27,11 @@ bool DescendsFrom(const RunContext& model, const ClassEntry& entry, const ClassE
 bool MemberSlot::Holds(StrView className, StrView memberName) const {
   if (!SameText(memberName, name)) return false;
   return std::any_of(classes.begin(), classes.end(),
-                     [&](const ClassEntry* entry) { return SameText(entry->Name, className); });
+                     [&](const ClassEntry* entry) {
+                       // A class of a module is named with its module.
+                       return SameText(entry->Name, className) ||
+                              SameText(QualifiedClassName(*entry), className);
+                     });
 }
 
 MemberSlot SlotOf(const RunContext& model, const MemberEntry& record) {

@@ -65,11 +65,11 @@ std::vector<SymbolInformation> WorkspaceSymbols(Workspace& ws, const SymbolQuery
     const FileView file = FileOf(ws, path);
     for (const ClassEntry* entry : file.classes) {
       if (matches(entry->Name))
-        out.push_back(SymbolInformation{entry->Name, symbol_kind::kClass, Str(),
+        out.push_back(SymbolInformation{entry->Name, symbol_kind::kClass, entry->Module,
                                         location(file, entry->Name, entry->DeclarationLine)});
       for (const MemberEntry& member : entry->Members) {
         if (member.Kind == MemberKind::Attribute || !matches(member.Name)) continue;
-        out.push_back(SymbolInformation{member.Name, MemberKind(member), entry->Name,
+        out.push_back(SymbolInformation{member.Name, MemberKind(member), QualifiedClassName(*entry),
                                         location(file, member.Name, member.DeclarationLine)});
       }
     }

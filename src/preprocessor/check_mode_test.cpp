@@ -292,6 +292,26 @@ TEST(ClassChecks, EachCheckOnItsPlaceAndEachSilentCaseSilent) {
       {"an inherited member declared again with another visibility",
        {"Class Ring Extends Circle", "  Public count.i", "EndClass"},
        "24:10: Object \"count.i\" exsists twice in class \"Ring\"!"},
+      // Classes of modules: each found by its module, or through UseModule;
+      // two modules' classes of one name kept apart.
+      {"classes of two modules with one name",
+       {"DeclareModule A", "  Class Item", "    Public Declare Name()", "    Private Declare Tidy()",
+        "  EndClass", "EndDeclareModule", "Module A", "  Class Item", "    Method Name()",
+        "      This\\Tidy()", "    EndMethod", "    Method Tidy()", "    EndMethod", "  EndClass",
+        "EndModule", "DeclareModule B", "  Class Item", "    Public Declare Size(n.i)",
+        "  EndClass", "EndDeclareModule", "Module B", "  Class Item", "    Method Size(n.i)",
+        "    EndMethod", "  EndClass", "EndModule", "*a.A::Item = NewObject.A::Item()",
+        "Define *b.B::Item = NewObject.B::Item()", "*a\\Name() : *a\\Size(1)", "*a\\Tidy()",
+        "*b\\Size()", "UseModule B", "*d.Item = NewObject.Item()", "*d\\Name()"},
+       "51:16: Unknown member \"Size\" in class \"A::Item\"\n"
+       "52:4: Private member \"Tidy\" of class \"Item\" used outside the class\n"
+       "53:4: Method \"Size\" of class \"Item\" takes 1 argument, not 0\n"
+       "56:4: Unknown member \"Name\" in class \"B::Item\""},
+      {"a method body inside DeclareModule, at its Class line",
+       {"DeclareModule G", "  Class P", "    Public Method Go()", "    EndMethod", "  EndClass",
+        "EndDeclareModule", "Module G : EndModule"},
+       "24:1: A class inside DeclareModule declares its methods without body (Declare Name()); "
+       "write the bodies in Class P ... EndClass inside Module G ... EndModule"},
   };
   for (const Case& c : cases) {
     std::string top;

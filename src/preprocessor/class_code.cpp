@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "foundation/module_scopes.h"
 #include "preprocessor/class_words.h"
 
 namespace qblx {
@@ -57,15 +58,15 @@ Str WrapInBranch(const MemberEntry& member, StrView code) {
 namespace {
 
 // The parts of the code that one member record gives.
-MemberCode MakeMemberCode(const MemberEntry& member) {
+MemberCode MakeMemberCode(const MemberEntry& member, StrView owner) {
   MemberCode code;
   const PrefixParts prefix = PrefixOf(member);
   if (member.Kind != MemberKind::Attribute) {
     Append(code.field, {prefix.head, prefix.owner, prefix.tail, member.Name, u"."sv,
-                        member.Owner, u"_"sv, member.Name, u" : "sv});
+                        owner, u"_"sv, member.Name, u" : "sv});
     if (member.Kind == MemberKind::Method)
       Append(code.construction, {u" : *NewObject\\"sv, prefix.head, prefix.owner, prefix.tail,
-                                 member.Name, u"=@"sv, member.Owner, u"_"sv, member.Name,
+                                 member.Name, u"=@"sv, owner, u"_"sv, member.Name,
                                  u"()"sv});
   } else {
     Append(code.field, {member.Extra, prefix.head, prefix.owner, prefix.tail, member.Name,
@@ -139,14 +140,36 @@ Construction MakeConstruction(StrView name, const std::vector<const MemberEntry*
 
 }  // namespace
 
-const MemberCode& MemberCodes::Of(const MemberEntry& member) {
+const MemberCode& MemberCodes::Of(const MemberEntry& member, StrView owner) {
   auto [at, added] = codes_.try_emplace(&member);
-  if (added) at->second = MakeMemberCode(member);
-  return at->second;
+  if (added || at->second.owner != owner) {
+    at->second.code = MakeMemberCode(member, owner);
+    at->second.owner = Str(owner);
+  }
+  return at->second.code;
+}
+
+std::vector<std::pair<Str, Str>> OwnerNames(const std::vector<const ClassEntry*>& ancestors,
+                                            StrView hereModule) {
+  std::vector<std::pair<Str, Str>> names;
+  bool anyModule = false;
+  for (const ClassEntry* ancestor : ancestors) anyModule = anyModule || !ancestor->Module.empty();
+  if (!anyModule) return names;
+  for (const ClassEntry* ancestor : ancestors)
+    names.emplace_back(ancestor->Name, QualifiedFrom(ancestor->Module, ancestor->Name, hereModule));
+  return names;
+}
+
+Str InitParameters(const ClassEntry& entry) {
+  for (const MemberEntry& member : entry.AllMembers)
+    if (member.Kind == MemberKind::Method && SameText(member.Name, u"Init"sv) &&
+        member.Prefix == HiddenPrefix::None)
+      return TrimBlanks(ParameterListText(member.Parameters));
+  return Str();
 }
 
 Str ClassCode(const ClassEntry& entry, StrView className, MemberCodes& memberCodes,
-              bool& plain) {
+              bool& plain, ClassBlock block, const std::vector<std::pair<Str, Str>>& owners) {
   const StrView name = className;
   plain = true;
   size_t fieldsLength = 0, constructionLength = 0;
@@ -154,7 +177,13 @@ Str ClassCode(const ClassEntry& entry, StrView className, MemberCodes& memberCod
   std::vector<const MemberCode*> codes;  // of the members, looked up once
   codes.reserve(entry.AllMembers.size());
   for (const MemberEntry& member : entry.AllMembers) {
-    const MemberCode& code = memberCodes.Of(member);
+    StrView owner = member.Owner;
+    for (const auto& [ownerName, named] : owners)
+      if (SameText(ownerName, member.Owner)) {
+        owner = named;
+        break;
+      }
+    const MemberCode& code = memberCodes.Of(member, owner);
     codes.push_back(&code);
     fieldsLength += code.field.size();
     constructionLength += code.construction.size();
@@ -183,8 +212,15 @@ Str ClassCode(const ClassEntry& entry, StrView className, MemberCodes& memberCod
 
   Str code;
   code.reserve(fieldsLength + constructionLength + glue.size() + 6);
-  for (const MemberCode* part : codes) code += part->field;
-  code.append(StrView(glue).substr(0, head + allocation));
+  if (block != ClassBlock::kImplementation)
+    for (const MemberCode* part : codes) code += part->field;
+  if (block == ClassBlock::kDeclaration) {
+    code += u"EndStructure : ";
+    return code;
+  }
+  // "EndStructure : " opens the glue.
+  const size_t start = block == ClassBlock::kImplementation ? 15 : 0;
+  code.append(StrView(glue).substr(start, head + allocation - start));
   for (const MemberCode* part : codes) code += part->construction;
   code.append(StrView(glue).substr(head + allocation));
   code += u"Method";

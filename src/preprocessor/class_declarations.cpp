@@ -1,11 +1,13 @@
 #include "preprocessor/class_declarations.h"
 
 #include <cstddef>
+#include <algorithm>
 #include <deque>
 #include <utility>
 #include <vector>
 
 #include "foundation/line_words.h"
+#include "foundation/module_scopes.h"
 #include "foundation/run_context.h"
 #include "foundation/scanner.h"
 #include "preprocessor/class_code.h"
@@ -38,6 +40,13 @@ bool SameJoinedText(StrView first, StrView second, StrView text) {
 // The class of that name; a missing name (Class without a name) names none.
 ClassEntry* LookupClass(RunContext& ctx, StrView name) {
   return name.empty() ? nullptr : FindClass(ctx, name);
+}
+
+// The part of its class that the Class block on the line tokenized last
+// gives (see ClassBlock).
+ClassBlock BlockOf(const RunContext& ctx, const ClassEntry* entry) {
+  if (!entry || !entry->Exported) return ClassBlock::kWhole;
+  return CurrentScope(ctx).declaring ? ClassBlock::kDeclaration : ClassBlock::kImplementation;
 }
 
 // The first three non-blank tokens before a token, nearest first (-1: none);
@@ -182,6 +191,7 @@ class FirstWalk {
       className_ = tokens.NextTokenText(kPbscTypeIdentifier, 1);
       firstMethodLine_ = -1;
       directiveDepth_ = 0;
+      block_ = BlockOf(ctx_, LookupClass(ctx_, className_));
       return false;
     }
     if (className_.empty()) return false;
@@ -190,13 +200,15 @@ class FirstWalk {
       // A parent that is a class is merged into the flat structure; any other
       // name stays as the structure's own Extends.
       const ptrdiff_t parent = tokens.FindNonBlank(ptrdiff_t(i), +1, kPbscTypeIdentifier, 1);
-      if (parent < 0 || !LookupClass(ctx_, tokens[size_t(parent)].Text)) return false;
+      if (parent < 0) return false;
+      size_t last = size_t(parent);
+      if (!LookupClass(ctx_, QualifiedNameAt(tokens, size_t(parent), &last))) return false;
       Blank(tokens[i]);
-      Blank(tokens[size_t(parent)]);
+      for (size_t k = size_t(parent); k <= last; ++k) Blank(tokens[k]);
       return true;
     }
     if (IsWord(token, u"EndClass")) {
-      const bool changed = GenerateClassCode(line);
+      const bool changed = GenerateClassCode(line, i);
       className_.clear();
       return changed;
     }
@@ -210,7 +222,8 @@ class FirstWalk {
       MethodHeader(line, i);
       return true;
     }
-    for (const StrView keyword : {u"Prototype"sv, u"Abstract"sv}) {
+    for (const StrView keyword : {u"Prototype"sv, u"Abstract"sv, u"Declare"sv}) {
+      if (keyword == u"Declare"sv && block_ != ClassBlock::kDeclaration) continue;
       const ptrdiff_t at = MemberKeyword(tokens, before, keyword);
       if (at >= 0) {
         BlankDeclaration(tokens, i, at);
@@ -323,11 +336,20 @@ class FirstWalk {
 
   // Puts the fields and the constructor in front of the class's first method.
   // True when that changed the line being walked.
-  bool GenerateClassCode(size_t line) {
+  bool GenerateClassCode(size_t line, size_t endClass) {
     const ClassEntry* entry = LookupClass(ctx_, className_);
-    if (!entry || firstMethodLine_ < 0) return false;
+    if (!entry) return false;
     bool plain = false;
-    Str code = ClassCode(*entry, className_, memberCodes_, plain);
+    const auto owners = OwnerNames(AncestorLine(ctx_, *entry), entry->Module);
+    if (block_ == ClassBlock::kDeclaration) {
+      // The structure ends with the declarations; no method follows.
+      Token& token = ctx_.LineTokens[endClass];
+      token.Text = ClassCode(*entry, className_, memberCodes_, plain, block_, owners) +
+                   token.Text.str();
+      return true;
+    }
+    if (firstMethodLine_ < 0) return false;
+    Str code = ClassCode(*entry, className_, memberCodes_, plain, block_, owners);
     if (firstAtDirective_) {
       // The code goes in front of the directive's word, without its last
       // word Method.
@@ -386,6 +408,7 @@ class FirstWalk {
   std::vector<GeneratedCode>& generated_;  // in the order of their lines
   MemberCodes memberCodes_;
   Str className_;
+  ClassBlock block_ = ClassBlock::kWhole;
   ptrdiff_t firstMethodLine_ = -1;
   bool firstAtDirective_ = false;  // the class's code goes before a directive
   int directiveDepth_ = 0;         // compiler blocks open in the class
@@ -438,10 +461,29 @@ class SecondWalkLine {
         replacement = StrView();
       } else if (kind == ClassWord::kClass) {
         className_ = Str(NextText(views, i, kPbscTypeIdentifier));
+        const ClassEntry* entry = LookupClass(ctx_, className_);
+        const ClassBlock block = BlockOf(ctx_, entry);
         Str& declarations = declarations_.emplace_back();
-        BuildMethodDeclarations(ctx_, className_, declarations);
-        declarations += u"Structure";
-        replacement = declarations;
+        if (block != ClassBlock::kImplementation) {
+          BuildMethodDeclarations(ctx_, className_, declarations);
+          // The constructor is declared where the structure is, so that it
+          // can be called from outside the module.
+          if (block == ClassBlock::kDeclaration)
+            declarations += u"Declare " + className_ + u"_QBLX_NewObject(" +
+                            InitParameters(*entry) + u") : ";
+          declarations += u"Structure";
+          replacement = declarations;
+        } else {
+          // Its structure stands in the DeclareModule block: the Class line
+          // leaves nothing, its name neither.
+          edits_.emplace_back(i, StrView());
+          for (size_t k = i + 1; k < views.size(); ++k)
+            if (views[k].Type == kPbscTypeIdentifier) {
+              edits_.emplace_back(k, StrView());
+              break;
+            }
+          continue;
+        }
       } else if (className_.empty()) {
         continue;
       } else if (kind == ClassWord::kEndClass) {
@@ -543,30 +585,65 @@ void SecondWalk(RunContext& ctx, const std::vector<GeneratedCode>& generated) {
 void InjectReleaseMethods(RunContext& ctx) {
   Str className;
   bool singleton = false;
+  ClassBlock block = ClassBlock::kWhole;
+  // "module::name" of the classes declared inside DeclareModule, and whether
+  // each is a Singleton.
+  std::vector<std::pair<Str, bool>> declared;
   for (size_t line = 0; line < ctx.SourceLines.size(); ++line) {
     const SourceLine& source = ctx.SourceLines[line];
-    if (source.Kind == LineKind::Plain || !HasLineWords(source, line_word::kClass)) continue;
+    // Inside a declaring class a method body is looked for too.
+    const uint32_t words =
+        block == ClassBlock::kDeclaration ? line_word::kClass | line_word::kMethod : line_word::kClass;
+    if (source.Kind == LineKind::Plain || !HasLineWords(source, words)) continue;
     if (!TokenizeSourceLine(ctx, line)) continue;
     TokenList& tokens = ctx.LineTokens;
     bool changed = false;
     for (size_t i = 0; i < tokens.size(); ++i) {
       tokens.current = ptrdiff_t(i);
       Token& token = tokens[i];
-      if (IsWord(token, u"Class")) {
+      if (block == ClassBlock::kDeclaration && IsWord(token, u"Method") && !className.empty()) {
+        // A method body inside DeclareModule (refused by the class parser):
+        // the class is translated whole where it stands.
+        block = ClassBlock::kWhole;
+        declared.pop_back();
+      } else if (IsWord(token, u"Class")) {
         className = tokens.NextTokenText(kPbscTypeIdentifier, 1);
         singleton = SameText(tokens.PrevTokenText(kPbscTypeIdentifier, 1), u"Singleton");
+        const ModuleScope& scope = CurrentScope(ctx);
+        const Str key = Lower(scope.module + u"::" + className);
+        block = ClassBlock::kWhole;
+        if (scope.declaring) {
+          block = ClassBlock::kDeclaration;
+          declared.emplace_back(key, singleton);
+        } else if (!scope.module.empty()) {
+          const ClassEntry* earlier = FindClass(ctx, scope.module + u"::" + className);
+          const auto same = std::find_if(declared.begin(), declared.end(),
+                                         [&](const auto& known) { return known.first == key; });
+          if (same != declared.end() || (earlier && earlier->Exported)) {
+            block = ClassBlock::kImplementation;
+            singleton = same != declared.end() ? same->second : earlier->Singleton;
+          }
+        }
       } else if (IsWord(token, u"EndClass") && !className.empty()) {
-        if (singleton)
-          token.Text =
-              u"x64_Bug_QBLX_Workaround$[0] : Public Method QBLX_FreeObject() : MethodReturn This "
-              u": EndMethod : EnableDebugger : EndClass";
+        // The object's release: declared with the structure, its body where
+        // the methods' bodies are.
+        const StrView workaround = u"x64_Bug_QBLX_Workaround$[0] : ";
+        const StrView head = block == ClassBlock::kImplementation ? StrView() : workaround;
+        if (block == ClassBlock::kDeclaration)
+          token.Text = Str(head) + u"Public Declare QBLX_FreeObject() : EndClass";
+        else if (singleton)
+          token.Text = Str(head) +
+                       u"Public Method QBLX_FreeObject() : MethodReturn This "
+                       u": EndMethod : EnableDebugger : EndClass";
         else
-          token.Text =
-              u"x64_Bug_QBLX_Workaround$[0] : Public Method QBLX_FreeObject() : "
-              u"ClearStructure(This, " +
-              className +
-              u") : FreeMemory(This) : MethodReturn 0 : EndMethod : EnableDebugger : EndClass";
+          token.Text = Str(head) +
+                       u"Public Method QBLX_FreeObject() : "
+                       u"ClearStructure(This, " +
+                       className +
+                       u") : FreeMemory(This) : MethodReturn 0 : EndMethod : EnableDebugger : "
+                       u"EndClass";
         className.clear();
+        block = ClassBlock::kWhole;
         changed = true;
       }
     }

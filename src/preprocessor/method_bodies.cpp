@@ -8,6 +8,7 @@
 #include "foundation/contracts.h"
 #include "foundation/line_words.h"
 #include "foundation/member_uses.h"
+#include "foundation/module_scopes.h"
 #include "foundation/run_context.h"
 #include "foundation/scanner.h"
 #include "foundation/source_passes.h"
@@ -578,19 +579,28 @@ void TranslateParentCalls(RunContext& ctx) {
       }
 
       const MemberEntry* target = nullptr;
+      Str owner;
       if (const ClassEntry* entry = currentClass.entry())
         if (const ClassEntry* parent = LookUpClass(ctx, entry->Parent))
           for (auto member = parent->AllMembers.rbegin(); member != parent->AllMembers.rend();
                ++member)
             if (member->Kind == MemberKind::Method && SameText(member->Name, method)) {
               target = &*member;
+              // The owner's procedure with its module when that is not the
+              // class's own.
+              owner = target->Owner;
+              for (const ClassEntry* ancestor : AncestorLine(ctx, *parent))
+                if (SameText(ancestor->Name, owner)) {
+                  owner = QualifiedFrom(ancestor->Module, ancestor->Name, entry->Module);
+                  break;
+                }
               break;
             }
       Token& parentToken = tokens.items[i];
       if (target) {
         // Blank-only arguments count as none.
         const bool none = TrimBlanks(arguments).empty();
-        parentToken.Text = target->Owner + u"_" + target->Name + u"(" +
+        parentToken.Text = owner + u"_" + target->Name + u"(" +
                            (none ? Str(u"*This") : u"*This, " + arguments) + u")";
       } else {
         ReportTranslationError(ctx,

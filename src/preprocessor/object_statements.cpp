@@ -7,6 +7,7 @@
 #include "foundation/contracts.h"
 #include "foundation/line_words.h"
 #include "foundation/member_uses.h"
+#include "foundation/module_scopes.h"
 #include "foundation/run_context.h"
 #include "foundation/scanner.h"
 
@@ -28,7 +29,10 @@ bool TranslateNewObjectsOnLine(RunContext& ctx, size_t line, BlockTracker& block
     blocks.Update(tokens, i, line);
     if (!IsWord(tokens[i], u"NewObject")) continue;
     changed = true;
-    const Str className = tokens.NextTokenText(kPbscTypeAny, 2);
+    const ptrdiff_t nameAt = tokens.FindNonBlank(ptrdiff_t(i), +1, kPbscTypeAny, 2);
+    size_t nameEnd = nameAt < 0 ? i : size_t(nameAt);
+    // "NewObject.Geo::Vec2": the class of a module by its module.
+    const Str className = nameAt < 0 ? Str() : QualifiedNameAt(tokens, size_t(nameAt), &nameEnd);
     if (className.empty() || tokens.NextTokenText(kPbscTypeAny, 1) != u"."sv ||
         tokens.NextTokenType(1) != kPbscTypeOther ||
         tokens.NextTokenType(2) != kPbscTypeIdentifier) {
@@ -38,8 +42,7 @@ bool TranslateNewObjectsOnLine(RunContext& ctx, size_t line, BlockTracker& block
       continue;
     }
     Str arguments = u"()";
-    const ptrdiff_t nameAt = tokens.FindNonBlank(ptrdiff_t(i), +1, kPbscTypeAny, 2);
-    const ptrdiff_t third = tokens.FindNonBlank(ptrdiff_t(i), +1, kPbscTypeAny, 3);
+    const ptrdiff_t third = tokens.FindNonBlank(ptrdiff_t(nameEnd), +1, kPbscTypeAny, 1);
     if (third >= 0 && tokens[size_t(third)].Text == u"("sv) {
       for (size_t k = i + 1; k < size_t(third); ++k) Blank(tokens[k]);
       arguments.clear();
@@ -57,7 +60,7 @@ bool TranslateNewObjectsOnLine(RunContext& ctx, size_t line, BlockTracker& block
         if (closes) break;
       }
     } else {
-      for (size_t k = i + 1; k <= size_t(nameAt); ++k) Blank(tokens[k]);
+      for (size_t k = i + 1; k <= nameEnd; ++k) Blank(tokens[k]);
     }
     const ClassEntry* entry = FindClass(ctx, className);
     if (!entry && blocks.IsMacroParameter(className)) {
@@ -71,6 +74,7 @@ bool TranslateNewObjectsOnLine(RunContext& ctx, size_t line, BlockTracker& block
       ReportTranslationError(ctx, u"Class not found: " + className, line, ptrdiff_t(i));
       continue;
     }
+    const StrView here = CurrentScope(ctx).module;
     if (const MemberEntry* abstract = FirstAbstractMember(*entry)) {
       tokens[i].Text = u"@" + abstract->Owner + u"_" + abstract->Name + u"()";
       ReportTranslationError(ctx,
@@ -79,7 +83,11 @@ bool TranslateNewObjectsOnLine(RunContext& ctx, size_t line, BlockTracker& block
                              line, ptrdiff_t(i));
       continue;
     }
-    tokens[i].Text = className + u"_QBLX_NewObject" + arguments;
+    // The name as written; inside its own module without the module.
+    const StrView module = ModulePart(className);
+    const Str written = !module.empty() && SameText(module, here) ? Str(BarePart(className))
+                                                                    : className;
+    tokens[i].Text = written + u"_QBLX_NewObject" + arguments;
   }
   if (changed) JoinTokens(ctx, line);
   return nested;

@@ -1522,6 +1522,109 @@ class Writer {
   bool joinable_ = false;  // the last line written is a statement of a method body
 };
 
+
+// The program's classes moved into a module that exports them: each class
+// stands in DeclareModule with its attributes, abstract methods and a
+// Declare line in the place of every method, and again in the Module with
+// the method bodies alone; the procedures and the main code open the module
+// with UseModule. The meant output stays; the planted mistakes' lines move
+// with their statements.
+void PutClassesInModule(GeneratedProgram& program) {
+  const std::vector<std::string>& lines = program.lines;
+  auto trimmed = [](const std::string& line) {
+    const size_t start = line.find_first_not_of(' ');
+    return start == std::string::npos ? std::string() : line.substr(start);
+  };
+  auto startsWith = [](const std::string& text, const std::string& word) {
+    return text.compare(0, word.size(), word) == 0;
+  };
+  // The visibility word before Method, if any, and the text from Method on.
+  auto methodStart = [&](const std::string& line, std::string& head, std::string& rest) {
+    std::string text = trimmed(line);
+    head.clear();
+    for (const char* word : {"Public ", "Protect ", "Private "})
+      if (startsWith(text, word)) {
+        head = word;
+        text = text.substr(head.size());
+      }
+    if (!startsWith(text, "Method ") && !startsWith(text, "Method.")) return false;
+    rest = text;
+    return true;
+  };
+  std::vector<std::string> declared, implemented, rest;
+  enum Part { kDeclared, kImplemented, kRest };
+  std::vector<std::pair<Part, size_t>> where(lines.size());
+  size_t k = 0;
+  for (; k < lines.size(); ++k) {
+    const std::string& line = lines[k];
+    const bool opens = startsWith(line, "Class ") || startsWith(line, "Singleton Class ");
+    if (!opens) {
+      // The classes come first; the procedures and the main code follow.
+      if (!line.empty() && line[0] != ';') break;
+      where[k] = {kDeclared, declared.size()};
+      declared.push_back(line);
+      continue;
+    }
+    where[k] = {kDeclared, declared.size()};
+    declared.push_back("  " + line);
+    const size_t nameStart = line.find("Class ") + 6;
+    const std::string name = line.substr(nameStart, line.find(' ', nameStart) - nameStart);
+    implemented.push_back("  Class " + name);
+    for (++k; k < lines.size() && lines[k] != "EndClass"; ++k) {
+      std::string head, text;
+      if (!methodStart(lines[k], head, text)) {
+        where[k] = {kDeclared, declared.size()};
+        declared.push_back("  " + lines[k]);
+        continue;
+      }
+      const size_t indent = lines[k].find_first_not_of(' ');
+      // ".i Name(...)": up to the ")" that closes the parameter list.
+      size_t close = text.find('(');
+      for (int depth = 0; close < text.size(); ++close) {
+        if (text[close] == '"') close = text.find('"', close + 1);
+        else if (text[close] == '(') ++depth;
+        else if (text[close] == ')' && --depth == 0) break;
+      }
+      const std::string signature = text.substr(6, close + 1 - 6);
+      declared.push_back("  " + std::string(indent, ' ') + head + "Declare" + signature);
+      where[k] = {kImplemented, implemented.size()};
+      implemented.push_back("  " + lines[k]);
+      for (++k; k < lines.size(); ++k) {
+        where[k] = {kImplemented, implemented.size()};
+        implemented.push_back("  " + lines[k]);
+        if (trimmed(lines[k]) == "EndMethod" || startsWith(trimmed(lines[k]), "EndMethod ")) break;
+      }
+    }
+    if (k < lines.size()) {
+      where[k] = {kDeclared, declared.size()};
+      declared.push_back("  EndClass");
+      implemented.push_back("  EndClass");
+    }
+  }
+  for (; k < lines.size(); ++k) {
+    where[k] = {kRest, rest.size()};
+    rest.push_back(lines[k]);
+  }
+  std::vector<std::string> out{"DeclareModule Lib"};
+  const size_t declaredAt = out.size();
+  out.insert(out.end(), declared.begin(), declared.end());
+  out.push_back("EndDeclareModule");
+  out.push_back("Module Lib");
+  const size_t implementedAt = out.size();
+  out.insert(out.end(), implemented.begin(), implemented.end());
+  out.push_back("EndModule");
+  out.push_back("UseModule Lib");
+  const size_t restAt = out.size();
+  out.insert(out.end(), rest.begin(), rest.end());
+  for (MistakeSite& site : program.sites) {
+    const auto [part, index] = where[site.line];
+    const size_t at = part == kDeclared ? declaredAt : part == kImplemented ? implementedAt : restAt;
+    // A statement of a method body moved with two blanks more in front.
+    if (part != kRest) site.text = "  " + site.text;
+    site.line = at + index;
+  }
+  program.lines = std::move(out);
+}
 }  // namespace
 
 const char* MistakeName(Mistake mistake) {
@@ -1545,6 +1648,7 @@ GeneratedProgram GenerateProgram(uint32_t seed) {
   Generator generator(seed);
   const Model model = generator.Draw();
   Writer(model, seed, program).Write();
+  if (seed % 3 == 0) PutClassesInModule(program);
   program.debug = Machine(model).Run();
   return program;
 }
