@@ -25,27 +25,25 @@ size_t BasicSize(Bt bt) {
 
 Machine::Machine(const Program& p, uint64_t limit) : program(p), maxSteps(limit) {
   blocks_.resize(2);
-  blocks_[1].data.assign(p.globalSize, 0);
+  blocks_[1].data = std::make_unique<uint8_t[]>(0);
   blocks_[1].alive = true;
   strings_.emplace_back();  // number 0: no string
   frames.push_back(kGlobals);
 }
 
+void Machine::Start() {
+  if (program.globalSize > 0xFFFFFFFFu) Fail("Out of memory.");
+  blocks_[1].data = std::make_unique<uint8_t[]>(program.globalSize);
+  blocks_[1].size = uint32_t(program.globalSize);
+}
+
 void Machine::Fail(const std::string& text) const { throw PbError{file, line, text}; }
 
 uint64_t Machine::NewBlock(size_t size) {
-  // A freed block's number is given out again only long after, so that a
-  // pointer kept to it still meets a freed block.
-  if (freedBlocks_.size() > 4096) {
-    const uint32_t index = freedBlocks_.front();
-    freedBlocks_.pop_front();
-    blocks_[index].data.assign(size, 0);
-    blocks_[index].alive = true;
-    return uint64_t(index) << 32;
-  }
-  if (blocks_.size() >= 0x6FFFFFFF) Fail("Out of memory.");
+  if (blocks_.size() >= kMaxBlocks || size > 0xFFFFFFFFu) Fail("Out of memory.");
   Block b;
-  b.data.assign(size, 0);
+  b.data = std::make_unique<uint8_t[]>(size);  // zeroed
+  b.size = uint32_t(size);
   b.alive = true;
   blocks_.push_back(std::move(b));
   return uint64_t(blocks_.size() - 1) << 32;
@@ -58,15 +56,15 @@ void Machine::FreeBlock(uint64_t address) {
       !blocks_[index].alive || blocks_[index].frame)
     Fail("The memory freed is no block of AllocateMemory.");
   blocks_[index].alive = false;
-  std::vector<uint8_t>().swap(blocks_[index].data);
-  freedBlocks_.push_back(uint32_t(index));
+  blocks_[index].data.reset();
+  blocks_[index].size = 0;
 }
 
 size_t Machine::BlockSize(uint64_t address) {
   const uint64_t index = address >> 32;
   if (index < 2 || index >= blocks_.size() || !blocks_[index].alive)
     Fail("Invalid memory access.");
-  return blocks_[index].data.size();
+  return blocks_[index].size;
 }
 
 uint8_t* Machine::At(uint64_t address, size_t size) {
@@ -76,20 +74,26 @@ uint8_t* Machine::At(uint64_t address, size_t size) {
   if (index >= blocks_.size()) Fail("Invalid memory access.");
   Block& b = blocks_[index];
   if (!b.alive) Fail("Invalid memory access: the memory was freed.");
-  if (offset + size > b.data.size()) Fail("Invalid memory access: outside the memory block.");
-  return b.data.data() + offset;
+  if (offset + size > b.size) Fail("Invalid memory access: outside the memory block.");
+  return b.data.get() + offset;
 }
 
 uint64_t Machine::FrameBlock(int level, size_t size) {
   if (frameBlocks_.size() <= size_t(level)) frameBlocks_.resize(size_t(level) + 1, 0);
-  uint32_t& index = frameBlocks_[size_t(level)];
-  if (index == 0) {
-    index = uint32_t(NewBlock(0) >> 32);
+  if (frameBlocks_[size_t(level)] == 0) {
+    const uint32_t index = uint32_t(NewBlock(0) >> 32);
     blocks_[index].frame = true;
+    frameBlocks_[size_t(level)] = index;
   }
-  Block& b = blocks_[index];
-  b.data.assign(size, 0);
-  return uint64_t(index) << 32;
+  Block& b = blocks_[frameBlocks_[size_t(level)]];
+  if (size > 0xFFFFFFFFu) Fail("Out of memory.");
+  if (b.size == size && b.data) {
+    std::memset(b.data.get(), 0, size);
+  } else {
+    b.data = std::make_unique<uint8_t[]>(size);
+    b.size = uint32_t(size);
+  }
+  return uint64_t(frameBlocks_[size_t(level)]) << 32;
 }
 
 int64_t Machine::LoadI(uint64_t a, Bt bt) {

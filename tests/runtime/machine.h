@@ -6,7 +6,7 @@
 
 #include <cstdint>
 #include <cstring>
-#include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -49,9 +49,12 @@ class Machine {
   static constexpr uint64_t kGlobals = uint64_t(1) << 32;
 
   Machine(const Program& program, uint64_t maxSteps);
+  // Lays out the global variables; stops when they do not fit.
+  void Start();
 
   const Program& program;
   std::string out;
+  std::function<void(std::string_view)> onLine;  // each Debug line as it comes
   int file = 0, line = 0;  // the statement running
   uint64_t steps = 0, maxSteps;
   int depth = 0;
@@ -104,13 +107,17 @@ class Machine {
   void CopyValue(uint64_t from, uint64_t to, const Type& t);
 
  private:
+  // A block's number is never given out again: a pointer kept to a freed
+  // block meets the freed block, never a later allocation. A freed block
+  // keeps only this record.
   struct Block {
-    std::vector<uint8_t> data;
+    std::unique_ptr<uint8_t[]> data;
+    uint32_t size = 0;
     bool alive = false;
     bool frame = false;  // a procedure's variables, never freed
   };
+  static constexpr size_t kMaxBlocks = size_t(1) << 25;
   std::vector<Block> blocks_;
-  std::deque<uint32_t> freedBlocks_;
   std::vector<std::string> strings_;
   std::vector<int64_t> freeStrings_;
   std::vector<std::unique_ptr<ListObj>> lists_;

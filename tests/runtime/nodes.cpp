@@ -264,17 +264,17 @@ int64_t CallPtr::I(Machine& m) {
     }
     return Expr::I(m);
   }
-  Invoke(m, Target(m, target), proto->sig, args);
+  Invoke(m, Target(m, target), m.program.protos[size_t(protoId)].sig, args);
   return m.retI;
 }
 double CallPtr::D(Machine& m) {
   if (et != Et::Float) return Expr::D(m);
-  Invoke(m, Target(m, target), proto->sig, args);
+  Invoke(m, Target(m, target), m.program.protos[size_t(protoId)].sig, args);
   return m.retD;
 }
 std::string CallPtr::S(Machine& m) {
   if (et != Et::Str) return Expr::S(m);
-  Invoke(m, Target(m, target), proto->sig, args);
+  Invoke(m, Target(m, target), m.program.protos[size_t(protoId)].sig, args);
   return std::move(m.retS);
 }
 
@@ -491,11 +491,13 @@ Flow ReturnStmt::Run(Machine& m) {
 }
 
 Flow DebugStmt::Run(Machine& m) {
+  const size_t start = m.out.size();
   if (v->et == Et::Str) m.out += v->S(m);
   else if (v->et == Et::Float) m.out += FloatText(v->D(m));
   else m.out += std::to_string(v->I(m));
   m.out += '\n';
   if (m.out.size() > (size_t(64) << 20)) m.Fail("The program's output is too large.");
+  if (m.onLine) m.onLine(std::string_view(m.out).substr(start));
   return Flow::Normal;
 }
 

@@ -58,6 +58,9 @@ const char* CloserOpener(std::string_view low) {
   return found == kIndex.end() ? nullptr : found->second;
 }
 
+// The largest structure or set of variables: its bytes are held for real.
+constexpr size_t kMaxSize = size_t(1) << 30;
+
 class Parser final : public DirectiveHooks {
  public:
   explicit Parser(Program& program) : prog_(program), src_(*this) {
@@ -376,11 +379,13 @@ class Parser final : public DirectiveHooks {
       v->storage = Storage::Frame;
       v->offset = proc_->frameSize;
       proc_->frameSize += size;
+      if (proc_->frameSize > kMaxSize) FailHere("The variables are too large for the test runtime.");
       proc_->locals.push_back(v.get());
     } else {
       v->storage = Storage::Global;
       v->offset = globalSize_;
       globalSize_ += size;
+      if (globalSize_ > kMaxSize) FailHere("The variables are too large for the test runtime.");
     }
     VarInfo* raw = v.get();
     prog_.vars.push_back(std::move(v));
@@ -670,7 +675,7 @@ class Parser final : public DirectiveHooks {
       if (v->kind == Kind::Scalar) {
         if (v->type.proto >= 0) {
           Place* target = Make<VarPlace>(v);
-          return Postfix(ParseProtoCall(target, prog_.protos[size_t(v->type.proto)]), false);
+          return Postfix(ParseProtoCall(target, v->type.proto), false);
         }
         Fail(name, name.text + "() is not a function, array, list, map or macro.");
       }
@@ -739,11 +744,15 @@ class Parser final : public DirectiveHooks {
       if (f.k != Tk::Word) FailHere("A structure field is expected after '\\'.");
       std::string low(f.low);
       if (low[0] == '*') low.erase(0, 1);
-      const StructDef& s = prog_.structs[size_t(e->sid)];
-      const Field* field = nullptr;
-      for (const Field& candidate : s.fields)
-        if (candidate.name == low) field = &candidate;
-      if (!field) Fail(f, "Structure field not found: " + f.text + ".");
+      // A copy: the index below is read while the table of structures is open.
+      Field field;
+      bool found = false;
+      for (const Field& candidate : prog_.structs[size_t(e->sid)].fields)
+        if (candidate.name == low) {
+          field = candidate;
+          found = true;
+        }
+      if (!found) Fail(f, "Structure field not found: " + f.text + ".");
       if (PeekOp(".")) {
         // A field may be written with its type.
         src_.Next();
@@ -751,9 +760,9 @@ class Parser final : public DirectiveHooks {
       }
       const bool basePtr =
           !(e->IsPlace() && static_cast<Place*>(e)->type.bt == Bt::Struct && !static_cast<Place*>(e)->type.ptr);
-      auto* place = Make<FieldPlace>(e, basePtr, *field);
-      if (field->count >= 0) {
-        place->elemSize = SizeOfType(field->type);
+      auto* place = Make<FieldPlace>(e, basePtr, field);
+      if (field.count >= 0) {
+        place->elemSize = SizeOfType(field.type);
         if (PeekOp("[")) {
           src_.Next();
           Expr* i = ParseExpr();
@@ -763,18 +772,18 @@ class Parser final : public DirectiveHooks {
         }
       }
       e = place;
-      if (field->kind != Kind::Scalar) {
+      if (field.kind != Kind::Scalar) {
         if (slotOnly_) return e;
         if (!PeekOp("(")) {
           if (containerWanted_) return e;
           FailHere("'(' is expected after the list, array or map " + f.text + ".");
         }
-        e = Element(place, field->dims, containerWanted_);
+        e = Element(place, field.dims, containerWanted_);
         if (!e->IsPlace() || static_cast<Place*>(e)->kind != Kind::Scalar) return e;
         continue;
       }
-      if (field->type.proto >= 0 && PeekOp("(")) {
-        e = ParseProtoCall(place, prog_.protos[size_t(field->type.proto)]);
+      if (field.type.proto >= 0 && PeekOp("(")) {
+        e = ParseProtoCall(place, field.type.proto);
       }
     }
     return e;
@@ -851,10 +860,12 @@ class Parser final : public DirectiveHooks {
     return Postfix(Make<CallProc>(&p, std::move(args)), false);
   }
 
-  Expr* ParseProtoCall(Expr* target, const ProtoDef& proto) {
-    std::vector<Expr*> args = ParseArgs(proto.sig);
-    auto* call = Make<CallPtr>(target, &proto, std::move(args));
-    return call;
+  // A copy of the signature: the arguments are read while the table of
+  // prototypes may still grow.
+  Expr* ParseProtoCall(Expr* target, int protoId) {
+    const Signature sig = prog_.protos[size_t(protoId)].sig;
+    std::vector<Expr*> args = ParseArgs(sig);
+    return Make<CallPtr>(target, protoId, sig.ret, std::move(args));
   }
 
   Type ParseTypeArg() {
@@ -1576,6 +1587,7 @@ class Parser final : public DirectiveHooks {
       }
       f.offset = s.size;
       s.size += SizeOfType(f.type) * size_t(f.count < 0 ? 1 : f.count);
+      if (s.size > kMaxSize) FailHere("The structure is too large for the test runtime.");
       if (!f.type.ptr && (f.type.bt == Bt::S || (f.type.bt == Bt::Struct && prog_.structs[size_t(f.type.sid)].dynamic)))
         s.dynamic = true;
     }

@@ -34,7 +34,9 @@ RunResult RunFile(const std::string& path, const RunOptions& options) {
     return result;
   }
   Machine machine(program, options.maxSteps);
+  machine.onLine = options.onLine;
   try {
+    machine.Start();
     for (const VarInfo* v : program.globalsToInit)
       machine.InitValue(Machine::kGlobals + v->offset, v->type);
     RunBlock(machine, program.main);

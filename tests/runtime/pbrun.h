@@ -4,12 +4,17 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace qblx::pbrun {
 
 struct RunOptions {
   uint64_t maxSteps = 50'000'000;
+  // Told of each Debug line (with its "\n") as it is printed, so that a
+  // caller can write it out at once: a stop or a crash keeps what came before.
+  std::function<void(std::string_view)> onLine;
 };
 
 struct RunResult {
