@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <unordered_set>
@@ -70,6 +71,9 @@ class SourceFiles {
 
   // The index of the file's tokens; -1 when it cannot be read.
   int Load(const std::string& path) {
+    // Only a file: a device or a folder named as an include is not read.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return -1;
     std::ifstream in(path, std::ios::binary);
     if (!in) return -1;
     std::stringstream buffer;

@@ -1,5 +1,6 @@
 #include "runtime/machine.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "runtime/ast.h"
@@ -32,7 +33,8 @@ Machine::Machine(const Program& p, uint64_t limit) : program(p), maxSteps(limit)
 }
 
 void Machine::Start() {
-  if (program.globalSize > 0xFFFFFFFFu) Fail("Out of memory.");
+  if (program.globalSize > 0xFFFFFFFFu || program.globalSize > maxMemory) Fail("Out of memory.");
+  liveBytes_ = program.globalSize;
   blocks_[1].data = std::make_unique<uint8_t[]>(program.globalSize);
   blocks_[1].size = uint32_t(program.globalSize);
 }
@@ -40,7 +42,9 @@ void Machine::Start() {
 void Machine::Fail(const std::string& text) const { throw PbError{file, line, text}; }
 
 uint64_t Machine::NewBlock(size_t size) {
-  if (blocks_.size() >= kMaxBlocks || size > 0xFFFFFFFFu) Fail("Out of memory.");
+  if (blocks_.size() >= kMaxBlocks || size > 0xFFFFFFFFu || size > maxMemory - std::min(maxMemory, liveBytes_))
+    Fail("Out of memory.");
+  liveBytes_ += size;
   Block b;
   b.data = std::make_unique<uint8_t[]>(size);  // zeroed
   b.size = uint32_t(size);
@@ -56,6 +60,7 @@ void Machine::FreeBlock(uint64_t address) {
       !blocks_[index].alive || blocks_[index].frame)
     Fail("The memory freed is no block of AllocateMemory.");
   blocks_[index].alive = false;
+  liveBytes_ -= blocks_[index].size;
   blocks_[index].data.reset();
   blocks_[index].size = 0;
 }
@@ -90,6 +95,8 @@ uint64_t Machine::FrameBlock(int level, size_t size) {
   if (b.size == size && b.data) {
     std::memset(b.data.get(), 0, size);
   } else {
+    if (size > b.size && size - b.size > maxMemory - std::min(maxMemory, liveBytes_)) Fail("Out of memory.");
+    liveBytes_ = liveBytes_ - b.size + size;
     b.data = std::make_unique<uint8_t[]>(size);
     b.size = uint32_t(size);
   }
@@ -160,6 +167,7 @@ std::string Machine::LoadS(uint64_t a) {
 }
 
 void Machine::StoreS(uint64_t a, std::string v) {
+  if (v.size() > kMaxString) Fail("String too long.");
   int64_t id = LoadI(a, Bt::I);
   if (id < 0 || size_t(id) >= strings_.size()) Fail("Invalid memory access: no string here.");
   if (id == 0) {

@@ -57,6 +57,8 @@ class Machine {
   std::function<void(std::string_view)> onLine;  // each Debug line as it comes
   int file = 0, line = 0;  // the statement running
   uint64_t steps = 0, maxSteps;
+  uint64_t maxMemory = uint64_t(2) << 30;  // bytes of blocks alive at once
+  static constexpr size_t kMaxString = size_t(1) << 27;  // bytes of one string
   int depth = 0;
   int nesting = 0;  // blocks running inside each other
   int breakLevels = 0;
@@ -118,6 +120,7 @@ class Machine {
   };
   static constexpr size_t kMaxBlocks = size_t(1) << 25;
   std::vector<Block> blocks_;
+  uint64_t liveBytes_ = 0;
   std::vector<std::string> strings_;
   std::vector<int64_t> freeStrings_;
   std::vector<std::unique_ptr<ListObj>> lists_;

@@ -106,7 +106,9 @@ double Arith::D(Machine& m) {
 
 std::string Concat::S(Machine& m) {
   std::string x = a->S(m);
-  x += b->S(m);
+  const std::string y = b->S(m);
+  if (x.size() + y.size() > Machine::kMaxString) m.Fail("String too long.");
+  x += y;
   return x;
 }
 
@@ -491,13 +493,14 @@ Flow ReturnStmt::Run(Machine& m) {
 }
 
 Flow DebugStmt::Run(Machine& m) {
-  const size_t start = m.out.size();
-  if (v->et == Et::Str) m.out += v->S(m);
-  else if (v->et == Et::Float) m.out += FloatText(v->D(m));
-  else m.out += std::to_string(v->I(m));
-  m.out += '\n';
-  if (m.out.size() > (size_t(64) << 20)) m.Fail("The program's output is too large.");
-  if (m.onLine) m.onLine(std::string_view(m.out).substr(start));
+  // The value first: a procedure it calls may print lines of its own.
+  std::string text = v->et == Et::Str     ? v->S(m)
+                     : v->et == Et::Float ? FloatText(v->D(m))
+                                          : std::to_string(v->I(m));
+  text += '\n';
+  if (m.out.size() + text.size() > (size_t(64) << 20)) m.Fail("The program's output is too large.");
+  m.out += text;
+  if (m.onLine) m.onLine(text);
   return Flow::Normal;
 }
 

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "language/keyword_tables.h"
 #include "runtime/builtins.h"
 #include "runtime/lexer.h"
 #include "runtime/nodes.h"
@@ -999,6 +1000,7 @@ class Parser final : public DirectiveHooks {
         return;
       }
       if (Keyword(w, out)) return;
+      Unsupported(t);
     }
     ParseSimple(out);
     EndOfStatement();
@@ -1054,6 +1056,19 @@ class Parser final : public DirectiveHooks {
         w == "goto"sv || w == "gosub"sv || w == "datasection"sv || w == "import"sv || w == "threaded"sv)
       FailHere("Not supported by the test runtime: " + src_.Peek().text + ".");
     return false;
+  }
+
+  // A statement that starts with a word of the language the runtime does
+  // not carry out is refused as such, not as a fault of the program.
+  void Unsupported(const Tok& t) {
+    static const std::unordered_set<std::string_view> kNotStatements = {
+        "and", "or", "xor", "not", "to", "step", "as", "align", "extends", "list", "array", "map"};
+    static const std::unordered_set<std::string_view> kStringForms = {
+        "procedure$", "procedurec$", "proceduredll$", "procedurecdll$", "declare$", "declarec$",
+        "declaredll$", "declarecdll$", "prototype$", "prototypec$"};
+    if (kStringForms.count(t.low) ||
+        (!kNotStatements.count(t.low) && IsPureBasicKeyword(StrView(U(t.text)))))
+      Fail(t, "Not supported by the test runtime: " + t.text + ".");
   }
 
   void ParseConstant() {
@@ -1420,11 +1435,24 @@ class Parser final : public DirectiveHooks {
     return *prog_.procs.back();
   }
 
-  static bool SameSignature(const Signature& a, const Signature& b) {
+  // A Declare and its Procedure say the same: the return type, and for each
+  // parameter its kind, its type and its default (given in both with the same
+  // value, or in neither). A pointer parameter is a pointer in both; the
+  // structure it points to may be left out in one of them.
+  bool SameSignature(const Signature& a, const Signature& b) {
     if (a.params.size() != b.params.size() || a.ret != b.ret) return false;
-    for (size_t k = 0; k < a.params.size(); ++k)
-      if (a.params[k].kind != b.params[k].kind || EtOf(a.params[k].type.bt) != EtOf(b.params[k].type.bt))
+    for (size_t k = 0; k < a.params.size(); ++k) {
+      const Param& x = a.params[k];
+      const Param& y = b.params[k];
+      if (x.kind != y.kind || x.type.ptr != y.type.ptr) return false;
+      if (!x.type.ptr && (x.type.bt != y.type.bt || x.type.sid != y.type.sid || x.type.proto != y.type.proto))
         return false;
+      if (!x.defaultValue != !y.defaultValue) return false;
+      if (x.defaultValue) {
+        const ConstValue u = Evaluate(x.defaultValue), v = Evaluate(y.defaultValue);
+        if (u.et != v.et || u.i != v.i || u.d != v.d || u.s != v.s) return false;
+      }
+    }
     return true;
   }
 
@@ -1532,9 +1560,8 @@ class Parser final : public DirectiveHooks {
         src_.Next();
         break;
       }
-      if (IsWord(t, "structureunion") || IsWord(t, "endstructureunion")) {
-        FailHere("StructureUnion is not supported by the test runtime.");
-      }
+      if (IsWord(t, "structureunion") || IsWord(t, "endstructureunion"))
+        Fail(t, "Not supported by the test runtime: " + t.text + ".");
       file_ = t.file;
       line_ = t.line;
       ParseField(s);

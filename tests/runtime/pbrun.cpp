@@ -35,6 +35,7 @@ RunResult RunFile(const std::string& path, const RunOptions& options) {
   }
   Machine machine(program, options.maxSteps);
   machine.onLine = options.onLine;
+  machine.maxMemory = options.maxMemory;
   try {
     machine.Start();
     for (const VarInfo* v : program.globalsToInit)
