@@ -558,6 +558,7 @@ void TokenSource::DefineMacro(const Tok& at) {
   const Tok name = RawNext();
   if (name.k != Tk::Word || name.low[0] == '#' || name.low[0] == '*')
     Fail(at, "A macro name is expected.");
+  if (macros_.count(name.low)) Fail(at, "Macro already declared: " + name.text + ".");
   Macro m;
   if (RawPeek().k == Tk::Op && RawPeek().text == "("sv) {
     RawNext();

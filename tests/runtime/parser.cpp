@@ -1256,6 +1256,7 @@ class Parser final : public DirectiveHooks {
     if (name.k != Tk::Word || name.low[0] == '#') FailHere("A variable is expected after 'For'.");
     Expr* v = ParseVariablePath(name, false);
     if (!v->IsPlace() || v->et == Et::Str) FailHere("'For' needs a numeric variable.");
+    if (v->et == Et::Float) FailHere("'For' works with integers only.");
     s->var = static_cast<Place*>(v);
     Expect("=");
     s->from = Condition();
@@ -1266,11 +1267,17 @@ class Parser final : public DirectiveHooks {
       src_.Next();
       s->step = Condition();
       if (!s->step->IsConst()) FailHere("'Step' needs a constant.");
+      if (s->step->et == Et::Float) FailHere("'For' works with integers only.");
     }
     EndOfStatement();
     LoopBody(s->body, {"next"}, opener);
     Close(opener, "next", "Next");
-    if (!AtEnd()) src_.Next();  // the variable after Next
+    if (!AtEnd()) {
+      // "Next i" names the variable of its own For.
+      const Tok after = src_.Next();
+      if (after.k != Tk::Word || after.low != name.low)
+        Fail(after, "'Next' names another variable than its 'For': " + after.text + ".");
+    }
     out.push_back(s);
     EndOfStatement();
   }
@@ -1415,7 +1422,13 @@ class Parser final : public DirectiveHooks {
     name = ExpectName();
     Expect("(");
     while (!PeekOp(")")) {
-      sig.params.push_back(ParseParam());
+      const Tok at = src_.Peek();
+      Param p = ParseParam();
+      if (!p.defaultValue && !sig.params.empty() && sig.params.back().defaultValue)
+        Fail(at, "Only the last parameters can have a default value.");
+      for (const Param& other : sig.params)
+        if (other.name == p.name) Fail(at, "A parameter is named twice: " + p.name + ".");
+      sig.params.push_back(std::move(p));
       if (PeekOp(",")) src_.Next();
       else if (!PeekOp(")")) FailHere("')' is expected.");
     }
