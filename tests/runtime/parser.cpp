@@ -145,8 +145,8 @@ class Parser final : public DirectiveHooks {
       // "*" not joined by the tokenizer, as after "Array".
       const Tok word = src_.Next();
       t.k = Tk::Word;
-      t.text = "*" + word.text;
-      t.low = "*" + word.low;
+      t.text = src_.Keep("*" + word.text);
+      t.low = src_.Keep("*" + word.low);
     }
     if (t.k != Tk::Word || t.low[0] == '#') FailHere("A name is expected.");
     return t;
@@ -1420,6 +1420,7 @@ class Parser final : public DirectiveHooks {
       sig.ret = ty.bt;
     }
     name = ExpectName();
+    if (name.low[0] == '*') Fail(name, "A name is expected.");
     Expect("(");
     while (!PeekOp(")")) {
       const Tok at = src_.Peek();
@@ -1540,6 +1541,7 @@ class Parser final : public DirectiveHooks {
   void ParseStructure() {
     const Tok opener = src_.Next();
     const Tok name = ExpectName();
+    if (name.low[0] == '*') Fail(name, "A name is expected.");
     if (structs_.count(name.low)) Fail(name, "Structure already declared: " + name.text + ".");
     StructDef s;
     s.name = name.text;

@@ -551,7 +551,7 @@ TEST(PbRunRobustness, GarbageIsRefusedWithoutACrash) {
       "@", "Dim a(", "\"", "CompilerIf", "With\nEndWith", ")))", "#X = #X + 1\n#X = 2",
       "Macro A : A : EndMacro\nA", "IncludeFile \"main.pb\"", "For i = 1 To : Next",
       "Select : EndSelect", "NewList l() : ForEach l : Next", "a(1) = 2",
-      "Structure T : *p.T : x.T : EndStructure"};
+      "Structure T : *p.T : x.T : EndStructure", "Structure   *next.Pair\n  z$[0]\nEndStructure\n"};
   for (const char* text : kGarbage) {
     const std::string path = files.Write("main.pb", text);
     RunOptions options;
