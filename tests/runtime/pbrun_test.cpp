@@ -387,10 +387,11 @@ const ErrorCase kStops[] = {
      "Structure P : x.i : EndStructure\nDebug 1\n*p.P = AllocateMemory(8)\nFreeMemory(*p)\n"
      "*q.P = AllocateMemory(8)\n*q\\x = 5\nDebug *p\\x\n",
      7, "Invalid memory access: the memory was freed."},
-    {"freed_then_many_allocations",
-     "Debug 1\n*first = AllocateMemory(8)\nFreeMemory(*first)\nFor i = 1 To 5000\n  *m = AllocateMemory(8)\n"
-     "  FreeMemory(*m)\nNext\n*n = AllocateMemory(8)\nPokeI(*n, 7)\nDebug PeekI(*first)\n",
-     10, "Invalid memory access: the memory was freed."},
+    {"freed_then_many_frees_then_allocated",
+     "Debug 1\n*first = AllocateMemory(8)\nDim keep(5000)\nFor i = 0 To 5000 : keep(i) = AllocateMemory(8) : Next\n"
+     "FreeMemory(*first)\nFor i = 0 To 5000 : FreeMemory(keep(i)) : Next\n*n = AllocateMemory(8)\nPokeI(*n, 7)\n"
+     "Debug PeekI(*first)\n",
+     9, "Invalid memory access: the memory was freed."},
     {"deleted_list_element_then_added",
      "NewList l.i()\nDebug 1\nAddElement(l()) : l() = 3\n*e.Integer = @l()\nDeleteElement(l())\n"
      "AddElement(l()) : l() = 4\nDebug *e\\i\n",
