@@ -1461,6 +1461,7 @@ class Parser final : public DirectiveHooks {
       if (x.kind != y.kind || x.type.ptr != y.type.ptr) return false;
       if (!x.type.ptr && (x.type.bt != y.type.bt || x.type.sid != y.type.sid || x.type.proto != y.type.proto))
         return false;
+      if (x.type.ptr && x.type.sid >= 0 && y.type.sid >= 0 && x.type.sid != y.type.sid) return false;
       if (!x.defaultValue != !y.defaultValue) return false;
       if (x.defaultValue) {
         const ConstValue u = Evaluate(x.defaultValue), v = Evaluate(y.defaultValue);

@@ -262,6 +262,9 @@ const ErrorCase kRefusals[] = {
      "The procedure doesn't match its Declare: F()."},
     {"declare_after_procedure", "Procedure F(a)\nEndProcedure\nDeclare F(a, b)\n", 3,
      "Declare doesn't match the procedure: F()."},
+    {"declare_pointer_to_another_structure",
+     "Structure Pa : x.i : EndStructure\nStructure Pb : x.i : EndStructure\nDeclare F(*p.Pa)\n"
+     "Procedure F(*p.Pb)\nEndProcedure\n", 4, "The procedure doesn't match its Declare: F()."},
     {"declare_pointer_for_value", "Declare F(*p)\nProcedure F(p)\nEndProcedure\n", 2,
      "The procedure doesn't match its Declare: F()."},
     // A value of the wrong kind.
