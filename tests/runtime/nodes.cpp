@@ -371,18 +371,21 @@ Flow IfStmt::Run(Machine& m) {
 }
 
 Flow SelectStmt::Run(Machine& m) {
-  const bool str = v->et == Et::Str, flt = v->et == Et::Float;
+  // A float is rounded down, and the cases compare integers.
+  const bool str = v->et == Et::Str;
   const std::string s = str ? v->S(m) : std::string();
-  const double d = flt ? v->D(m) : 0;
-  const int64_t i = (!str && !flt) ? v->I(m) : 0;
+  int64_t i = 0;
+  if (v->et == Et::Float) {
+    const double d = std::floor(v->D(m));
+    i = std::isfinite(d) ? int64_t(std::fmax(std::fmin(d, 9.2e18), -9.2e18)) : 0;
+  } else if (!str) {
+    i = v->I(m);
+  }
   for (Case& c : cases) {
     for (auto& [lo, hi] : c.values) {
       bool hit;
       if (str) {
-        hit = hi ? (s >= lo->S(m) && s <= hi->S(m)) : s == lo->S(m);
-      } else if (flt || lo->et == Et::Float || (hi && hi->et == Et::Float)) {
-        const double x = flt ? d : double(i);
-        hit = hi ? (x >= lo->D(m) && x <= hi->D(m)) : x == lo->D(m);
+        hit = s == lo->S(m);
       } else {
         hit = hi ? (i >= lo->I(m) && i <= hi->I(m)) : i == lo->I(m);
       }

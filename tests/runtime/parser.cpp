@@ -979,7 +979,15 @@ class Parser final : public DirectiveHooks {
   void Close(const Tok& opener, const char* end, const char* endName) {
     const Tok& t = src_.Peek();
     if (!IsWord(t, end)) Fail(opener, "'" + opener.text + "' without '" + endName + "'.");
+    Mark(t);
     src_.Next();
+  }
+
+  // A block's own line after its body (ElseIf, Case, Until...): what is
+  // refused on it is refused there.
+  void Mark(const Tok& t) {
+    file_ = t.file;
+    line_ = t.line;
   }
 
   Expr* Condition() {
@@ -1176,12 +1184,14 @@ class Parser final : public DirectiveHooks {
     for (;;) {
       const Tok& t = src_.Peek();
       if (IsWord(t, "elseif")) {
+        Mark(t);
         src_.Next();
         Expr* c = Condition();
         EndOfStatement();
         s->branches.emplace_back(c, Block());
         ParseBlock(s->branches.back().second, {"elseif", "else", "endif"}, &opener);
       } else if (IsWord(t, "else")) {
+        Mark(t);
         src_.Next();
         EndOfStatement();
         ParseBlock(s->otherwise, {"endif"}, &opener);
@@ -1210,6 +1220,7 @@ class Parser final : public DirectiveHooks {
         continue;
       }
       if (IsWord(t, "case")) {
+        Mark(t);
         src_.Next();
         SelectStmt::Case c;
         for (;;) {
@@ -1218,6 +1229,7 @@ class Parser final : public DirectiveHooks {
           if (str) Stringy(lo);
           else Numeric(lo);
           if (PeekWord("to")) {
+            if (str) Fail(src_.Peek(), "'To' in a 'Case' works with numbers only.");
             src_.Next();
             hi = ParseExpr();
             if (str) Stringy(hi);
@@ -1231,6 +1243,7 @@ class Parser final : public DirectiveHooks {
         ParseBlock(c.body, {"case", "default", "endselect"}, &opener);
         s->cases.push_back(std::move(c));
       } else if (IsWord(t, "default")) {
+        Mark(t);
         src_.Next();
         EndOfStatement();
         ParseBlock(s->otherwise, {"case", "default", "endselect"}, &opener);
@@ -1329,6 +1342,7 @@ class Parser final : public DirectiveHooks {
     LoopBody(s->body, {"until", "forever"}, opener);
     const Tok& t = src_.Peek();
     if (IsWord(t, "until")) {
+      Mark(t);
       src_.Next();
       s->until = Condition();
     } else {

@@ -79,8 +79,10 @@ const RunCase kRuns[] = {
      "For v = 0 To 12 Step 4\n  Select v\n    Case 0 : Debug \"zero\"\n    Case 1 To 5, 9 : Debug \"low\"\n"
      "    Default : Debug \"other\"\n  EndSelect\nNext\n"
      "If 1 > 2 : Debug \"no\" : ElseIf 2 > 1 And Not 0 : Debug \"elseif\" : Else : Debug \"else\" : EndIf\n"
-     "Select \"b\" : Case \"a\" : Debug 1 : Case \"b\" : Debug 2 : EndSelect\n",
-     "10,7,4,1,\n1357\n10\n22\nzero\nlow\nother\nother\nelseif\n2\n"},
+     "Select \"b\" : Case \"a\" : Debug 1 : Case \"b\" : Debug 2 : EndSelect\n"
+     "x.d = 2.7 : Select x : Case 3 : Debug \"three\" : Case 2 : Debug \"two\" : EndSelect\n"
+     "Select -0.5 : Case 0 : Debug \"zero\" : Case -1 To -1 : Debug \"minus one\" : EndSelect\n",
+     "10,7,4,1,\n1357\n10\n22\nzero\nlow\nother\nother\nelseif\n2\ntwo\nminus one\n"},
     {"lists_arrays_maps",
      "Structure Item\n  name.s\n  qty.i\nEndStructure\n"
      "NewList items.Item()\n"
@@ -325,6 +327,14 @@ const ErrorCase kRefusals[] = {
     {"parameter_named_twice", "Prototype P(a, b, A)\n", 1, "A parameter is named twice: a."},
     {"macro_declared_twice", "Macro M : 1 : EndMacro\nDebug M\nMacro M : 2 : EndMacro\n", 3,
      "Macro already declared: M."},
+    // A block's later lines are judged on their own line.
+    {"elseif_condition_on_its_line", "If 0\n  x = 1\nElseIf \"a\"\nEndIf\n", 3, "A string can't be used here"},
+    {"case_value_on_its_line", "Select 1\n  Case 1\n    x = 1\n  Case \"a\"\nEndSelect\n", 4,
+     "A string can't be used here"},
+    {"until_on_its_line", "Repeat\n  x + 1\nUntil \"a\"\n", 3, "A string can't be used here"},
+    {"endif_with_garbage", "If 1\n  x = 1\nEndIf 2\n", 3, "Garbage at the end of the line."},
+    {"case_range_of_strings", "Select \"b\"\n  Case \"a\" To \"c\"\nEndSelect\n", 2,
+     "'To' in a 'Case' works with numbers only."},
     {"step_not_constant", "s = 1\nFor i = 1 To 2 Step s : Next\n", 2, "'Step' needs a constant."},
     {"break_too_many_loops", "For i = 1 To 2\n  Break 2\nNext\n", 2, "'Break' leaves more loops than there are."},
     {"shared_outside_procedure", "Shared x\n", 1, "'Shared' outside of a procedure."},
