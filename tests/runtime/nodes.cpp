@@ -412,26 +412,16 @@ bool LeaveLoop(Machine& m, Flow& f) {
 }  // namespace
 
 Flow ForStmt::Run(Machine& m) {
+  // The checker lets only integers into a For: its variable and its Step.
   var->Store(m, *from);
-  const bool flt = var->et == Et::Float;
+  const int64_t s = step ? step->I(m) : 1;
   for (;;) {
     m.Step();
-    const double stepD = step ? step->D(m) : 1;
-    if (flt) {
-      const double x = var->D(m), end = to->D(m);
-      if (stepD >= 0 ? x > end : x < end) break;
-    } else {
-      const int64_t x = var->I(m), end = to->I(m);
-      if (stepD >= 0 ? x > end : x < end) break;
-    }
+    const int64_t x = var->I(m), end = to->I(m);
+    if (s >= 0 ? x > end : x < end) break;
     Flow f = RunBlock(m, body);
     if (LeaveLoop(m, f)) return f;
-    if (flt) {
-      m.StoreD(var->Addr(m), var->type.bt, var->D(m) + stepD);
-    } else {
-      const int64_t s = step ? step->I(m) : 1;
-      m.StoreI(var->Addr(m), var->type.bt, int64_t(uint64_t(var->I(m)) + uint64_t(s)));
-    }
+    m.StoreI(var->Addr(m), var->type.bt, int64_t(uint64_t(var->I(m)) + uint64_t(s)));
   }
   return Flow::Normal;
 }
