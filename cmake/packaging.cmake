@@ -55,6 +55,15 @@ install(FILES ${PROJECT_SOURCE_DIR}/docs/guide.md ${PROJECT_SOURCE_DIR}/docs/dev
         DESTINATION ${QBLX_DOC_DESTINATION}/docs)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples DESTINATION ${QBLX_DOC_DESTINATION}
         PATTERN "*_QBLX.pb" EXCLUDE PATTERN "*_QBLX_INCLUDE.*" EXCLUDE)
+# The syntax and file-type files for Vim and Neovim, where each looks below
+# the prefix: Neovim in share/nvim/site (on its default runtime path for the
+# prefix ~/.local and /usr/local), Vim in share/vim/vimfiles (the system's
+# folder for the prefix /usr).
+if(NOT WIN32)
+  foreach(site share/nvim/site share/vim/vimfiles)
+    install(DIRECTORY ${PROJECT_SOURCE_DIR}/editors/vim/ DESTINATION ${site})
+  endforeach()
+endif()
 find_program(QBLX_PANDOC pandoc NO_CMAKE_FIND_ROOT_PATH)
 install(CODE "execute_process(COMMAND \"${CMAKE_COMMAND}\" \"-DPANDOC=${QBLX_PANDOC}\"
                 \"-DSOURCE_DIR=${PROJECT_SOURCE_DIR}\"

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Takes the guide's two Linux pictures under a virtual X server: the class
-# viewer as the IDE's Ctrl+1 shows it on examples/Zoo.pb, and the window of a
+# Takes the guide's three Linux pictures under a virtual X server: the class
+# viewer as the IDE's Ctrl+1 shows it on examples/Zoo.pb, the window of a
+# message of the viewer (Ctrl+1 behind a misspelt class), and the window of a
 # translation error at the start of a compile. Writes
-# docs/linux-viewer-class-tree.png and docs/linux-error-window.png. Not part
-# of the tests.
+# docs/linux-viewer-class-tree.png, docs/linux-viewer-message.png and
+# docs/linux-error-window.png. Not part of the tests.
 #   screenshots-linux.sh [BUILD_DIR]   (default: build/release)
 set -euo pipefail
 
@@ -82,6 +83,11 @@ shot() {
 copy="$work/PureBasic_TempFile0.pb"
 { cat "$work/project/Zoo.pb"; printf '; IDE Options = PureBasic 6.10 LTS (Linux - x64)\n; CursorColumn = 1\n; EnableXP\n'; } >"$copy"
 shot linux-viewer-class-tree "Quorbelix - Lumenscopia" 600x420 "$bin_viewer" "$copy" 1x1
+
+# Ctrl+1 behind NewObject and a class name that no class has.
+printf 'Class Circle\nEndClass\n*c = NewObject.Cricle\n; IDE Options = PureBasic 6.10 LTS (Linux - x64)\n; EnableXP\n' \
+  >"$copy"
+shot linux-viewer-message "Quorbelix - Lumenscopia" 640x300 "$bin_viewer" "$copy" 3x22
 
 # A compile of a source with a misspelt class name.
 printf 'Class Greeter\n  Public Method Hello()\n  EndMethod\nEndClass\n\nDefine *g.Greeter = NewObject.Greter()\n' \

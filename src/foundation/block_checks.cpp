@@ -140,6 +140,11 @@ constexpr NeedleSet kBlockNeedles = {
 const BlockWord* FindBlockWord(StrView word) {
   for (const BlockWord& entry : kBlockWords)
     if (SameText(entry.word, word)) return &entry;
+  // `Procedure$ Name()` returns a string, as `Procedure.s Name()` does.
+  if (word.size() > 1 && word.back() == u'$') {
+    const BlockWord* base = FindBlockWord(word.substr(0, word.size() - 1));
+    if (base && base->block == Block::Procedure && base->role == Role::Open) return base;
+  }
   return nullptr;
 }
 
@@ -213,7 +218,12 @@ class BlockChecker {
           const int64_t column = int64_t(token.Text.data() - text.data()) + 1;
           Word(token, i, previous, atStart, int64_t(line), column);
         }
-        atStart = IsColon(token) && !IsColon(Neighbour(i, -1)) && !IsColon(Neighbour(i, +1));
+        // A word after "Runtime" stands where a statement starts:
+        // "Runtime Procedure F()", "Runtime Enumeration".
+        const bool runtime = atStart && token.Type == kPbscTypeIdentifier &&
+                             SameText(token.Text, u"Runtime");
+        atStart = runtime ||
+                  (IsColon(token) && !IsColon(Neighbour(i, -1)) && !IsColon(Neighbour(i, +1)));
         previous = &token;
       }
       continued = previous && ((previous->Type == kPbscTypeIdentifier && previous->Text == u"_") ||
@@ -278,7 +288,12 @@ class BlockChecker {
     }
     const BlockWord* word = FindBlockWord(token.Text);
     if (!word) return;
+    if (!CountsInOpenList(*word, NextCode(i))) return;
+    if (!NamesItsBlock(*word, NextCode(i))) return;
     if (IsToolsetBlock(word->block)) {
+      // The translation reads Method and the section words inside a class
+      // only; elsewhere they are names like any other.
+      if (word->role == Role::Open && word->block != Block::Class && !InClass()) return;
       const TokenView next = NextCode(i);
       if (word->role == Role::Open && word->block == Block::Class) {
         const bool singleton = previous && SameText(previous->Text, u"Singleton");
@@ -299,6 +314,50 @@ class BlockChecker {
       return Compiler(*word, here);
     if (word->role == Role::Open) return Open(here);
     if (word->role == Role::Close) return Close(here);
+  }
+
+  bool InClass() const {
+    return std::any_of(stack_.begin(), stack_.end(),
+                       [](const OpenBlock& open) { return open.block == Block::Class; });
+  }
+
+  // Inside a structure, an interface or an import list every line declares
+  // a field, a member or a function, whose name may be a block word
+  // (`Next(a.l)` of an interface, `method.s` of a structure). There a word
+  // counts only as the list's own end, StructureUnion, a compiler directive,
+  // or a block that opens with a name of its own (the list then lacks its
+  // end).
+  bool CountsInOpenList(const BlockWord& word, const TokenView& next) const {
+    if (stack_.empty()) return true;
+    const Block list = stack_.back().block;
+    if (list != Block::Structure && list != Block::StructureUnion && list != Block::Interface &&
+        list != Block::Import)
+      return true;
+    if (word.block == Block::CompilerIf || word.block == Block::CompilerSelect) return true;
+    if (word.role == Role::Close)
+      return word.block == list || (list == Block::StructureUnion && word.block == Block::Structure);
+    if (word.block == Block::StructureUnion) return list == Block::Structure;
+    return word.role == Role::Open && next.Type == kPbscTypeIdentifier;
+  }
+
+  // The blocks that open with a name (`Module Geo`, `Structure Point`,
+  // `Procedure.s Name`): without one the word is a variable's or a field's
+  // name (`module.MODULEENTRY32`).
+  static bool NamesItsBlock(const BlockWord& word, const TokenView& next) {
+    if (word.role != Role::Open) return true;
+    switch (word.block) {
+      case Block::Module:
+      case Block::DeclareModule:
+      case Block::Structure:
+      case Block::Interface:
+      case Block::Macro:
+        return next.Type == kPbscTypeIdentifier;
+      case Block::Procedure:
+        return next.Type == kPbscTypeIdentifier ||
+               (next.Type == kPbscTypeOther && next.Text == u".");
+      default:
+        return true;
+    }
   }
 
   // A word of a macro's body: its name first, then the blocks it opens and

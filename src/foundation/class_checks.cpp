@@ -150,10 +150,12 @@ class Checker {
   void ArgumentCount(const MemberUse& use) {
     if (!use.member || !use.call || use.arguments < 0) return;
     const MemberEntry& member = *use.member;
-    if (!IsMethodLike(member.Kind)) return;
+    const bool prototype = member.Kind == MemberKind::Prototype;
+    if (!IsMethodLike(member.Kind) && !prototype) return;
     const ParameterCount count = Parameters(member);
     if (use.arguments >= count.required && use.arguments <= count.all) return;
-    Add(use, u"Method " + Quoted(member.Name) + u" of class " + Quoted(member.Owner) +
+    Add(use, (prototype ? u"Prototype " : u"Method ") + Quoted(member.Name) + u" of class " +
+                 Quoted(member.Owner) +
                  u" takes " + Expected(count) + u", not " + NumberText(use.arguments));
   }
 

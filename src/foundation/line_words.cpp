@@ -12,7 +12,8 @@ constexpr NeedleSet kLineWords{
     "class",      "method",    "with",     "this",    "\\",
     "procedure",  "(",         "parent",   "include", "newobject",
     "freeobject", "prototype", "abstract", "private", "protect",
-    "public",     "=",         "*",        "."};
+    "public",     "=",         "*",        ".",
+    "structure",  "shared"};
 static_assert(kLineWords.All() < (1u << 28), "the words fit the bits of SourceLine");
 static_assert(kLineWords.FindsAllInOnePass(), "a line is read once for all the words");
 

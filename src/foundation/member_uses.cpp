@@ -31,47 +31,6 @@ bool Passes(const ObjectVariable& variable, const MemberWalkState& state, StrVie
   return variable.Depth > place.fileDepth && (variable.IsGlobal || outsideBodies);
 }
 
-// Counts the arguments of a call from its "(" on, token by token.
-class ArgumentCounter {
- public:
-  enum class State { Open, Closed, Broken };
-
-  State Feed(StrView text, int64_t type) {
-    const bool other = type == kPbscTypeOther;
-    if (type == kPbscTypeComment || (other && text == u":")) return state_ = State::Broken;
-    if (other && text == u"(") {
-      if (depth_++ == 0) return state_;
-    } else if (other && text == u")") {
-      if (--depth_ == 0) {
-        arguments_ = any_ ? arguments_ + 1 : 0;
-        return state_ = State::Closed;
-      }
-    } else if (depth_ == 1 && other && text == u",") {
-      ++arguments_;
-      any_ = true;
-      trailingComma_ = true;
-      return state_;
-    }
-    if (!TrimBlanksView(text).empty()) {
-      trailingComma_ = other && text == u",";
-      if (depth_ >= 1) any_ = true;
-    }
-    return state_;
-  }
-
-  // Whether the tokens fed so far end in a "," at the call's own level, so
-  // that the statement goes on on the next line.
-  bool EndsInComma() const { return state_ == State::Open && trailingComma_; }
-  int64_t Arguments() const { return state_ == State::Closed ? arguments_ : -1; }
-
- private:
-  State state_ = State::Open;
-  int depth_ = 0;
-  bool any_ = false;
-  bool trailingComma_ = false;
-  int64_t arguments_ = 0;
-};
-
 // A member name as a use may write it: a word of letters, digits and "_",
 // with a "$" at the end at most.
 bool IsMemberNameToken(const Token& token) {
@@ -136,13 +95,15 @@ class UseFinder {
   }
 
  private:
-  // "*name.Type" at token `at`, where Type is no class: the name is noted.
+  // "*name.Type" at token `at`, where Type is no class or structure of the
+  // model: the name is noted.
   void TypedPointer(size_t at) {
     const ptrdiff_t dot = tokens_.FindNonBlank(ptrdiff_t(at), +1, kPbscTypeAny, 1);
     if (dot < 0 || !IsOther(tokens_[size_t(dot)], u".")) return;
     const ptrdiff_t type = tokens_.FindNonBlank(dot, +1, kPbscTypeAny, 1);
     if (type < 0 || tokens_[size_t(type)].Type != kPbscTypeIdentifier) return;
-    if (!FindClass(ctx_, tokens_[size_t(type)].Text))
+    const StrView typeName = tokens_[size_t(type)].Text;
+    if (!FindClass(ctx_, typeName) && !FindStructure(ctx_, typeName))
       otherTyped_.insert(Lower(tokens_[size_t(at)].Text));
   }
 
@@ -286,27 +247,63 @@ std::vector<StrView> ExpressionParts(StrView expression) {
   return parts;
 }
 
+size_t ExpressionStart(const TokenList& tokens, size_t at) {
+  int depth = 0;
+  size_t first = at;
+  for (size_t j = at; j-- > 0;) {
+    const Token& t = tokens[j];
+    if (TrimBlanksView(t.Text).empty()) continue;
+    if (depth > 0) {
+      if (IsOther(t, u")")) ++depth;
+      if (IsOther(t, u"(")) --depth;
+      first = j;
+      continue;
+    }
+    if (IsOther(t, u")")) {
+      depth = 1;
+      first = j;
+      continue;
+    }
+    if (IsOther(t, u"\\") || IsOther(t, u".")) {
+      first = j;
+      continue;
+    }
+    if (t.Type != kPbscTypeIdentifier) break;
+    first = j;
+    // A part's name follows a backslash, a type's name a "." (*c.Circle).
+    const ptrdiff_t before = tokens.FindNonBlank(ptrdiff_t(j), -1, kPbscTypeAny, 1);
+    if (before < 0 ||
+        !(IsOther(tokens[size_t(before)], u"\\") || IsOther(tokens[size_t(before)], u".")))
+      break;
+  }
+  return first;
+}
+
 Str ObjectExpression(const TokenList& tokens, size_t at, const MemberWalkState& state) {
   Str expression;
+  if (!state.WithMode()) {
+    for (size_t i = ExpressionStart(tokens, at); i < at; ++i)
+      expression += TrimBlanksView(tokens[i].Text);
+    return expression;
+  }
   int depth = 0;
-  const bool withMode = state.WithMode();
   for (size_t i = at; i-- > 0;) {
     const Token& t = tokens[i];
     // Inside a With block an operator or an unclosed "(" at depth 0 ends
     // the expression: in Str(\A()) the call stands alone inside the
-    // brackets of Str.
-    if (withMode && (IsWord(t, u"Debug") ||
-                     (t.Type == kPbscTypeOther && depth == 0 && t.Text != u")" &&
-                      t.Text != u"\\")))
+    // brackets of Str. A pointer word or This at depth 0 starts an
+    // expression of its own, which does not belong to the With object.
+    if (IsWord(t, u"Debug") ||
+        (t.Type == kPbscTypeOther && depth == 0 && t.Text != u")" && t.Text != u"\\"))
       break;
     expression.insert(0, TrimBlanks(t.Text));
     if (IsOther(t, u")")) ++depth;
     if (IsOther(t, u"(")) --depth;
-    if (!withMode && depth == 0 && t.Type == kPbscTypeIdentifier &&
+    if (depth == 0 && t.Type == kPbscTypeIdentifier &&
         (StartsWithChar(t.Text, u'*') || SameText(t.Text, u"This")))
       break;
   }
-  if (!state.onWithLine) expression.insert(0, state.withExpression);
+  if (expression.empty() || expression[0] == u'\\') expression.insert(0, state.withExpression);
   return expression;
 }
 
@@ -369,18 +366,30 @@ ExpressionClass ResolveObjectExpression(const RunContext& ctx, const MemberWalkS
                                         StrView expression, const ExpressionPlace& place,
                                         PartLookup lookup) {
   ExpressionClass result;
-  if (!StartsWithChar(expression, u'*') && !StartsWithNoCase(expression, u"This")) return result;
-  result.objectExpression = true;
+  // A name without "*" is an object expression only as a variable typed
+  // with a structure, which a program without structures has none of.
+  const bool pointer = StartsWithChar(expression, u'*') || StartsWithNoCase(expression, u"This");
+  if (!pointer && ctx.Structures.empty()) return result;
   const std::vector<StrView> parts = ExpressionParts(expression);
   Str klass = RootClass(ctx, state, ExpressionPartName(parts[0]), place);
+  if (!pointer && klass.empty()) return result;
+  result.objectExpression = true;
   bool success = true;
   for (size_t k = 1; k < parts.size(); ++k) {
     const StrView part = ExpressionPartName(parts[k]);
+    const ClassEntry* entry = FindClass(ctx, klass);
+    if (!entry && FindStructure(ctx, klass)) {
+      // A field of a structure: its type, or no class when there is none.
+      const StructureField* field = FindStructureField(ctx, klass, part);
+      klass = field ? field->TypeName : Str();
+      success = field != nullptr;
+      if (!field) break;
+      continue;
+    }
     const MemberEntry* member = nullptr;
     if (lookup == PartLookup::Completion) {
       member = CompletionMember(ctx, klass, part, ExpressionPartName(parts[k - 1]));
     } else {
-      const ClassEntry* entry = FindClass(ctx, klass);
       member = entry ? MemberNamed(*entry, part) : nullptr;
       if (!member) {
         klass.clear();
@@ -391,6 +400,7 @@ ExpressionClass ResolveObjectExpression(const RunContext& ctx, const MemberWalkS
     success = member != nullptr;
     if (member) klass = TypeClassWord(member->TypeText);
   }
+  if (!FindClass(ctx, klass) && FindStructure(ctx, klass)) klass.clear();
   result.resolved = success;
   result.className = std::move(klass);
   return result;

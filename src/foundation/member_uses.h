@@ -50,9 +50,17 @@ Str TypeClassWord(StrView typeText);
 // The parts of an expression between its backslashes.
 std::vector<StrView> ExpressionParts(StrView expression);
 
+// The first token of the expression that ends before token `at` outside a
+// With block: walked backwards over its parts, each a name with its
+// brackets ("slots()", "boxes(\"k\")", "*arr(i)") and a type after "."
+// ("*c.Circle"), to the name that no backslash stands before (the root: "*p", "This", "s"). Token `at` itself
+// when nothing before it belongs to an expression.
+size_t ExpressionStart(const TokenList& tokens, size_t at);
+
 // The expression that ends before token `at` (a backslash or the cursor's
-// token), walked backwards, with the With expression in front when the
-// state is in a With block and not on the With line itself.
+// token), walked backwards. In a With block (and not on the With line
+// itself) one that starts with a backslash, or is empty, takes the With
+// expression in front.
 Str ObjectExpression(const TokenList& tokens, size_t at, const MemberWalkState& state);
 
 // Where an expression stands: line and token index in the file's lines and
@@ -63,9 +71,9 @@ struct ExpressionPlace {
   int64_t fileDepth = 1;
 };
 
-// The class of root `root` (a pointer variable or This) at `place`: the
-// current class for This, else the last object variable that is visible
-// there; "" when none is.
+// The class of root `root` (a variable or This) at `place`: the current
+// class for This, else the class or structure of the last variable of that
+// name that is visible there; "" when none is.
 Str RootClass(const RunContext& ctx, const MemberWalkState& state, StrView root,
               const ExpressionPlace& place);
 
@@ -83,19 +91,65 @@ const MemberEntry* MemberNamed(const ClassEntry& entry, StrView name);
 enum class PartLookup { Completion, AnyVisibility };
 
 struct ExpressionClass {
-  bool objectExpression = false;  // starts with "*" or "This"
+  // Starts with "*" or "This", or with a variable typed with a structure.
+  bool objectExpression = false;
   bool resolved = false;          // every part after the root was found
   Str className;                  // the class the last part leads to
 };
 
-// The class an object expression stands for: its root's class, then for
-// each further part the type of the member it names. With
+// The class an object expression stands for: its root's class or
+// structure, then for each further part the type of the member or field it
+// names (a field not found leaves no class; the class is "" when the
+// expression ends at a structure). With
 // PartLookup::Completion a part is found as CompletionMember finds it and a
 // part not found leaves the class as it was; with AnyVisibility it is found
 // by MemberNamed and a part not found leaves no class.
 ExpressionClass ResolveObjectExpression(const RunContext& ctx, const MemberWalkState& state,
                                         StrView expression, const ExpressionPlace& place,
                                         PartLookup lookup);
+
+// Counts the arguments of a call from its "(" on, token by token: commas
+// outside nested parentheses plus one, 0 for "()". A comment or a ":" before
+// the closing ")" breaks the count.
+class ArgumentCounter {
+ public:
+  enum class State { Open, Closed, Broken };
+
+  State Feed(StrView text, int64_t type) {
+    const bool other = type == kPbscTypeOther;
+    if (type == kPbscTypeComment || (other && text == u":")) return state_ = State::Broken;
+    if (other && text == u"(") {
+      if (depth_++ == 0) return state_;
+    } else if (other && text == u")") {
+      if (--depth_ == 0) {
+        arguments_ = any_ ? arguments_ + 1 : 0;
+        return state_ = State::Closed;
+      }
+    } else if (depth_ == 1 && other && text == u",") {
+      ++arguments_;
+      any_ = true;
+      trailingComma_ = true;
+      return state_;
+    }
+    if (!TrimBlanksView(text).empty()) {
+      trailingComma_ = other && text == u",";
+      if (depth_ >= 1) any_ = true;
+    }
+    return state_;
+  }
+
+  // Whether the tokens fed so far end in a "," at the call's own level, so
+  // that the statement goes on on the next line.
+  bool EndsInComma() const { return state_ == State::Open && trailingComma_; }
+  int64_t Arguments() const { return state_ == State::Closed ? arguments_ : -1; }
+
+ private:
+  State state_ = State::Open;
+  int depth_ = 0;
+  bool any_ = false;
+  bool trailingComma_ = false;
+  int64_t arguments_ = 0;
+};
 
 // --- member uses ----------------------------------------------------------------
 

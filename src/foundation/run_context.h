@@ -27,6 +27,7 @@ inline constexpr char16_t kViewerTitle[] = u"Quorbelix - Lumenscopia";
 struct SourceModel {
   std::vector<ClassEntry> ClassEntries;
   std::vector<ObjectVariable> ObjectVariables;
+  std::vector<StructureEntry> Structures;
   std::vector<ConstantEntry> SourceConstants;
   std::vector<Str> IncludeFiles;  // full paths of the include files met
 

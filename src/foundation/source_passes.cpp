@@ -20,8 +20,6 @@ bool IsMarker(const Token& token) {
   return token.Type == kPbscTypeIdentifier && token.Text == u"_"sv;
 }
 
-bool ClassExists(const RunContext& ctx, StrView name) { return FindClass(ctx, name) != nullptr; }
-
 // After the current token: the word of a following "." and word, or "".
 Str DottedTypeAfterCurrent(const TokenList& tokens) {
   if (tokens.NextTokenType(1) == kPbscTypeOther && tokens.NextTokenText(kPbscTypeAny, 1) == u"."sv &&
@@ -43,6 +41,8 @@ bool IsDeclaringWord(StrView word) {
       return SameText(word, u"Global");
     case u's':
       return SameText(word, u"Shared") || SameText(word, u"Static");
+    case u't':
+      return SameText(word, u"Threaded");
     default:
       return false;
   }
@@ -60,14 +60,19 @@ constexpr uint32_t kCandidateTexts = line_word::kEquals | line_word::kStar |
                                      line_word::kInclude | line_word::kProcedure;
 
 // The texts CollectObjectVariables looks for: the words that move its state
-// (Class, EndClass, Procedure, EndProcedure, Method, EndMethod), and a
-// pointer word ("*") with a type, which always takes a "." (*p.Shape, or
-// Define.Shape before the pointer).
-bool MayDeclareObjectVariable(const SourceLine& line) {
-  constexpr uint32_t kStateWords = line_word::kClass | line_word::kProcedure | line_word::kMethod;
+// (Class, EndClass, Procedure, EndProcedure, Method, EndMethod, Structure,
+// EndStructure), Shared, and a typed name, which always takes a "."
+// (*p.Shape, or Define.Shape before the pointer). A name without "*" is typed
+// only with a structure, which the model must hold first.
+bool MayDeclareObjectVariable(const SourceLine& line, bool structuresKnown) {
+  constexpr uint32_t kStateWords = line_word::kClass | line_word::kProcedure |
+                                   line_word::kMethod | line_word::kStructure |
+                                   line_word::kShared;
   constexpr uint32_t kTypedPointerTexts = line_word::kStar | line_word::kDot;
   const uint32_t found = FindLineWords(line, kStateWords | kTypedPointerTexts);
-  return (found & kStateWords) != 0 || (found & kTypedPointerTexts) == kTypedPointerTexts;
+  if ((found & kStateWords) != 0 || (found & kTypedPointerTexts) == kTypedPointerTexts)
+    return true;
+  return structuresKnown && (found & line_word::kDot) != 0;
 }
 
 // A constant is declared by a comment starting with kDeclaration or defined
@@ -101,6 +106,9 @@ bool MayHoldMarker(StrView text) {
 void MarkPlainLines(RunContext& ctx) {
   BlockTracker blocks;
   TokenList& tokens = ctx.LineTokens;
+  // Once the program has a structure, a typed name ("s.Slot") and a
+  // backslash may reach an object through it.
+  bool structures = !ctx.Structures.empty();
   for (size_t lineIndex = 0; lineIndex < ctx.SourceLines.size(); ++lineIndex) {
     SourceLine& line = ctx.SourceLines[lineIndex];
     // A line with a block word is a candidate; the blocks stay open across
@@ -123,9 +131,13 @@ void MarkPlainLines(RunContext& ctx) {
         }
       }
     }
+    if (!structures && HasLineWords(line, line_word::kStructure)) structures = true;
+    const uint32_t texts = structures ? kCandidateTexts | line_word::kStructure |
+                                            line_word::kShared | line_word::kDot |
+                                            line_word::kBackslash
+                                      : kCandidateTexts | line_word::kShared;
     // The other texts matter only where no block is open.
-    if (!candidate && !blocks.inClass && !blocks.withActive &&
-        !HasLineWords(line, kCandidateTexts))
+    if (!candidate && !blocks.inClass && !blocks.withActive && !HasLineWords(line, texts))
       line.Kind = LineKind::Plain;
   }
 }
@@ -280,50 +292,164 @@ void JoinContinuationLinesOfMarkedLines(RunContext& ctx) {
   MarkPlainLines(ctx);
 }
 
-void CollectObjectVariables(RunContext& ctx, int64_t depth) {
-  BlockTracker blocks;
-  Str declaredType;
-  TokenList& tokens = ctx.LineTokens;
-  for (size_t lineIndex = 0; lineIndex < ctx.SourceLines.size(); ++lineIndex) {
-    const SourceLine& line = ctx.SourceLines[lineIndex];
-    if (line.Kind == LineKind::Plain) continue;
-    if (ctx.skipIrrelevantLines && !MayDeclareObjectVariable(line)) continue;
-    Str keyword;
-    if (!TokenizeSourceLine(ctx, lineIndex)) continue;
-    blocks.StartLine();
-    for (size_t i = 0; i < tokens.size(); ++i) {
-      tokens.current = ptrdiff_t(i);
-      const Token& token = tokens[i];
-      if (token.Type == kPbscTypeOther) {
-        if (token.Text == u":"sv) keyword.clear();  // a new statement
+namespace {
+
+// The word of a Structure statement at token `at`: the keyword starts a
+// statement.
+bool StartsStatement(const TokenList& tokens, size_t at) {
+  const ptrdiff_t before = tokens.FindNonBlank(ptrdiff_t(at), -1, kPbscTypeAny, 1);
+  return before < 0 || IsOther(tokens[size_t(before)], u":");
+}
+
+// The type of the main code's variable `name` that a Shared statement makes
+// visible: the last record of that name outside procedures; "" when none.
+Str SharedType(const RunContext& ctx, StrView name) {
+  for (size_t k = ctx.ObjectVariables.size(); k-- > 0;) {
+    const ObjectVariable& variable = ctx.ObjectVariables[k];
+    if (!variable.InRoutine && SameText(variable.VarName, name)) return variable.ClassName;
+  }
+  return Str();
+}
+
+class ObjectVariableCollector {
+ public:
+  ObjectVariableCollector(RunContext& ctx, int64_t depth)
+      : ctx_(ctx), tokens_(ctx.LineTokens), depth_(depth) {}
+
+  void Run() {
+    for (size_t lineIndex = 0; lineIndex < ctx_.SourceLines.size(); ++lineIndex) {
+      const SourceLine& line = ctx_.SourceLines[lineIndex];
+      if (line.Kind == LineKind::Plain) continue;
+      if (ctx_.skipIrrelevantLines &&
+          !MayDeclareObjectVariable(line, !ctx_.Structures.empty()))
         continue;
-      }
-      if (token.Type != kPbscTypeIdentifier) continue;
-      if (blocks.Update(tokens, i, lineIndex) != BlockWord::kNone) continue;
-      const Str& currentClass = blocks.currentClass;
-      const bool inRoutine = blocks.inBody;
-      if (IsDeclaringWord(token.Text)) {
-        keyword = token.Text;
-        declaredType = DottedTypeAfterCurrent(tokens);  // Define.Point ...
-      } else if (token.Text.starts_with(u'*') && !SameText(token.Text, u"*This") &&
-                 (currentClass.empty() || inRoutine)) {
-        // Pointer names in a class body outside methods are attributes.
-        Str type = DottedTypeAfterCurrent(tokens);  // *shape.Circle
-        if (type.empty() && !keyword.empty()) type = declaredType;
-        if (type.empty() || !ClassExists(ctx, type)) continue;
-        ObjectVariable variable;
-        variable.VarName = token.Text;
-        variable.ClassName = std::move(type);
-        variable.LineIndex = int64_t(lineIndex);
-        variable.TokenIndex = int64_t(i);
-        variable.InRoutine = inRoutine;
-        variable.EnclosingClass = currentClass;
-        variable.IsGlobal = SameText(keyword, u"Global"sv);  // keywords in any letter case
-        variable.Depth = depth;
-        ctx.ObjectVariables.push_back(std::move(variable));
+      if (!TokenizeSourceLine(ctx_, lineIndex)) continue;
+      keyword_.clear();
+      blocks_.StartLine();
+      const bool structureWords = structure_ || HasLineWords(line, line_word::kStructure);
+      for (size_t i = 0; i < tokens_.size(); ++i) {
+        tokens_.current = ptrdiff_t(i);
+        const Token& token = tokens_[i];
+        if (token.Type == kPbscTypeOther) {
+          if (token.Text == u":"sv) keyword_.clear();  // a new statement
+          continue;
+        }
+        if (token.Type != kPbscTypeIdentifier) continue;
+        if (blocks_.Update(tokens_, i, lineIndex) != BlockWord::kNone) continue;
+        if (structureWords && StructureWord(i)) continue;
+        if (structure_) {
+          Field(i);
+        } else if (IsDeclaringWord(token.Text)) {
+          keyword_ = token.Text;
+          declaredType_ = DottedTypeAfterCurrent(tokens_);  // Define.Point ...
+        } else if (blocks_.currentClass.empty() || blocks_.inBody) {
+          // Names in a class body outside methods are attributes.
+          Variable(lineIndex, i);
+        }
       }
     }
   }
+
+ private:
+  // Structure and EndStructure; true when token `at` was one of them.
+  bool StructureWord(size_t at) {
+    const Token& token = tokens_[at];
+    if (SameText(token.Text, u"EndStructure")) {
+      structure_ = false;
+      return true;
+    }
+    if (!SameText(token.Text, u"Structure") || !StartsStatement(tokens_, at)) return false;
+    const ptrdiff_t name = tokens_.FindNonBlank(ptrdiff_t(at), +1, kPbscTypeAny, 1);
+    if (name < 0 || tokens_[size_t(name)].Type != kPbscTypeIdentifier) return true;
+    StructureEntry entry;
+    entry.Name = tokens_[size_t(name)].Text;
+    const ptrdiff_t extends = tokens_.FindNonBlank(name, +1, kPbscTypeAny, 1);
+    const ptrdiff_t parent = tokens_.FindNonBlank(name, +1, kPbscTypeAny, 2);
+    if (extends >= 0 && parent >= 0 && SameText(tokens_[size_t(extends)].Text, u"Extends"))
+      entry.Parent = tokens_[size_t(parent)].Text;
+    ctx_.Structures.push_back(std::move(entry));
+    structure_ = true;
+    return true;
+  }
+
+  // A field written "name.Type" or "*name.Type" (also behind Array, List
+  // or Map) in the structure being read.
+  void Field(size_t at) {
+    const Str type = DottedTypeAfterCurrent(tokens_);
+    if (type.empty()) return;
+    StrView name = tokens_[at].Text;
+    if (name.starts_with(u'*')) name.remove_prefix(1);
+    ctx_.Structures.back().Fields.push_back(StructureField{Str(name), type});
+  }
+
+  // The name at token `at` outside structures: recorded when its type is a
+  // class (pointers only) or a structure.
+  void Variable(size_t lineIndex, size_t at) {
+    const Token& token = tokens_[at];
+    const bool pointer = token.Text.starts_with(u'*');
+    // Only a structure types a name without "*".
+    if (pointer ? SameText(token.Text, u"*This") : ctx_.Structures.empty()) return;
+    Str type = DottedTypeAfterCurrent(tokens_);  // *shape.Circle, slots.Slot()
+    if (pointer && type.empty() && !keyword_.empty()) type = declaredType_;
+    if (type.empty() && SameText(keyword_, u"Shared")) type = SharedType(ctx_, token.Text);
+    if (type.empty()) return;
+    const bool isClass = FindClass(ctx_, type) != nullptr;
+    if (!(pointer && isClass) && !FindStructure(ctx_, type)) return;
+    if (!pointer) {
+      // A field or member behind "\", or a structure name after "." or "@".
+      const ptrdiff_t before = tokens_.FindNonBlank(ptrdiff_t(at), -1, kPbscTypeAny, 1);
+      if (before >= 0 && tokens_[size_t(before)].Type == kPbscTypeOther &&
+          tokens_[size_t(before)].Text != u":"sv && tokens_[size_t(before)].Text != u","sv &&
+          tokens_[size_t(before)].Text != u"("sv)
+        return;
+    }
+    ObjectVariable variable;
+    variable.VarName = token.Text;
+    variable.ClassName = std::move(type);
+    variable.LineIndex = int64_t(lineIndex);
+    variable.TokenIndex = int64_t(at);
+    variable.InRoutine = blocks_.inBody;
+    variable.EnclosingClass = blocks_.currentClass;
+    // Global and Threaded variables are seen inside procedures; keywords in
+    // any letter case.
+    variable.IsGlobal = SameText(keyword_, u"Global"sv) || SameText(keyword_, u"Threaded"sv);
+    variable.Depth = depth_;
+    ctx_.ObjectVariables.push_back(std::move(variable));
+  }
+
+  RunContext& ctx_;
+  TokenList& tokens_;
+  int64_t depth_;
+  BlockTracker blocks_;
+  Str keyword_;
+  Str declaredType_;
+  bool structure_ = false;  // inside Structure ... EndStructure
+};
+
+}  // namespace
+
+void CollectObjectVariables(RunContext& ctx, int64_t depth) {
+  ObjectVariableCollector(ctx, depth).Run();
+}
+
+const StructureEntry* FindStructure(const RunContext& ctx, StrView name) {
+  if (name.empty()) return nullptr;
+  for (const StructureEntry& entry : ctx.Structures)
+    if (SameText(entry.Name, name)) return &entry;
+  return nullptr;
+}
+
+const StructureField* FindStructureField(const RunContext& ctx, StrView structure,
+                                         StrView name) {
+  const StructureEntry* entry = FindStructure(ctx, structure);
+  // A chain of Extends that loops ends after as many steps as there are
+  // structures.
+  for (size_t steps = 0; entry && steps <= ctx.Structures.size(); ++steps) {
+    for (const StructureField& field : entry->Fields)
+      if (SameText(field.Name, name)) return &field;
+    entry = FindStructure(ctx, entry->Parent);
+  }
+  return nullptr;
 }
 
 }  // namespace qblx

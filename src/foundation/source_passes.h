@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "foundation/line_store.h"
 #include "text/text.h"
@@ -17,15 +18,34 @@ struct ConstantEntry {
   Str Value;
 };
 
+// A variable whose type the expressions behind a backslash follow: a
+// pointer typed with a class ("*shape.Circle"), or a variable, pointer,
+// list, map or array typed with a structure of the program ("s.Slot",
+// "*p.Slot", "NewList slots.Slot()", "Dim arr.Slot(3)").
 struct ObjectVariable {
-  Str VarName;          // with its "*", as written
-  Str ClassName;        // as written in the declaration
+  Str VarName;          // as written, with a pointer's "*"
+  Str ClassName;        // the class or structure as written in the declaration
   int64_t LineIndex = 0;
   int64_t TokenIndex = 0;
   bool InRoutine = false;
   Str EnclosingClass;
   bool IsGlobal = false;
   int64_t Depth = 0;
+};
+
+// One field of a structure of the program, with the class or structure
+// its type names ("*obj.Box" gives obj and Box, "items.Slot[4]" items and
+// Slot; "count.i" gives count and i).
+struct StructureField {
+  Str Name;
+  Str TypeName;
+};
+
+// A Structure ... EndStructure block of the program.
+struct StructureEntry {
+  Str Name;
+  Str Parent;  // the structure it extends, "" when none
+  std::vector<StructureField> Fields;
 };
 
 // Sets Kind = LineKind::Plain on lines that hold nothing for the toolset.
@@ -48,7 +68,17 @@ struct WrittenPlace {
 };
 WrittenPlace WrittenPlaceOf(RunContext& ctx, const SourceLineList& written, int64_t line,
                             int64_t column);
-// Appends the pointer variables declared with a class type.
+// Appends the structures the file declares to ctx.Structures, and the
+// variables typed with a class or structure to ctx.ObjectVariables: every
+// "*name.Class" and "*name.Structure", and "name.Structure" (arrays, lists
+// and maps too) where it declares a variable. Shared gives a variable
+// without a type the type of the main code's variable of that name.
 void CollectObjectVariables(RunContext& ctx, int64_t depth);
+
+// The structure named `name` (ignoring case), or nullptr.
+const StructureEntry* FindStructure(const RunContext& ctx, StrView name);
+// The field named `name` (ignoring case) of structure `structure` or of a
+// structure it extends, or nullptr.
+const StructureField* FindStructureField(const RunContext& ctx, StrView structure, StrView name);
 
 }  // namespace qblx

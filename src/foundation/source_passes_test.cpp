@@ -155,6 +155,52 @@ TEST(SourcePasses, CollectObjectVariablesRecordsClassTypedPointers) {
                  }));
 }
 
+// The structures with their fields' types, and the names typed with them:
+// variables, pointers, lists, maps, arrays and parameters, but no field or
+// member behind a backslash. Shared takes the main code's type; Threaded
+// is seen everywhere, as Global is.
+TEST(SourcePasses, CollectObjectVariablesRecordsStructuresAndTheirVariables) {
+  TestRun run;
+  run.ctx.ClassEntries.push_back(Named(u"Box"));
+  run.SetLines({
+      "Structure Slot",                               // 0
+      "  *obj.Box : name.s",                          // 1
+      "EndStructure",                                 // 2
+      "Structure Room Extends Slot : inner.Slot",     // 3
+      "  List all.Slot() : Array *rows.Box(2)",       // 4
+      "EndStructure",                                 // 5
+      "Define s.Slot, *ps.Slot, n.i",                 // 6
+      "NewList slots.Slot() : NewMap m.Room()",       // 7
+      "x = s\\obj.Slot + SizeOf(Slot)",             // 8 behind "\\": none
+      "Define *main.Box : Threaded *t.Box",           // 9
+      "Procedure P(List items.Slot(), *b.Box)",       // 10
+      "  Shared *main, slots(), *none",               // 11
+      "EndProcedure",                                 // 12
+  });
+  CollectObjectVariables(run.ctx, 1);
+  std::vector<std::string> structures;
+  for (const StructureEntry& entry : run.ctx.Structures) {
+    std::string text = ToUtf8(entry.Name) + "<" + ToUtf8(entry.Parent) + ">";
+    for (const StructureField& field : entry.Fields)
+      text += " " + ToUtf8(field.Name) + ":" + ToUtf8(field.TypeName);
+    structures.push_back(text);
+  }
+  EXPECT_EQ(structures, (std::vector<std::string>{"Slot<> obj:Box name:s",
+                                                  "Room<Slot> inner:Slot all:Slot rows:Box"}));
+  std::vector<std::string> got;
+  for (const ObjectVariable& v : run.ctx.ObjectVariables)
+    got.push_back(ToUtf8(v.VarName) + ":" + ToUtf8(v.ClassName) + "@" +
+                  std::to_string(v.LineIndex) + (v.InRoutine ? " routine" : "") +
+                  (v.IsGlobal ? " global" : ""));
+  EXPECT_EQ(got, (std::vector<std::string>{
+                     "s:Slot@6", "*ps:Slot@6", "slots:Slot@7", "m:Room@7", "*main:Box@9",
+                     "*t:Box@9 global", "items:Slot@10 routine", "*b:Box@10 routine",
+                     "*main:Box@11 routine", "slots:Slot@11 routine"}));
+  const StructureField* field = FindStructureField(run.ctx, u"room", u"OBJ");
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(ToUtf8(field->TypeName), "Box");
+}
+
 TEST(SourcePasses, OddTokenSequencesNeitherCrashNorLoseLines) {
   // Only the continuation marker "_" changes text: the first marker of a line
   // takes the next line's code, which leaves an empty line behind.

@@ -66,11 +66,21 @@ class Walk {
     return true;
   }
 
+  // The lines were marked when no structure was known; the include files
+  // brought some, which may make more lines matter (source_passes.h).
+  void MarkAgainForStructures(bool knownAtRead) {
+    if (knownAtRead || ctx_.Structures.empty()) return;
+    for (SourceLine& line : ctx_.SourceLines) line.Kind = LineKind::Code;
+    MarkPlainLines(ctx_);
+  }
+
   void Translation(const WalkedFile& file, const std::vector<PendingInclude>& pending) {
+    const bool structuresKnown = !ctx_.Structures.empty();
     if (pending.empty() || !Includes(file, pending)) {
       // Nothing was written since the file was read, so the lines read, and
       // marked already, are still its own.
       JoinContinuationLinesOfMarkedLines(ctx_);
+      MarkAgainForStructures(structuresKnown);
     } else {
       ReadInto(ctx_, file.path, observer_);
       JoinContinuationLines(ctx_);
@@ -82,11 +92,13 @@ class Walk {
   void Model(const WalkedFile& file, const std::vector<PendingInclude>& pending) {
     // The passes so far only marked lines: the text stays as read while the
     // include files are walked, so the file need not be read again.
+    const bool structuresKnown = !ctx_.Structures.empty();
     SourceLineList lines = std::move(ctx_.SourceLines);
     Includes(file, pending);
     ctx_.SourceLines = std::move(lines);
     ctx_.sourceFile = Str(file.path);
     JoinContinuationLinesOfMarkedLines(ctx_);
+    MarkAgainForStructures(structuresKnown);
     if (options_.procedures) CollectProcedures(ctx_, file.level, *options_.procedures);
     ParseClasses(ctx_, ClassParseOptions{.viewer = true, .lineRef = file.lineRef});
     CollectObjectVariables(ctx_, file.level);

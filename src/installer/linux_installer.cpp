@@ -126,17 +126,31 @@ bool Update(Platform& platform, StrView prefs, StrView programFolder, bool unins
   if (!groups.before) return InstallerError(platform, u"Error! Couldn't open file: \"" + groups.path + u"\"");
 
   tools.after = tools.before;
+  Str shortcutOwner;  // a tool of the user's already on the viewer's key
   if (tools.before || !uninstall) {
     PrefsFile menu = tools.before ? PrefsFile::FromBytes(platform, tools.path, *tools.before, PrefsForm::Kept)
                                   : NewLinuxToolMenu(platform, tools.path);
-    const bool removed = EditLinuxToolMenu(menu, programs, uninstall);
+    const bool removed = EditLinuxToolMenu(menu, programs, uninstall, &shortcutOwner);
     // A file the installation created goes again with the last of its tools.
     if (uninstall && removed && IsNewLinuxToolMenu(menu)) tools.after.reset();
     else if (removed || !uninstall) tools.after = menu.Serialize();
   }
   PrefsFile language = PrefsFile::FromBytes(platform, groups.path, *groups.before, PrefsForm::Kept);
   groups.after = EditLanguageGroupsInPlace(language, uninstall) ? language.Serialize() : groups.before;
-  return WriteAll(platform, {tools, groups});
+  // The viewer keeps its check boxes beside the IDE's files; uninstalling
+  // takes that file out too.
+  FileChange viewerSettings{Str(prefs) + u"Quorbelix Lumenscopia.ini", {}, {},
+                            u"Error! Couldn't delete file: \""};
+  if (uninstall && !ReadIfThere(platform, viewerSettings.path, viewerSettings.before)) return false;
+  if (!WriteAll(platform, {tools, groups, viewerSettings})) return false;
+  if (!shortcutOwner.empty()) {
+    InstallerBox(platform,
+                 u"Warning! The tool \"" + shortcutOwner +
+                     u"\" already has Ctrl+1, so \"Quorbelix Lumenscopia\" was added without a "
+                     u"shortcut. Give it a key in the IDE: Tools > Configure Tools.",
+                 BoxIcon::Warning);
+  }
+  return true;
 }
 
 }  // namespace
@@ -157,9 +171,12 @@ int RunLinuxInstaller(Platform& platform, const std::vector<Str>& args, StrView 
     const Str& arg = args[i];
     if (arg == u"--install" || arg == u"--uninstall") {
       const bool wanted = arg == u"--uninstall";
-      if (uninstall && *uninstall != wanted) return UsageError(err, u"unknown argument: " + arg, kUsage);
+      if (uninstall && *uninstall != wanted)
+        return UsageError(err, u"--install and --uninstall exclude each other; give one of them.", kUsage);
       uninstall = wanted;
-    } else if (arg == u"--prefs" && i + 1 < args.size() && !args[i + 1].empty()) {
+    } else if (arg == u"--prefs") {
+      if (i + 1 >= args.size() || args[i + 1].empty() || args[i + 1].starts_with(u"--"))
+        return UsageError(err, u"--prefs needs the preference folder: --prefs DIR", kUsage);
       prefs = WithSlash(args[++i]);
     } else {
       return UsageError(err, u"unknown argument: " + arg, kUsage);

@@ -203,6 +203,74 @@ TEST(LinuxInstaller, UninstallAfterInstallGivesBothFilesBackAsTheyWere) {
   }
 }
 
+// Groups the installation creates carry their count keys where the IDE
+// writes them; uninstalling takes each group out whole again.
+TEST(LinuxInstaller, NewGroupsGetTheirCountKeys) {
+  LinuxWorld world;
+  const std::string bare = std::string(kBom) + kIdeHead;
+  world.Write("purebasic.prefs", bare);
+  ASSERT_EQ(world.Run({u"--install"}).code, 0);
+  const std::string prefs = world.Read("purebasic.prefs");
+  for (const char* part : {"[CustomKeywords]\nCount = 21\nW1 = Singleton\n", "W21 = _\n[Folding]\nStart_1 = Class\n",
+                           "Start_5 = Method\nStartWords = 5\nEnd_1 = EndClass\n", "End_5 = EndMethod\nEndWords = 5\n",
+                           "[Indentation]\nNbKeywords = 10\nKeyword_0 = Class\nBefore_0 = 0\nAfter_0 = 1\n"})
+    EXPECT_NE(prefs.find(part), std::string::npos) << part;
+  ASSERT_EQ(world.Run({u"--install"}).code, 0);
+  EXPECT_EQ(world.Read("purebasic.prefs"), prefs);
+  ASSERT_EQ(world.Run({u"--uninstall"}).code, 0);
+  EXPECT_EQ(world.Read("purebasic.prefs"), bare);
+
+  // Groups of the user's without words of a kind: the words go beside the
+  // count key, not after the group's last key.
+  const std::string counted = std::string(kBom) +
+                              "[Folding]\nEnableFolding = 1\nStartWords = 0\nEndWords = 0\nFoldComments = 1\n"
+                              "[Indentation]\nNbKeywords = 0\nIndentMode = 2\n";
+  world.Write("purebasic.prefs", counted);
+  ASSERT_EQ(world.Run({u"--install"}).code, 0);
+  const std::string edited = world.Read("purebasic.prefs");
+  for (const char* part : {"EnableFolding = 1\nStart_1 = Class\n", "Start_5 = Method\nStartWords = 5\nEnd_1 = EndClass\n",
+                           "End_5 = EndMethod\nEndWords = 5\nFoldComments = 1\n",
+                           "[Indentation]\nNbKeywords = 10\nKeyword_0 = Class\n", "After_9 = 0\nIndentMode = 2\n"})
+    EXPECT_NE(edited.find(part), std::string::npos) << part;
+  ASSERT_EQ(world.Run({u"--uninstall"}).code, 0);
+  EXPECT_EQ(world.Read("purebasic.prefs"), counted);
+}
+
+// A tool of the user's on Ctrl+1 keeps its key: the viewer comes without
+// one, and a warning says how to give it one.
+TEST(LinuxInstaller, AUsersToolOnCtrl1KeepsTheKey) {
+  LinuxWorld world;
+  const std::string tools =
+      kBom + ToolsHead(2) + kUserTool +
+      IdeTool(1, {"/usr/bin/snip", "\"%FILE\"", "Snippets", "131121", "0", "1", "0", "0"});
+  world.Write("tools.prefs", tools);
+  const LinuxWorld::Outcome run = world.Run({u"--install"});
+  EXPECT_EQ(run.code, 0);
+  EXPECT_EQ(run.out, "Quorbelix Installer: Install Complete!\n");
+  EXPECT_EQ(run.err,
+            "Quorbelix Installer: Warning! The tool \"Snippets\" already has Ctrl+1, so \"Quorbelix "
+            "Lumenscopia\" was added without a shortcut. Give it a key in the IDE: Tools > Configure Tools.\n");
+  const std::string installed = world.Read("tools.prefs");
+  std::string viewer = ToolsetTools(2, ToUtf8(world.bin));
+  viewer.replace(viewer.find("Shortcut = 131121"), 17, "Shortcut = 0");
+  EXPECT_EQ(installed, kBom + ToolsHead(7) + kUserTool +
+                           IdeTool(1, {"/usr/bin/snip", "\"%FILE\"", "Snippets", "131121", "0", "1", "0", "0"}) +
+                           viewer);
+  ASSERT_EQ(world.Run({u"--uninstall"}).code, 0);
+  EXPECT_EQ(world.Read("tools.prefs"), tools);
+}
+
+TEST(LinuxInstaller, UninstallTakesOutTheViewersSettings) {
+  LinuxWorld world;
+  ASSERT_EQ(world.Run({u"--install"}).code, 0);
+  world.Write("Quorbelix Lumenscopia.ini", "\xEF\xBB\xBF\r\nTreeGadget_State = 0\r\n");
+  ASSERT_EQ(world.Run({u"--install"}).code, 0);
+  EXPECT_TRUE(world.Has("Quorbelix Lumenscopia.ini"));  // installing keeps it
+  ASSERT_EQ(world.Run({u"--uninstall"}).code, 0);
+  EXPECT_FALSE(world.Has("Quorbelix Lumenscopia.ini"));
+  EXPECT_EQ(world.Read("tools.prefs"), kIdeTools);
+}
+
 TEST(LinuxInstaller, ReplacesWhatThePreviousVersionWrote) {
   // The previous version wrote the files anew with CR LF, four tools, and
   // the groups of the words at the end of the preference file.
@@ -281,6 +349,32 @@ TEST(LinuxInstaller, RefusesFilesThatMayNotBeWrittenAndLeavesNothingHalfWritten)
       EXPECT_EQ(world.Read("tools.prefs"), tools);
     }
     EXPECT_EQ(PrefsFolder(world), before);
+  }
+
+  // Another user's file or folder: no permission, whoever runs the tests.
+  const struct {
+    const char* what;
+    const char* denied;  // the end of the path that may not be written
+    std::string message;
+  } denied[] = {
+      {"another user's purebasic.prefs", "purebasic.prefs",
+       "change \"PREFS" "purebasic.prefs\": you have no permission to write it. Nothing was changed."},
+      {"another user's folder", ".purebasic/",
+       "change \"PREFS" "tools.prefs\": you have no permission to write into its folder \"PREFS\". "
+       "Nothing was changed."},
+  };
+  for (const auto& c : denied) {
+    SCOPED_TRACE(c.what);
+    LinuxWorld world;
+    const std::string end = c.denied;
+    world.platform.denyWrite = [end](StrView path) { return ToUtf8(path).ends_with(end); };
+    const LinuxWorld::Outcome run = world.Run({u"--install"});
+    std::string message = c.message;
+    for (size_t at; (at = message.find("PREFS")) != std::string::npos;) message.replace(at, 5, ToUtf8(world.prefs));
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.err, "Quorbelix Installer: Error! Couldn't " + message + "\n");
+    EXPECT_EQ(world.Read("purebasic.prefs"), IdePrefs(false));
+    EXPECT_EQ(world.Read("tools.prefs"), kIdeTools);
   }
 
   // An installation already there: the uninstallation is refused the same way.
@@ -378,9 +472,11 @@ TEST(LinuxInstaller, CommandLine) {
       {{u"--version"}, 0, version.c_str(), ""},
       {{}, 2, "", "Quorbelix Installer: --install or --uninstall is required.\nUsage: "},
       {{u"--prefs", u"/tmp/"}, 2, "", "Quorbelix Installer: --install or --uninstall is required.\nUsage: "},
-      {{u"--install", u"--uninstall"}, 2, "", "Quorbelix Installer: unknown argument: --uninstall\nUsage: "},
-      {{u"--install", u"--prefs"}, 2, "", "Quorbelix Installer: unknown argument: --prefs\nUsage: "},
-      {{u"--install", u"--prefs", u""}, 2, "", "Quorbelix Installer: unknown argument: --prefs\nUsage: "},
+      {{u"--install", u"--uninstall"}, 2, "",
+       "Quorbelix Installer: --install and --uninstall exclude each other; give one of them.\nUsage: "},
+      {{u"--install", u"--prefs"}, 2, "", "Quorbelix Installer: --prefs needs the preference folder: --prefs DIR\nUsage: "},
+      {{u"--install", u"--prefs", u""}, 2, "", "Quorbelix Installer: --prefs needs the preference folder: --prefs DIR\nUsage: "},
+      {{u"--prefs", u"--install"}, 2, "", "Quorbelix Installer: --prefs needs the preference folder: --prefs DIR\nUsage: "},
       {{u"/install"}, 2, "", "Quorbelix Installer: unknown argument: /install\nUsage: "},
       {{u"--install", u"--help"}, 2, "", "Quorbelix Installer: unknown argument: --help\nUsage: "},
   };

@@ -36,16 +36,23 @@ size_t FirstHeader(const PrefsFile& file, StrView group) {
   return kNone;
 }
 
+// Where a count key stands among the keys it counts, as the IDE writes
+// them: `Count` and `NbKeywords` before the words, `StartWords` and
+// `EndWords` after them.
+enum class CountPlace { kBefore, kAfter };
+
 // Where keys of one kind are added: after the last key of that kind, else
-// after the count key, else after the group's last key, else right below
-// its header; kNone when the file has no such group.
-size_t AddingPlace(const PrefsFile& file, StrView group, const KeyTest& kind, StrView countKey) {
+// beside the count key (after `Count`, before `StartWords`), else after the
+// group's last key, else right below its header; kNone when the file has
+// no such group.
+size_t AddingPlace(const PrefsFile& file, StrView group, const KeyTest& kind, StrView countKey,
+                   CountPlace place) {
   const std::vector<size_t> keys = GroupKeys(file, group);
   const std::vector<PrefsItem>& items = file.Items();
   for (auto it = keys.rbegin(); it != keys.rend(); ++it)
     if (kind(items[*it])) return *it + 1;
   for (size_t i : keys)
-    if (SameName(items[i].name, countKey)) return i + 1;
+    if (SameName(items[i].name, countKey)) return place == CountPlace::kBefore ? i + 1 : i;
   if (!keys.empty()) return keys.back() + 1;
   const size_t header = FirstHeader(file, group);
   return header == kNone ? kNone : header + 1;
@@ -56,9 +63,9 @@ struct NewKey {
   Str value;
 };
 
-void AddKeys(PrefsFile& file, StrView group, const KeyTest& kind, StrView countKey,
+void AddKeys(PrefsFile& file, StrView group, const KeyTest& kind, StrView countKey, CountPlace place,
              const std::vector<NewKey>& keys) {
-  size_t at = AddingPlace(file, group, kind, countKey);
+  size_t at = AddingPlace(file, group, kind, countKey, place);
   if (at == kNone) {
     at = file.Items().size();
     file.Insert(at++, PrefsItem{PrefsItemKind::Group, Str(group), {}});
@@ -87,13 +94,50 @@ void Number(PrefsFile& file, size_t i, size_t prefixLength, int64_t n) {
   if (StrView(name).substr(prefixLength) != number) file.Rename(i, name.substr(0, prefixLength) + number);
 }
 
-// Sets the first key of that name; a missing count key is not created.
-void SetCount(PrefsFile& file, StrView group, StrView countKey, int64_t count) {
-  for (size_t i : GroupKeys(file, group)) {
+// Sets the first key of that name. A missing count key is created only in a
+// group the installation creates (`create`), beside the keys of `kind`; in
+// a group of the user's its absence is theirs to keep.
+void SetCount(PrefsFile& file, StrView group, StrView countKey, int64_t count, bool create,
+              const KeyTest& kind, CountPlace place) {
+  const std::vector<size_t> keys = GroupKeys(file, group);
+  for (size_t i : keys) {
     if (!SameName(file.Items()[i].name, countKey)) continue;
     file.SetValue(i, NumberText(count));
     return;
   }
+  if (!create || keys.empty()) return;
+  size_t at = kNone;
+  for (size_t i : keys) {
+    if (!kind(file.Items()[i])) continue;
+    if (place == CountPlace::kBefore) {
+      at = i;
+      break;
+    }
+    at = i + 1;
+  }
+  if (at == kNone) at = keys.back() + 1;
+  file.Insert(at, PrefsItem{PrefsItemKind::Key, Str(countKey), NumberText(count)});
+}
+
+bool IsCountKey(const PrefsItem& item) {
+  for (StrView count : {u"Count", u"StartWords", u"EndWords", u"NbKeywords"})
+    if (SameName(item.name, count)) return true;
+  return false;
+}
+
+// After an uninstallation: a group left with nothing but count keys of 0
+// and no line of the user's was the installation's own, and goes.
+void RemoveEmptiedGroup(PrefsFile& file, StrView group) {
+  const size_t header = FirstHeader(file, group);
+  if (header == kNone) return;
+  const std::vector<PrefsItem>& items = file.Items();
+  size_t end = header + 1;
+  for (; end < items.size() && items[end].kind != PrefsItemKind::Group; ++end) {
+    const PrefsItem& item = items[end];
+    if (item.kind != PrefsItemKind::Key || !IsCountKey(item) || TrimBlanksView(item.value) != u"0")
+      return;
+  }
+  if (end > header + 1) file.Erase(header, end);
 }
 
 bool IsBlockWord(const PrefsItem& item) { return IsToolsetWord(item.value, kBlockKeywords); }
@@ -105,16 +149,18 @@ void EditCustomKeywords(PrefsFile& file, bool uninstall) {
   for (size_t i : GroupKeys(file, kGroup))
     if (isWord(file.Items()[i]) && IsToolsetWord(file.Items()[i].value, kToolsetKeywords)) ours.push_back(i);
   if (uninstall && ours.empty()) return;
+  const bool newGroup = !uninstall && FirstHeader(file, kGroup) == kNone;
   RemoveKeys(file, ours);
   if (!uninstall) {
     std::vector<NewKey> keys;
     for (std::u16string_view word : kToolsetKeywords) keys.push_back(NewKey{u"Wx", Str(word)});
-    AddKeys(file, kGroup, isWord, u"Count", keys);
+    AddKeys(file, kGroup, isWord, u"Count", CountPlace::kBefore, keys);
   }
   int64_t n = 0;
   for (size_t i : GroupKeys(file, kGroup))
     if (isWord(file.Items()[i])) Number(file, i, 1, ++n);
-  SetCount(file, kGroup, u"Count", n);
+  SetCount(file, kGroup, u"Count", n, newGroup, isWord, CountPlace::kBefore);
+  if (uninstall) RemoveEmptiedGroup(file, kGroup);
 }
 
 void EditFolding(PrefsFile& file, bool uninstall) {
@@ -127,6 +173,7 @@ void EditFolding(PrefsFile& file, bool uninstall) {
     if ((isStart(item) || isEnd(item)) && IsBlockWord(item)) ours.push_back(i);
   }
   if (uninstall && ours.empty()) return;
+  const bool newGroup = !uninstall && FirstHeader(file, kGroup) == kNone;
   RemoveKeys(file, ours);
   if (!uninstall) {
     std::vector<NewKey> starts, ends;
@@ -134,16 +181,17 @@ void EditFolding(PrefsFile& file, bool uninstall) {
       starts.push_back(NewKey{u"Start_x", Str(kBlockKeywords[i])});
       ends.push_back(NewKey{u"End_x", Str(kBlockKeywords[i + 1])});
     }
-    AddKeys(file, kGroup, isStart, u"StartWords", starts);
-    AddKeys(file, kGroup, isEnd, u"EndWords", ends);
+    AddKeys(file, kGroup, isStart, u"StartWords", CountPlace::kAfter, starts);
+    AddKeys(file, kGroup, isEnd, u"EndWords", CountPlace::kAfter, ends);
   }
   int64_t starts = 0, ends = 0;
   for (size_t i : GroupKeys(file, kGroup)) {
     if (isStart(file.Items()[i])) Number(file, i, 6, ++starts);
     else if (isEnd(file.Items()[i])) Number(file, i, 4, ++ends);
   }
-  SetCount(file, kGroup, u"StartWords", starts);
-  SetCount(file, kGroup, u"EndWords", ends);
+  SetCount(file, kGroup, u"StartWords", starts, newGroup, isStart, CountPlace::kAfter);
+  SetCount(file, kGroup, u"EndWords", ends, newGroup, isEnd, CountPlace::kAfter);
+  if (uninstall) RemoveEmptiedGroup(file, kGroup);
 }
 
 void EditIndentation(PrefsFile& file, bool uninstall) {
@@ -166,6 +214,7 @@ void EditIndentation(PrefsFile& file, bool uninstall) {
     }
   }
   if (uninstall && ours.empty()) return;
+  const bool newGroup = !uninstall && FirstHeader(file, kGroup) == kNone;
   RemoveKeys(file, ours);
   if (!uninstall) {
     std::vector<NewKey> added;
@@ -176,7 +225,7 @@ void EditIndentation(PrefsFile& file, bool uninstall) {
       added.push_back(NewKey{u"After_x", opens ? u"1" : u"0"});
     }
     const KeyTest isTriple = [&](const PrefsItem& item) { return isKeyword(item) || isBefore(item) || isAfter(item); };
-    AddKeys(file, kGroup, isTriple, u"NbKeywords", added);
+    AddKeys(file, kGroup, isTriple, u"NbKeywords", CountPlace::kBefore, added);
   }
   int64_t n = -1;
   for (size_t i : GroupKeys(file, kGroup)) {
@@ -185,7 +234,8 @@ void EditIndentation(PrefsFile& file, bool uninstall) {
     else if (isBefore(item)) Number(file, i, 7, n);
     else if (isAfter(item)) Number(file, i, 6, n);
   }
-  SetCount(file, kGroup, u"NbKeywords", n + 1);
+  SetCount(file, kGroup, u"NbKeywords", n + 1, newGroup, isKeyword, CountPlace::kBefore);
+  if (uninstall) RemoveEmptiedGroup(file, kGroup);
 }
 
 }  // namespace

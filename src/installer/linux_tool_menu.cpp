@@ -14,12 +14,14 @@ using Items = std::vector<PrefsItem>;
 // The class viewer's tool on Linux: on Ctrl+1 the IDE saves the source to a
 // temporary copy, waits for the viewer and loads the copy back over the
 // source, with the cursor where the viewer left it.
-std::array<ToolKey, 13> ViewerKeys(StrView viewer) {
+constexpr StrView kCtrl1 = u"131121";
+
+std::array<ToolKey, 13> ViewerKeys(StrView viewer, StrView shortcut) {
   return {{{u"Command", viewer},
            {u"Arguments", u"\"%TEMPFILE\" %CURSOR"},
            {u"WorkingDir", u""},
            {u"MenuItemName", u"Quorbelix Lumenscopia"},
-           {u"Shortcut", u"131121"},
+           {u"Shortcut", shortcut},
            {u"ConfigLine", u""},
            {u"Trigger", u"0"},
            {u"Flags", u"1"},
@@ -63,6 +65,25 @@ bool IsToolsetGroup(const Items& items, size_t header) {
   return false;
 }
 
+// The menu name of a tool left in `items` that is switched on and has
+// Ctrl+1 (an unnamed one by its group's name); empty when there is none.
+Str ToolOnCtrl1(const Items& items) {
+  for (size_t header = 0; header < items.size(); ++header) {
+    if (items[header].kind != PrefsItemKind::Group || !StartsWithName(items[header].name, u"Tool_")) continue;
+    Str name = items[header].name;
+    bool onKey = false, off = false;
+    for (size_t i = header + 1; i < items.size() && items[i].kind != PrefsItemKind::Group; ++i) {
+      if (items[i].kind != PrefsItemKind::Key) continue;
+      if (SameName(items[i].name, u"Shortcut")) onKey = TrimBlanksView(items[i].value) == kCtrl1;
+      if (SameName(items[i].name, u"Deactivate")) off = TrimBlanksView(items[i].value) == u"1";
+      if (SameName(items[i].name, u"MenuItemName") && !TrimBlanksView(items[i].value).empty())
+        name = Str(TrimBlanksView(items[i].value));
+    }
+    if (onKey && !off) return name;
+  }
+  return Str();
+}
+
 void AddTool(PrefsFile& file, const auto& keys) {
   file.Insert(file.Items().size(), PrefsItem{PrefsItemKind::Comment, {}, {}});
   file.Insert(file.Items().size(), PrefsItem{PrefsItemKind::Comment, {}, {}});
@@ -83,7 +104,8 @@ bool IsNewLinuxToolMenu(const PrefsFile& file) {
   return file.Serialize() == "\xEF\xBB\xBF[ToolsInfo]\nToolCount = 0\n";
 }
 
-bool EditLinuxToolMenu(PrefsFile& file, const LinuxToolPrograms& programs, bool uninstall) {
+bool EditLinuxToolMenu(PrefsFile& file, const LinuxToolPrograms& programs, bool uninstall,
+                       Str* shortcutOwner) {
   bool removed = false;
   for (size_t i = file.Items().size(); i-- > 0;) {
     if (file.Items()[i].kind != PrefsItemKind::Group || !IsToolsetGroup(file.Items(), i)) continue;
@@ -96,7 +118,10 @@ bool EditLinuxToolMenu(PrefsFile& file, const LinuxToolPrograms& programs, bool 
     for (const ToolsetTool& tool : ToolsetTools())
       if (tool.program == ToolProgram::Preprocessor)
         AddTool(file, ToolKeys(tool, ToolEditor::PureBasic, programs.preprocessor));
-    AddTool(file, ViewerKeys(programs.viewer));
+    // A user's tool keeps its key; the viewer then waits for one of its own.
+    const Str owner = ToolOnCtrl1(file.Items());
+    if (shortcutOwner) *shortcutOwner = owner;
+    AddTool(file, ViewerKeys(programs.viewer, owner.empty() ? kCtrl1 : StrView(u"0")));
   }
 
   // Tool groups keep the letters of their name; only a number that changes

@@ -28,6 +28,10 @@ bool IsNewLinuxToolMenu(const PrefsFile& file);
 // two empty comments the IDE writes above a tool group) and, unless
 // `uninstall`, adds the five tools at the end; then numbers the tool groups
 // from 0 and sets ToolCount. True when a tool of the toolset was taken out.
-bool EditLinuxToolMenu(PrefsFile& file, const LinuxToolPrograms& programs, bool uninstall);
+// Where a tool of the user's already has Ctrl+1, the viewer's tool is added
+// without a shortcut and `shortcutOwner` (when given) gets that tool's menu
+// name.
+bool EditLinuxToolMenu(PrefsFile& file, const LinuxToolPrograms& programs, bool uninstall,
+                       Str* shortcutOwner = nullptr);
 
 }  // namespace qblx

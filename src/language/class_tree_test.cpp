@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "language/class_tree.h"
+#include "language/row_choice.h"
 #include "language/viewer_model.h"
 #include "support/fake_platform.h"
 #include "support/test_util.h"
@@ -163,6 +164,29 @@ TEST(WalkSource, IncludesModelledFirstAndOnceWithTheTopSourcesIncludeLine) {
   EXPECT_EQ(model.ctx.ObjectVariables[0].Depth, 3);
   EXPECT_EQ(model.ctx.SourceLines.size(), 4u);  // the top source is what stays
   EXPECT_TRUE(platform.boxes.empty());
+}
+
+// A right click on a member of a class from an include file can only take
+// the editor to the include line: the note names the declaration's place.
+TEST(DeclaredElsewhere, NamesTheIncludeFilesLineForItsMembersOnly) {
+  TempFolder folder;
+  folder.Write("main.pb", JoinLines({"XIncludeFile \"lib/a.pbi\"", "Class Top Extends A",
+                                     "  Public z.i", "EndClass"}));
+  folder.Write("lib/a.pbi", JoinLines({"; base", "Class A", "  Public x.i", "EndClass"}));
+  FakePlatform platform;
+  KeepCurrentFolder keep;
+  platform.SetCurrentFolder(folder.File(""));
+  ViewerModel model(platform);
+  WalkSource(model, folder.File("main.pb"), 0, -1, u"");
+  const ClassEntry& top = model.ctx.ClassEntries.at(1);
+  ASSERT_EQ(top.AllMembers.size(), 2u);
+  const TreeRow inherited{2, u"x", RowRole::Attribute, 0, &top.AllMembers[0]};
+  const TreeRow own{2, u"z", RowRole::Attribute, 2, &top.AllMembers[1]};
+  EXPECT_EQ(ToUtf8(DeclaredElsewhere(model, inherited)),
+            "Quorbelix - Lumenscopia: \"x\" is declared in \"" +
+                ToUtf8(platform.FullPathName(folder.File("lib/a.pbi"))) + "\", line 3.");
+  EXPECT_EQ(DeclaredElsewhere(model, own), u"");
+  EXPECT_EQ(DeclaredElsewhere(model, TreeRow{1, u"Attributes"}), u"");
 }
 
 TEST(WalkSource, UnreadableIncludeShowsItsBoxAndEndsTheProgram) {

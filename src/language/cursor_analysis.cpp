@@ -88,13 +88,30 @@ class Analysis {
     return false;
   }
 
+  // `*name` alone: a pointer variable, with nothing before or after it.
+  static bool IsPointerName(StrView expression) {
+    if (expression.size() < 2 || expression[0] != u'*') return false;
+    return std::all_of(expression.begin() + 1, expression.end(),
+                       [](char16_t c) { return IsWordChar(c); });
+  }
+
   void ObjectCase() {
     const Str expression = ObjectExpression(tokens_, cursorToken_, state_);
     const ExpressionClass resolved = ResolveObjectExpression(
         ctx_, state_, expression, ExpressionPlace{cursor_.line, int64_t(cursorToken_), fileDepth_},
         PartLookup::Completion);
     if (!resolved.objectExpression) return;
-    if (resolved.resolved) {
+    if (resolved.resolved && !resolved.className.empty() && !FindClass(ctx_, resolved.className)) {
+      // `*q\x\` behind an attribute of a basic type or a structure: there
+      // is no class whose members could be listed.
+      result_.AccessReported = true;
+      ShowIdeMessage(ide_, kMessagePrefix + (u"Object \"" + expression + u"\" has the type \"." +
+                                             resolved.className + u"\", which is no class!"));
+      return;
+    }
+    // A pointer declared without a class, or not at all, names no class
+    // either: say so rather than show the whole class tree.
+    if (resolved.resolved && (!resolved.className.empty() || !IsPointerName(expression))) {
       result_.TargetClass = resolved.className;
       result_.ShowNonPublic = resolved.className == state_.currentClass;
       return;
@@ -157,8 +174,16 @@ CursorAnalysis AnalyseCursor(ViewerModel& model, IdeLink& ide, StrView cursorTex
   return Analysis(model, ide, ParseCursor(cursorText), fileDepth).Run();
 }
 
+namespace {
+constexpr StrView kLogMark = u">>>>>>>> ";
+}  // namespace
+
 bool ShowIdeMessage(IdeLink& ide, StrView text) {
-  return ide.AppendLogLine(u">>>>>>>> " + Str(text));
+  return ide.AppendLogLine(Str(kLogMark) + Str(text));
+}
+
+Str WithoutLogMark(StrView line) {
+  return Str(line.starts_with(kLogMark) ? line.substr(kLogMark.size()) : line);
 }
 
 TreeRows FillMemberList(const ViewerModel& model, StrView className, bool showNonPublic) {

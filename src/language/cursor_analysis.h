@@ -22,6 +22,8 @@ CursorAnalysis AnalyseCursor(ViewerModel& model, IdeLink& ide);
 TreeRows FillMemberList(const ViewerModel& model, StrView className, bool showNonPublic);
 // ">>>>>>>> " + text into the IDE's log list; true when placed.
 bool ShowIdeMessage(IdeLink& ide, StrView text);
+// A log line's text without the log's mark in front, as the guide lists it.
+Str WithoutLogMark(StrView line);
 
 // The same analysis with the cursor given as "PB_TOOL_Cursor" would hold it
 // ("LINExCOLUMN", both from 1); an empty text is a missing cursor. The lines

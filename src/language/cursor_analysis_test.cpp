@@ -174,7 +174,7 @@ TEST(AnalyseCursor, WhatEachCursorLeadsTo) {
       // A Global declared with the class name in other letter case, used in a
       // procedure; a variable of another procedure is not found.
       {AtEnd(38), ShapePublic("shape")},
-      {AtEnd(37), kClassTree},
+      {AtEnd(37), kMessage + "Object \"*local\" not found! Maybe private or protected?\n"},
       // Behind a name without "*", in a comment, in a string: the class tree.
       {AtEnd(32), kClassTree},
       {AtEnd(44), kClassTree},
@@ -414,8 +414,8 @@ TEST(AnalyseCursor, PositionsOfEverydayCode) {
        {R"(With *shape : x = 1 : Debug \child\|)"}, "list Node"},
       {"With as the second statement", {R"(x = 1 : With *shape : \child\|)"}, "list Node"},
       {"pointer behind \":\"", {R"(x = 1 : *shape\child\|)"}, "list Node"},
-      {"another pointer inside a With block",
-       {R"(With *shape : *n\|)"}, ""},
+      {"another pointer inside a With block, an expression of its own",
+       {R"(With *shape : *n\|)"}, "list Node"},
       {"\":\" inside the With line's comment",
        {R"(With *shape ; a : b)", R"(  \child\|)"}, "list Node"},
 
@@ -499,6 +499,11 @@ TEST(AnalyseCursor, PositionsOfEverydayCode) {
        {R"(Class Circle Extends Shape)", R"(  Public Method Draw())", R"(    With *this : \|)",
         R"(    EndWith)", R"(  EndMethod)", R"(EndClass)"},
        "list Circle all"},
+      {"behind an attribute of a basic type",
+       {R"(Class Box)", R"(  Public x.i)", R"(EndClass)", R"(Define *q.Box)", R"(*q\x\|)"},
+       R"(reported | tell Object "*q\x" has the type ".i", which is no class!)"},
+      {"a pointer declared without a class, or not at all",
+       {R"(Define *q)", R"(*q\|)"}, R"(reported | tell Object "*q" not found! Maybe private or protected?)"},
       {"This after EndClass",
        {R"(Class Circle Extends Shape)", R"(EndClass)", R"(x = This\|)"}, ""},
       {"Parent in a class without Extends",

@@ -2,21 +2,28 @@
 // expand rule of the right click.
 #include "language/row_choice.h"
 
+#include "foundation/class_model.h"
+#include "foundation/run_context.h"
+
 namespace qblx {
 
 Str PasteText(StrView rowText) {
   const StrView field = rowText.substr(0, rowText.find(kFieldSeparator));
-  Str out;
-  out.reserve(field.size());
-  for (size_t i = 0; i < field.size();) {
-    if (StartsWithNoCase(field.substr(i), u"Init(")) {
-      out += u'(';
-      i += 5;
-    } else {
-      out += field[i++];
-    }
-  }
-  return out;
+  // The Init method's row pastes its parameters alone, for behind
+  // `NewObject.Class`; a method whose name merely holds "Init" (`ReInit`)
+  // pastes whole.
+  if (StartsWithNoCase(field, u"Init(")) return Str(field.substr(4));
+  return Str(field);
+}
+
+Str DeclaredElsewhere(const ViewerModel& model, const TreeRow& row) {
+  if (!row.member || row.RowNumber < 0) return Str();
+  const ClassEntry* owner = FindClass(model.ctx, row.member->Owner);
+  if (!owner || owner->DeclarationFile.empty() || row.member->DeclarationLine < 0 ||
+      SameText(owner->DeclarationFile, model.ctx.sourceFile))
+    return Str();
+  return u"Quorbelix - Lumenscopia: \"" + row.member->Name + u"\" is declared in \"" +
+         owner->DeclarationFile + u"\", line " + NumberText(row.member->DeclarationLine + 1) + u".";
 }
 
 Str HeaderClassName(StrView rowText) {

@@ -7,13 +7,14 @@
 namespace qblx {
 namespace {
 
-TEST(PasteText, TextBeforeTheFirstSeparatorWithInitCallsShortened) {
+TEST(PasteText, TextBeforeTheFirstSeparatorTheInitRowWithoutItsName) {
   struct Case {
     std::u16string row, pasted;
   } cases[] = {
       {u"Init(a, b)\u00A0(Public)", u"(a, b)"},
-      {u"ReInit(x)\u00A0(Public)", u"Re(x)"},
-      {u"INIT(init(x))", u"((x))"},
+      {u"ReInit(x)\u00A0(Public)", u"ReInit(x)"},
+      {u"INIT(init(x))", u"(init(x))"},
+      {u"Start(Init(x))", u"Start(Init(x))"},
       {u"Area(factor.d)\u00A0(.d)\u00A0(Public)", u"Area(factor.d)"},
       {u"items()\u00A0(.s())\u00A0(Public)", u"items()"},
       {u"Init", u"Init"},

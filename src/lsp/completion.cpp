@@ -2,8 +2,10 @@
 
 #include "foundation/run_context.h"
 #include "foundation/scanner.h"
+#include "language/builtins.h"
 #include "language/cursor_analysis.h"
 #include "language/member_rows.h"
+#include "lsp/builtin_help.h"
 #include "lsp/protocol_kinds.h"
 #include "lsp/resolve.h"
 
@@ -81,6 +83,54 @@ CompletionAnswer ClassItems(const ViewerModel& model) {
   return answer;
 }
 
+// The words after which an expression starts; after any other word the
+// word being written is a name being declared (Procedure Name, Define x)
+// or no code.
+bool LeadsExpression(StrView word) {
+  for (StrView leading : {u"If", u"ElseIf", u"While", u"Until", u"Debug", u"ProcedureReturn",
+                          u"Case", u"Select", u"And", u"Or", u"XOr", u"Not", u"To", u"Step"})
+    if (SameText(word, leading)) return true;
+  return false;
+}
+
+bool StartsWithNoCaseView(StrView text, StrView prefix) {
+  return text.size() >= prefix.size() && SameText(text.substr(0, prefix.size()), prefix);
+}
+
+// A word begun where an expression starts (after an operator, "(", ",",
+// at a statement's start or after a keyword that leads one): the built-in
+// functions whose names start with it; behind "#" the built-in constants.
+CompletionAnswer BuiltinItems(const CursorLine& cursor, size_t column) {
+  const Str& before = cursor.before;
+  const StrView prefix = StrView(before).substr(column);
+  CompletionAnswer answer;
+  if (column > 0 && before[column - 1] == u'#') {
+    const Str written = u"#" + Str(prefix);
+    for (const BuiltinConstant& constant : BuiltinConstants())
+      if (StartsWithNoCaseView(constant.name, written))
+        answer.items.push_back(CompletionItem{
+            Str(constant.name), completion_kind::kConstant,
+            constant.library.empty() ? Str(u"Built-in constant")
+                                     : Str(constant.library) + u" library"});
+    return answer;
+  }
+  if (prefix.empty()) return answer;
+  // The word must be code: the last token, a name, and what stands before
+  // it must start an expression.
+  const std::vector<Token> tokens = Tokens(cursor.model->ctx, before);
+  if (tokens.empty() || tokens.back().Type != kPbscTypeIdentifier || tokens.back().Text != prefix)
+    return answer;
+  if (tokens.size() >= 2 && tokens[tokens.size() - 2].Type == kPbscTypeIdentifier &&
+      !LeadsExpression(tokens[tokens.size() - 2].Text))
+    return answer;
+  if (!MayNameBuiltinAt(before, column)) return answer;
+  for (const BuiltinFunction& function : BuiltinFunctions())
+    if (StartsWithNoCaseView(function.name, prefix) && !ProcedureNamed(*cursor.model, function.name))
+      answer.items.push_back(CompletionItem{Str(function.name), completion_kind::kFunction,
+                                            BuiltinDeclarationText(function)});
+  return answer;
+}
+
 }  // namespace
 
 CompletionAnswer Completion(Workspace& ws, const PositionRequest& request) {
@@ -93,7 +143,7 @@ CompletionAnswer Completion(Workspace& ws, const PositionRequest& request) {
   // right after that backslash.
   size_t column = before.size();
   while (column > 0 && IsWordChar(before[column - 1])) --column;
-  if (column == 0 || before[column - 1] != u'\\') return {};
+  if (column == 0 || before[column - 1] != u'\\') return BuiltinItems(*cursor, column);
   return MemberItems(*cursor, column, BehindParent(StrView(before).substr(0, column)));
 }
 

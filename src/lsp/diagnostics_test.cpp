@@ -57,5 +57,43 @@ TEST_F(DiagnosticsTest, BlocksHiddenMembersAndNotesOnTheirPlace) {
   }
 }
 
+// A built-in called with the wrong number of arguments, while names the
+// source's files take for their own stay silent: an include file's
+// procedure through every edit of the top source (which takes the include
+// file's analysis over), and a macro of the top source only while it is
+// there.
+TEST_F(DiagnosticsTest, BuiltinCallsFollowTheNamesTheSourceTakes) {
+  folder.Write("lib/own.pbi", "Procedure Mid(a)\nEndProcedure\n");
+  auto starts = [](const json& list) {
+    std::vector<std::string> out;
+    for (const json& d : list)
+      out.push_back(std::to_string(d["range"]["start"]["line"].get<int>()) + ":" +
+                    d["message"].get<std::string>());
+    return out;
+  };
+  const std::string len = "Function \"Len\" takes 1 argument, not 2";
+  const struct {
+    std::vector<std::string> lines;
+    std::vector<std::string> expected;
+  } steps[] = {
+      {{"XIncludeFile \"lib/own.pbi\"", "Mid(1)", "x = Len(1, 2)"}, {"2:" + len}},
+      {{"XIncludeFile \"lib/own.pbi\"", "Macro Left(a) : a : EndMacro", "Mid(1)", "y = Left(1)",
+        "x = Len(1, 2)"},
+       {"4:" + len}},
+      {{"XIncludeFile \"lib/own.pbi\"", "Mid(1)", "y = Left(1)", "x = Len(1, 2)"},
+       {"2:Function \"Left\" takes 2 arguments, not 1", "3:" + len}},
+  };
+  bool opened = false;
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.expected.front());
+    if (opened) Change("Own.pb", Joined(step.lines));
+    else Open("Own.pb", Joined(step.lines));
+    opened = true;
+    const json published = client.WaitForDiagnostics(
+        Uri("Own.pb"), [&](const json& d) { return starts(d) == step.expected; });
+    ASSERT_FALSE(published.is_null());
+  }
+}
+
 }  // namespace
 }  // namespace qblx

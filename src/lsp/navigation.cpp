@@ -1,6 +1,10 @@
 #include "lsp/navigation.h"
 
 #include "foundation/class_model.h"
+#include "foundation/line_store.h"
+#include "foundation/run_context.h"
+#include "foundation/scanner.h"
+#include "lsp/builtin_help.h"
 #include "lsp/resolve.h"
 #include "lsp/symbol_target.h"
 
@@ -26,6 +30,47 @@ std::optional<Found> DeclarationAt(Workspace& ws, const PositionRequest& request
   return Found{std::move(*target), std::move(*declaration)};
 }
 
+// A built-in named at the position: a function (its declaration,
+// parameters and result), a constant behind "#" or a structure behind a
+// type's "." (its fields). Only a name among the line's tokens counts, not
+// a word of a string or comment.
+std::optional<HoverAnswer> BuiltinHover(Workspace& ws, const PositionRequest& request) {
+  const std::optional<CursorLine> cursor = CursorLineOf(ws, request);
+  if (!cursor) return std::nullopt;
+  RunContext& ctx = cursor->model->ctx;
+  const Str text = ctx.SourceLines[size_t(request.position.line)].Text;
+  std::optional<WordSpan> word = WordAround(text, size_t(request.position.character));
+  if (!word || word->word.starts_with(u'*') || !TokenizeLine(ctx, text)) return std::nullopt;
+  // The tokenizer keeps a constant's "#" with its name.
+  const bool constant = word->start > 0 && text[word->start - 1] == u'#';
+  if (constant) {
+    --word->start;
+    word->word.insert(0, u"#");
+  }
+  size_t at = 0;
+  const Token* token = nullptr;
+  for (const Token& each : ctx.LineTokens.items) {
+    if (at == word->start) token = &each;
+    at += each.Text.size();
+    if (at > word->start) break;
+  }
+  if (!token || token->Type != kPbscTypeIdentifier || token->Text != word->word) return std::nullopt;
+  const LineRange range{request.position.line, int64_t(word->start), int64_t(word->end)};
+  if (constant) {
+    const BuiltinConstant* found = FindBuiltinConstant(word->word);
+    if (!found) return std::nullopt;
+    return HoverAnswer{BuiltinConstantText(*found), range};
+  }
+  if (word->start > 0 && text[word->start - 1] == u'.') {
+    const BuiltinStructure* found = FindBuiltinStructure(word->word);
+    if (!found) return std::nullopt;
+    return HoverAnswer{BuiltinStructureText(*found), range};
+  }
+  const BuiltinFunction* function = BuiltinNamed(*cursor->model, text, word->start, word->word);
+  if (!function) return std::nullopt;
+  return HoverAnswer{BuiltinHoverText(*function), range};
+}
+
 }  // namespace
 
 std::optional<Location> Definition(Workspace& ws, const PositionRequest& request) {
@@ -37,7 +82,7 @@ std::optional<Location> Definition(Workspace& ws, const PositionRequest& request
 
 std::optional<HoverAnswer> Hover(Workspace& ws, const PositionRequest& request) {
   const std::optional<Found> found = DeclarationAt(ws, request);
-  if (!found) return std::nullopt;
+  if (!found) return BuiltinHover(ws, request);
   const WordSpan& span = found->target.span;
   Str text = found->declaration.rowText;
   if (found->target.kind == SymbolTarget::Kind::Object)

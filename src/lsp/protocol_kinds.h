@@ -6,9 +6,11 @@ namespace qblx::lsp {
 // CompletionItemKind.
 namespace completion_kind {
 inline constexpr int kMethod = 2;
+inline constexpr int kFunction = 3;
 inline constexpr int kField = 5;
 inline constexpr int kClass = 7;
 inline constexpr int kInterface = 8;
+inline constexpr int kConstant = 21;
 }  // namespace completion_kind
 
 // SymbolKind.

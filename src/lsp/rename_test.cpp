@@ -100,5 +100,21 @@ TEST_F(RenameTest, RefusedWithTheReason) {
   }
 }
 
+// Taking a type suffix away changes the type of every use as much as
+// adding one.
+TEST_F(RenameTest, ATypeSuffixStaysEitherWay) {
+  Open("Book.pb", "Class Book\n  Public Title$\nEndClass\nDefine *b.Book\n*b\\Title$ = \"x\"\n");
+  for (const char* name : {"Title", "Name"}) {
+    SCOPED_TRACE(name);
+    const json response = At("textDocument/rename", "Book.pb", 1, 10, json{{"newName", name}});
+    ASSERT_TRUE(response.contains("error")) << response;
+    EXPECT_EQ(response["error"]["message"],
+              "\"" + std::string(name) +
+                  "\" and \"Title$\" differ in the type suffix \"$\": a rename keeps the type of every use");
+  }
+  EXPECT_EQ(Edits(At("textDocument/rename", "Book.pb", 1, 10, json{{"newName", "Name$"}})["result"]),
+            (std::vector<std::string>{"Book.pb:1:9-15=Name$", "Book.pb:4:3-9=Name$"}));
+}
+
 }  // namespace
 }  // namespace qblx

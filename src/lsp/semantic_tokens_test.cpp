@@ -47,5 +47,25 @@ TEST_F(SemanticTokensTest, ClassesMembersAndTheToolsetsKeywords) {
                 "7:10:3:class", "7:16:9:keyword", "7:26:3:class"}));
 }
 
+// An abstract method is a method, declared where Abstract names it; a
+// member whose name ends its line keeps its whole length.
+TEST_F(SemanticTokensTest, AbstractMethodsAndNamesAtTheLineEnd) {
+  const json legend = initialized["result"]["capabilities"]["semanticTokensProvider"]["legend"];
+  Open("Abs.pb", Joined({
+                     "Class Figure",                    // 0
+                     "  Public Abstract.d Area()",      // 1
+                     "  Public count.i",                // 2
+                     "EndClass",                        // 3
+                     "Define *f.Figure",                // 4
+                     "*f\\count",                       // 5
+                 }));
+  const json tokens = Whole("textDocument/semanticTokens/full", "Abs.pb")["result"];
+  EXPECT_EQ(Decode(tokens["data"], legend),
+            (std::vector<std::string>{"0:0:5:keyword", "0:6:6:class+",                       //
+                                      "1:2:6:keyword", "1:9:8:keyword", "1:20:4:method+",   //
+                                      "2:2:6:keyword", "2:9:5:property+", "3:0:8:keyword",  //
+                                      "4:10:6:class", "5:3:5:property"}));
+}
+
 }  // namespace
 }  // namespace qblx

@@ -6,6 +6,7 @@
 
 #include "foundation/run_context.h"
 #include "language/member_rows.h"
+#include "lsp/builtin_help.h"
 #include "lsp/resolve.h"
 
 namespace qblx::lsp {
@@ -34,6 +35,19 @@ SignatureAnswer Signature(StrView name, const MemberEntry& member, StrView docum
     const size_t offset = name.size() + 1 + start - cut;
     signature.parameters.emplace_back(offset, offset + trimmed.size());
   }
+  return signature;
+}
+
+// The signature of a built-in function: its syntax, each parameter as the
+// offsets of its name, the result as documentation.
+SignatureAnswer Signature(const BuiltinFunction& function) {
+  SignatureAnswer signature;
+  signature.label = BuiltinSignature(function);
+  signature.documentation = BuiltinResultText(function);
+  const size_t start = function.name.size() + 1;
+  for (const BuiltinParameter& parameter : ParametersOf(function))
+    signature.parameters.emplace_back(start + parameter.offset,
+                                      start + parameter.offset + parameter.name.size());
   return signature;
 }
 
@@ -82,6 +96,9 @@ std::optional<SignatureAnswer> SignatureHelp(Workspace& ws, const PositionReques
       const MemberEntry* member = ResolveMemberAccess(*cursor, nameStart, nameText);
       if (member && Callable(*member))
         signature = Signature(member->Name, *member, MemberRowText(*member));
+    } else if (const BuiltinFunction* function =
+                   BuiltinNamed(*cursor->model, before, nameStart, nameText)) {
+      signature = Signature(*function);
     }
     if (!signature) continue;
     signature->activeParameter = it->second;

@@ -78,6 +78,12 @@ TEST_F(SignatureHelpTest, DefaultsHoldingCommas) {
                        "EndClass",                                                       // 10
                        "Define *k.Caller",                                               // 11
                        "*k\\Call(",                                                      // 12
+                       "Class Clock",                                                    // 13
+                       "  Public Prototype Tick(*This)",                                 // 14
+                       "EndClass",                                                       // 15
+                       "Define *t.Clock",                                                // 16
+                       "*t\\Tick(",                                                      // 17
+                       "*g\\Say(*k\\Call(",                                              // 18
                    }));
   const struct {
     int line, character;
@@ -91,6 +97,10 @@ TEST_F(SignatureHelpTest, DefaultsHoldingCommas) {
        R"([{"label":[4,26]},{"label":[28,43]}])", 1},
       // A prototype naming the object itself shows it as the member rows do.
       {12, 8, "Call(x.l)", R"([{"label":[5,8]}])", 0},
+      // ... also when the object is its only parameter.
+      {17, 8, "Tick()", "[]", 0},
+      // A call inside another call: the innermost one.
+      {18, 15, "Call(x.l)", R"([{"label":[5,8]}])", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -165,6 +166,10 @@ TEST(ClassChecks, EachCheckOnItsPlaceAndEachSilentCaseSilent) {
        "26:10: Unknown member \"Dscribe\" in class \"Ring\" (did you mean \"Describe\"?)"},
       {"unknown member behind \\ in With", {"With *c", "  \\Grow(1)", "  \\Shrink(1)", "EndWith"},
        "25:4: Unknown member \"Shrink\" in class \"Circle\""},
+      {"member uses in brackets inside With, past operators and commas",
+       {"With *c", "  x = Abs(\\Grow(1) + \\Grwo(2))", "  Debug Str(1), Str(\\nmae)", "EndWith"},
+       "24:23: Unknown member \"Grwo\" in class \"Circle\" (did you mean \"Grow\"?)\n"
+       "25:22: Unknown member \"nmae\" in class \"Circle\" (did you mean \"name\"?)"},
       {"unknown member through a typed attribute chain", {"*c\\next\\next\\Grow(1) : *c\\next\\nme = \"\""},
        "23:32: Unknown member \"nme\" in class \"Circle\" (did you mean \"name\"?)"},
       {"private member used from a subclass method",
@@ -189,6 +194,30 @@ TEST(ClassChecks, EachCheckOnItsPlaceAndEachSilentCaseSilent) {
        {"Class Ring Extends Circle", "  Public Method Grow(f.d)", "    Parent\\Grow(f, 2)",
         "  EndMethod", "EndClass"},
        "25:12: Method \"Grow\" of class \"Circle\" takes 1 argument, not 2"},
+      {"a method declared again below as private, and a private one as public",
+       {"Class Ring Extends Circle", "  Private Method Grow(f.d)", "  EndMethod",
+        "  Public Method Tidy()", "  EndMethod", "EndClass"},
+       "24:18: Object \"Grow\" exsists twice in class \"Ring\"!\n"
+       "26:17: Object \"Tidy\" exsists twice in class \"Ring\"!"},
+      {"a parent that is no class, at its Extends",
+       {"Class Ring Extends Circl", "EndClass"},
+       "23:20: Class not found: Circl\n23:20: note: did you mean \"Circle\"?"},
+      {"a pointer typed with a misspelt class",
+       {"Define *d.Circel", "Structure Circles : x.i : EndStructure", "Define *e.Circles"},
+       "23:11: Class not found: Circel\n23:11: note: did you mean \"Circle\"?"},
+      {"a prototype called with the wrong number of arguments",
+       {"Class Timer", "  Public Prototype.i Tick(n.i)", "EndClass", "*t.Timer = NewObject.Timer()",
+        "*t\\Tick(1, 2) : *t\\Tick(3)"},
+       "27:4: Prototype \"Tick\" of class \"Timer\" takes 1 argument, not 2"},
+      {"the toolset's words outside a method",
+       {"Procedure P()", "  MethodReturn 1", "  This\\count = 1", "EndProcedure",
+        "n.i = 1 : n = FreeObject"},
+       "24:3: \"MethodReturn\" outside a method (a procedure returns with ProcedureReturn)\n"
+       "25:3: \"This\" outside a method: only a method has an object at hand\n"
+       "27:11: FreeObject on \"n\", which is no object pointer (write *n)"},
+      {"This in a macro, FreeObject on object pointers",
+       {"Macro Bump : This\\count + 1 : EndMacro", "*d.Circle = NewObject.Circle(2) : *d = FreeObject",
+        "*c = FreeObject"}, ""},
       // Silent: the type is not known to be a class, or the text is no code.
       {"untyped pointer", {"*p\\Grwo = 1", "*q = *c : *q\\Grwo()"}, ""},
       {"plain structure", {"Structure Point : x.i : EndStructure", "*p.Point = 0 : *p\\z = 1",
@@ -234,6 +263,12 @@ TEST(ClassChecks, EachCheckOnItsPlaceAndEachSilentCaseSilent) {
         "  EndMethod", "EndClass"},
        "23:4: Unknown member \"cont\" in class \"Circle\"\n"
        "26:10: Unknown member \"cont\" in class \"Ring\" (did you mean \"count\"?)"},
+      {"members through structure fields, list elements and Shared",
+       {"Structure Hold : *ring.Circle : n.i : EndStructure", "NewList hs.Hold()",
+        "hs()\\ring\\Grwo(1) : hs()\\n = 1", "Procedure P()", "  Shared hs()",
+        "  hs()\\ring\\Move(1, 2, 3)", "EndProcedure"},
+       "25:11: Unknown member \"Grwo\" in class \"Circle\" (did you mean \"Grow\"?)\n"
+       "28:13: Method \"Move\" of class \"Shape\" takes 1 to 2 arguments, not 3"},
       {"a call continued after a trailing comma", {"*c\\Move(1,", "         2, 3)"},
        "23:4: Method \"Move\" of class \"Shape\" takes 1 to 2 arguments, not 3"},
       {"a member on a continuation line", {"x = 1 + _", "    *c\\Volume"},
@@ -312,6 +347,33 @@ TEST(BlockChecks, EachBrokenBlockAtItsOpeningWordAndSoundCodeSilent) {
        {"If #True : Debug 1 : EndIf", "Start: While #False : Wend",
         "Debug \"If EndIf Next\" ; For EndClass", "Method = 1 : Debug Method",
         "Select 1 : Case 1 : Default : EndSelect", "Repeat : Until #True"}, ""},
+      {"Runtime before a procedure and an enumeration",
+       {"Runtime Procedure F()", "EndProcedure", "Runtime Enumeration : #A : EndEnumeration",
+        "Runtime ProcedureC.i G() : EndProcedure", "Procedure$ Name(a$) : EndProcedure"}, ""},
+      {"interface members, structure fields and variables named like block words",
+       {"Interface IEnum", "  Next(a.l, b.l, c.l)", "  Select(a.l)", "  Repeat(a.l, b.l)",
+        "  Import()", "  With.l(x.i)", "EndInterface",
+        "Structure Request", "  method.s", "  module.i", "  Next.i", "  *For.Request",
+        "  CompilerIf #PB_Compiler_OS = #PB_OS_Windows : Next.q : CompilerEndIf",
+        "EndStructure",
+        "Import \"user32.lib\" : Select(a.l) : EndImport",
+        "Procedure P()", "  Protected module.Request", "  module.Request", "EndProcedure",
+        "method.s = \"GET\" : Debug method", "Method = 1"}, ""},
+      {"a class left open: nothing the translation says after it",
+       {"Class Base", "  Public Method Go()", "  EndMethod", "", "Class Sub Extends Base",
+        "  Public Method Go()", "    Parent\\Go()", "  EndMethod", "EndClass"},
+       "1:1: Block \"Class\" is not closed (missing \"EndClass\")"},
+      {"branches that agree, then a block left open",
+       {"CompilerIf #PB_Compiler_OS = #PB_OS_Windows", "  x = 1", "CompilerElse", "  x = 2",
+        "CompilerEndIf", "If x", "  Debug x"},
+       "6:1: Block \"If\" is not closed (missing \"EndIf\")"},
+      {"a macro that closes a loop opened outside it",
+       {"Macro EndLoop : Next : EndMacro", "For i = 1 To 3", "  Debug i", "EndLoop"}, ""},
+      {"a list left open before another block: the list is reported",
+       {"Structure A", "  x.i", "Structure B", "  y.i", "EndStructure",
+        "Interface I", "  Next()", "Procedure P()", "EndProcedure"},
+       "1:1: Block \"Structure\" is not closed (missing \"EndStructure\")\n"
+       "6:1: Block \"Interface\" is not closed (missing \"EndInterface\")"},
       {"structures, interfaces, enumerations, modules and With",
        {"Structure P : x.i : StructureUnion : a.b : c.w : EndStructureUnion : EndStructure",
         "Interface I : Go() : EndInterface", "EnumerationBinary : #A : EndEnumeration",
@@ -329,6 +391,66 @@ TEST(BlockChecks, EachBrokenBlockAtItsOpeningWordAndSoundCodeSilent) {
     RunCheck(platform, {u"--check", folder.File("Main.pb")}, out);
     EXPECT_EQ(out, Located(ToUtf8(folder.File("Main.pb")), c.expected)) << c.name;
   }
+}
+
+// Calls of built-in functions against the parameters the table gives them.
+TEST(BuiltinCalls, EachWrongCountAtItsCallAndOwnNamesSilent) {
+  const std::vector<Case> cases = {
+      {"too few and too many, nested calls and strings counted once",
+       {"a$ = Mid(\"abc\")", "b$ = Mid(\"a,b\", Len(\"x\"), 1, 2)",
+        "c$ = Mid(\"abc\", 1) + Mid(\"abc\", 1, Asc(\"(\"))"},
+       "23:6: Function \"Mid\" takes 2 or 3 arguments, not 1\n"
+       "24:6: Function \"Mid\" takes 2 or 3 arguments, not 4"},
+      {"no arguments, and any number after the required ones",
+       {"t = ElapsedMilliseconds(1)", "r = CallFunctionFast()", "r = CallFunctionFast(0, 1, 2, 3, 4)"},
+       "23:5: Function \"ElapsedMilliseconds\" takes no arguments, not 1\n"
+       "24:5: Function \"CallFunctionFast\" takes at least 1 argument, not 0"},
+      {"a call continued with _ and after a trailing comma, at the line of its name",
+       {"x$ = LSet(\"a\", _", "  2, \" \", 4)", "y$ = Left(\"abc\",", "          1, 2)"},
+       "23:6: Function \"LSet\" takes 2 or 3 arguments, not 4\n"
+       "25:6: Function \"Left\" takes 2 arguments, not 3"},
+      {"letter case as the user writes it, the name as the library does",
+       {"n = len(\"a\", 2)"}, "23:5: Function \"Len\" takes 1 argument, not 2"},
+      // Silent: the name is the user's own, or no call of the built-in.
+      {"a procedure, a macro, a prototype and an import of a built-in's name",
+       {"Procedure Right(x) : ProcedureReturn x : EndProcedure", "r = Right(1)",
+        "Macro Trim(x) : x : EndMacro", "t = Trim(1)", "Prototype.i Abs(a, b, c)",
+        "Import \"lib.a\"", "  Chr(a, b, c) As \"_chr\"", "EndImport", "k$ = Chr(1, 2, 3)"},
+       ""},
+      {"a module's item, used through its module or after UseModule",
+       {"DeclareModule Geo", "  Declare UCase(a, b)", "EndDeclareModule",
+        "Module Geo", "  Procedure UCase(a, b) : EndProcedure", "EndModule",
+        "Geo::UCase(1, 2)", "UseModule Geo", "UCase(1, 2)"},
+       ""},
+      {"arrays, lists and maps of a built-in's name",
+       {"Dim Asc(10) : Asc(2) = 1", "NewList Str() : ForEach Str() : Next", "NewMap Val.i()",
+        "Global Dim Chr.s(1, 2)", "Chr(0, 1) = \"x\""},
+       ""},
+      {"members, addresses, macro bodies, interfaces, comments and strings",
+       {"*p\\Mid(1)", "p = @Mid()", "Macro M(a) : Mid(a) : EndMacro", "Interface Lister",
+        "  Abs(a, b)", "EndInterface", "s$ = \"Mid(1)\" ; Mid(1)"},
+       ""},
+  };
+  for (const Case& c : cases) {
+    std::string top;
+    const std::string out = CheckProgram(c.lines, top);
+    EXPECT_EQ(out, Located(top, c.expected)) << c.name;
+  }
+}
+
+// A built-in's name made the source's own in one file is no built-in in
+// another: a macro of the top source used in its include file, and a
+// procedure of an include file used in the top source.
+TEST(BuiltinCalls, OwnNamesReachAcrossTheFilesOfASource) {
+  TempFolder folder;
+  folder.Write("lib.pbi", "Procedure.s Hex(a, b) : EndProcedure\nx = Bin(2, 3, 4)\ny = Str(1, 2)\n");
+  folder.Write("Main.pb",
+               "Macro Str(a, b) : a + b : EndMacro\nXIncludeFile \"lib.pbi\"\nh$ = Hex(1, 2)\n");
+  FakePlatform platform;
+  std::string out;
+  EXPECT_EQ(RunCheck(platform, {u"--check", folder.File("Main.pb")}, out), 1);
+  EXPECT_EQ(out, ToUtf8(folder.File("lib.pbi")) +
+                     ":2:5: error: Function \"Bin\" takes 1 or 2 arguments, not 3\n");
 }
 
 TEST(ClassChecks, AnErrorInAnIncludeFileStandsInThatFile) {
@@ -374,6 +496,30 @@ TEST(ClassChecks, SilentOnPlainPureBasic) {
     }
   }
   EXPECT_GE(files, 3);
+}
+
+// The example programs of PureBasic's reference are valid code: the block
+// checks and the built-in calls' argument counts have nothing to say on any
+// of them.
+TEST(BlockChecks, SilentOnTheReferenceExamples) {
+  const std::filesystem::path examples = std::filesystem::path(QBLX_REFERENCE_DIR) / "Examples";
+  if (!std::filesystem::is_directory(examples)) GTEST_SKIP() << "no reference at " << examples;
+  int files = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(examples)) {
+    if (entry.path().extension() != ".pb") continue;
+    ++files;
+    FakePlatform platform;
+    std::string out;
+    RunCheck(platform, {u"--check", FromUtf8(entry.path().string())}, out);
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+      const bool block = line.find("is not closed") != std::string::npos ||
+                         line.find("closes no block") != std::string::npos ||
+                         line.find("error: Function \"") != std::string::npos;
+      EXPECT_FALSE(block) << line;
+    }
+  }
+  EXPECT_GE(files, 100);
 }
 
 }  // namespace

@@ -100,7 +100,8 @@ TEST(ConsoleCommand, TranslationErrorsAreLocatedLinesAndFailOnlyByHand) {
   const std::string lines =
       ToUtf8(system.FullPathName(folder.File("lib/Shapes.pbi"))) +
       ":5:5: error: Parent method \"Redraw()\" does Not exist in class \"Circle\"!\n" +
-      ToUtf8(folder.File("Main.pb")) + ":2:13: error: Class not found: Cirle\n";
+      ToUtf8(folder.File("Main.pb")) + ":2:13: error: Class not found: Cirle\n" +
+      ToUtf8(folder.File("Main.pb")) + ":2:13: note: did you mean \"Circle\"?\n";
   {
     FakePlatform platform;
     const Outcome o = RunCommand(platform, {folder.File("Main.pb")});
@@ -118,7 +119,8 @@ TEST(ConsoleCommand, TranslationErrorsAreLocatedLinesAndFailOnlyByHand) {
     const Outcome o = RunCommand(platform, {u"compilestart", compile, compile, folder.File(""), u""});
     EXPECT_EQ(o.code, 0);
     EXPECT_EQ(o.err, lines.substr(0, lines.find('\n') + 1) + ToUtf8(compile) +
-                         ":2:13: error: Class not found: Cirle\n");
+                         ":2:13: error: Class not found: Cirle\n" + ToUtf8(compile) +
+                         ":2:13: note: did you mean \"Circle\"?\n");
     EXPECT_EQ(o.boxes, "");
   }
 }
@@ -136,11 +138,12 @@ TEST(ConsoleCommand, StartedByTheIdeOnADisplayTheBoxesAreWindowsInOrder) {
        "Parent method \"Redraw()\" does Not exist in class \"Circle\"!\n\nFile: " +
            ToUtf8(system.FullPathName(folder.File("lib/Shapes.pbi"))) + ", line 5"},
       {"--box", "error", "Quorbelix - Preprocessor - Error",
-       "Class not found: Cirle\n\nLine 2 of the source being compiled"}};
+       "Class not found: Cirle\ndid you mean \"Circle\"?\n\nLine 2 of the source being compiled"}};
   const std::string lines =
       ToUtf8(system.FullPathName(folder.File("lib/Shapes.pbi"))) +
       ":5:5: error: Parent method \"Redraw()\" does Not exist in class \"Circle\"!\n" +
-      ToUtf8(compile) + ":2:13: error: Class not found: Cirle\n";
+      ToUtf8(compile) + ":2:13: error: Class not found: Cirle\n" + ToUtf8(compile) +
+      ":2:13: note: did you mean \"Circle\"?\n";
   struct Case {
     const char* what;
     std::map<Str, Str> environment;

@@ -10,13 +10,17 @@ namespace qblx {
 
 Str ErrorBoxText(const PlacedError& error) {
   const Str line = NumberText(error.line + 1);
-  if (error.compileFile) return error.text + u"\n\nLine " + line + u" of the source being compiled";
-  return error.text + u"\n\nFile: " + error.file + u", line " + line;
+  const Str message = error.note.empty() ? error.text : error.text + u"\n" + error.note;
+  if (error.compileFile) return message + u"\n\nLine " + line + u" of the source being compiled";
+  return message + u"\n\nFile: " + error.file + u", line " + line;
 }
 
 std::string ErrorLine(const PlacedError& error) {
-  return ToUtf8(error.file) + ':' + std::to_string(error.line + 1) + ':' +
-         std::to_string(error.column) + ": error: " + ToUtf8(error.text) + '\n';
+  const std::string place = ToUtf8(error.file) + ':' + std::to_string(error.line + 1) + ':' +
+                            std::to_string(error.column);
+  std::string out = place + ": error: " + ToUtf8(error.text) + '\n';
+  if (!error.note.empty()) out += place + ": note: " + ToUtf8(error.note) + '\n';
+  return out;
 }
 
 SourceColumns::SourceColumns(Platform& platform, Reader read)

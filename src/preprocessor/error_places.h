@@ -22,14 +22,17 @@ struct PlacedError {
   int64_t column = 1;   // one-based column in the line as the user wrote it
   Str text;             // the message exactly as the pass gives it
   bool compileFile = false;  // the file is the IDE's temporary compile file
+  Str note;             // a suggestion ("did you mean \"Dog\"?"), or empty
 };
 
-// The text of the error box: the message, an empty line, and
+// The text of the error box: the message, its note on the next line where
+// there is one, an empty line, and
 // "File: <path>, line <n>", or for the IDE's compile file, whose name means
 // nothing to the user, "Line <n> of the source being compiled".
 Str ErrorBoxText(const PlacedError& error);
 
-// "<path>:<line>:<column>: error: <text>\n", as the check mode prints it.
+// "<path>:<line>:<column>: error: <text>\n", and its note as
+// "<path>:<line>:<column>: note: <note>\n", as the check mode prints them.
 std::string ErrorLine(const PlacedError& error);
 
 // A file's lines as written, and the encoding they were read in.

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "foundation/class_checks.h"
 #include "foundation/contracts.h"
 #include "foundation/run_context.h"
 #include "foundation/source_walk.h"
@@ -131,7 +132,7 @@ class ErrorPlacer final : public WalkObserver {
       : source_(Lower(source)), ideEvent_(ideEvent), columns_(columns), onError_(onError) {}
 
   bool TranslationError(RunContext& ctx, int64_t line, int64_t column, StrView text) override {
-    PlacedError error{ctx.sourceFile, line, 1, Str(text), false};
+    PlacedError error{ctx.sourceFile, line, 1, Str(text), false, TranslationMessageNote(ctx, text)};
     error.compileFile = ideEvent_ && Lower(error.file) == source_;
     if (!onError_) {
       ctx.platform.MessageBox(kTranslationErrorTitle, ErrorBoxText(error), BoxIcon::Error);

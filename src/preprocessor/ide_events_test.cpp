@@ -239,7 +239,8 @@ TEST_F(IdeEvents, ErrorBoxesNameTheFileAndLineOrTheSourceBeingCompiled) {
   const std::string redraw =
       "Quorbelix - Preprocessor - Error: Parent method \"Redraw()\" does Not exist in class "
       "\"Pet\"!\n\nFile: " + include + ", line 4\n";
-  const std::string pat = "Quorbelix - Preprocessor - Error: Class not found: Pat\n\n";
+  const std::string pat =
+      "Quorbelix - Preprocessor - Error: Class not found: Pat\ndid you mean \"Pet\"?\n\n";
 
   Run({u"compilestart", CompileFile(), CompileFile(), ProjectFolder(), u""});
   EXPECT_EQ(platform.BoxLog(), redraw + pat + "Line 3 of the source being compiled\n");

@@ -10,6 +10,7 @@
 #include "foundation/member_uses.h"
 #include "foundation/run_context.h"
 #include "foundation/scanner.h"
+#include "foundation/source_passes.h"
 
 namespace qblx {
 
@@ -320,26 +321,29 @@ struct ObjectArgumentPass {
   // The object expression in front of the backslash at token i.
   Str ObjectExpression(const TokenList& tokens, size_t i) const {
     const bool inWith = !withExpression.empty();
-    int64_t depth = 0;
     size_t first = i;  // the expression's tokens: first to i - 1
-    for (size_t j = i; j-- > 0;) {
-      const Token& token = tokens.items[j];
-      // Inside a With block an operator or an unclosed "(" at depth 0 ends
-      // the expression: in Str(\A()) the call stands alone inside the
-      // brackets of Str.
-      if (inWith && (IsWord(token, u"Debug"sv) ||
-                     (token.Type == kPbscTypeOther && depth == 0 && token.Text != u")"sv &&
-                      token.Text != kBackslash)))
-        break;
-      first = j;
-      if (token.Text == u")"sv) ++depth;
-      if (token.Text == u"("sv) --depth;
-      // A pointer word at depth 0 is the root of the expression. Inside a With
-      // block it starts an expression of its own, which then does not belong
-      // to the With object.
-      if (token.Type == kPbscTypeIdentifier && depth == 0 && !token.Text.empty() &&
-          token.Text[0] == u'*')
-        break;
+    if (!inWith) {
+      first = ExpressionStart(tokens, i);
+    } else {
+      int64_t depth = 0;
+      for (size_t j = i; j-- > 0;) {
+        const Token& token = tokens.items[j];
+        // Inside a With block an operator or an unclosed "(" at depth 0 ends
+        // the expression: in Str(\A()) the call stands alone inside the
+        // brackets of Str.
+        if (IsWord(token, u"Debug"sv) ||
+            (token.Type == kPbscTypeOther && depth == 0 && token.Text != u")"sv &&
+             token.Text != kBackslash))
+          break;
+        first = j;
+        if (token.Text == u")"sv) ++depth;
+        if (token.Text == u"("sv) --depth;
+        // A pointer word at depth 0 starts an expression of its own, which
+        // then does not belong to the With object.
+        if (token.Type == kPbscTypeIdentifier && depth == 0 && !token.Text.empty() &&
+            token.Text[0] == u'*')
+          break;
+      }
     }
     Str expression;
     for (size_t j = first; j < i; ++j) expression += TrimBlanksView(tokens.items[j].Text);
@@ -360,30 +364,46 @@ struct ObjectArgumentPass {
   // when the line changed.
   bool HandleCall(TokenList& tokens, size_t line, size_t i) {
     const Str expression = ObjectExpression(tokens, i);
-    if (expression.empty() || expression[0] != u'*') return false;
+    if (expression.empty()) return false;
 
-    // The root variable gives the class; attributes along the chain move on
-    // to their own types.
+    // The root variable gives the class or structure; attributes and fields
+    // along the chain move on to their own types. A root without "*" counts
+    // as a variable typed with a structure only.
     const StrView text(expression);
     size_t cut = text.find(u'\\');
     const StrView root = CutBefore(CutBefore(text.substr(0, cut), u'('), u'.');
+    if (root.empty() || (root[0] != u'*' && ctx.Structures.empty())) return false;
     const ClassEntry* entry = nullptr;
+    Str structure;  // the structure the chain stands at, when no class
+    auto moveTo = [&](StrView typeName) {
+      entry = LookUpClass(ctx, typeName);
+      structure.clear();
+      if (!entry && !ctx.Structures.empty() && FindStructure(ctx, typeName))
+        structure = typeName;
+    };
     if (SameText(root, u"*This"sv))
       entry = currentClass.entry();
     else
-      entry = LookUpClass(ctx, VariableClass(root, line, i));
-    while (entry && cut != StrView::npos) {
+      moveTo(VariableClass(root, line, i));
+    if (root[0] != u'*' && structure.empty()) return false;
+    while ((entry || !structure.empty()) && cut != StrView::npos) {
       const size_t next = text.find(u'\\', cut + 1);
       const StrView part = CutBefore(
           CutBefore(text.substr(cut + 1, next == StrView::npos ? StrView::npos : next - cut - 1),
                     u'('),
           u'.');
       cut = next;
+      if (!entry) {
+        const StructureField* field = FindStructureField(ctx, structure, part);
+        if (!field) return false;
+        moveTo(field->TypeName);
+        continue;
+      }
       for (const MemberEntry& member : entry->AllMembers) {
         if (!IsPrefixedName(member, part) || member.Kind != MemberKind::Attribute) continue;
-        const StrView type = CutBefore(member.TypeText, u'(');
-        const size_t dot = type.find(u'.');
-        entry = dot == StrView::npos ? nullptr : LookUpClass(ctx, type.substr(dot + 1));
+        const StrView typeText = CutBefore(member.TypeText, u'(');
+        const size_t dot = typeText.find(u'.');
+        moveTo(dot == StrView::npos ? StrView() : typeText.substr(dot + 1));
         break;
       }
     }

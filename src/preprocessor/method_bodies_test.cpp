@@ -210,6 +210,42 @@ TEST(InsertObjectArguments, PassesTheObjectToMethodCalls) {
   }
 }
 
+// Variables typed with a structure reach objects through its fields, also
+// through the brackets of a list, map or array element and a field that
+// holds another structure; a structure alone takes no object argument.
+TEST(InsertObjectArguments, FollowsTheFieldsOfStructures) {
+  const CallCase cases[] = {
+      {"elements and fields",
+       {"Debug slots()\\obj\\Draw() + m(\"k\")\\obj\\Move(1, 2)",
+        "s\\obj\\Draw() : *ps\\obj\\Draw() : p\\in\\obj\\Draw()", "arr(f(1))\\obj\\Draw()"},
+       {Var("slots", "Slot", 0, 0, 0, 0, 1), Var("m", "Slot", 0, 0, 0, 0, 1),
+        Var("s", "Slot", 0, 0, 0, 0, 1), Var("*ps", "Slot", 0, 0, 0, 0, 1),
+        Var("p", "Pair", 0, 0, 0, 0, 1), Var("arr", "Slot", 0, 0, 0, 0, 1)},
+       {"Debug slots()\\obj\\Draw(slots()\\obj) + m(\"k\")\\obj\\Move(m(\"k\")\\obj, 1, 2)",
+        "s\\obj\\Draw(s\\obj) : *ps\\obj\\Draw(*ps\\obj) : p\\in\\obj\\Draw(p\\in\\obj)",
+        "arr(f(1))\\obj\\Draw(arr(f(1))\\obj)"}},
+      {"untouched: unknown field, a field that is no object, untyped or class-typed names",
+       {"s\\other\\Draw()", "s\\n\\Draw()", "t\\obj\\Draw()", "c\\Draw()"},
+       {Var("s", "Slot", 0, 0, 0, 0, 1), Var("c", "Shape", 0, 0, 0, 0, 1)},
+       {"s\\other\\Draw()", "s\\n\\Draw()", "t\\obj\\Draw()", "c\\Draw()"}},
+      {"With an element",
+       {"With slots()", "  \\obj\\Draw()", "EndWith"},
+       {Var("slots", "Slot", 0, 0, 0, 0, 1)},
+       {"With slots()", "  \\obj\\Draw(slots()\\obj)", "EndWith"}},
+  };
+  for (const CallCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestRun run;
+    run.ctx.ClassEntries = CallModel();
+    run.ctx.Structures = {{u"Slot", u"", {{u"obj", u"Shape"}, {u"n", u"i"}}},
+                          {u"Pair", u"", {{u"in", u"Slot"}}}};
+    run.ctx.ObjectVariables = c.variables;
+    run.SetLines(c.lines);
+    InsertObjectArguments(run.ctx, c.level);
+    EXPECT_EQ(run.Lines(), c.expected);
+  }
+}
+
 TEST(TranslateParentCalls, CallsTheInheritedProcedure) {
   TestRun run;
   run.ctx.ClassEntries = {

@@ -5,6 +5,7 @@
 
 #include "foundation/contracts.h"
 #include "foundation/line_words.h"
+#include "foundation/member_uses.h"
 #include "foundation/run_context.h"
 #include "foundation/scanner.h"
 
@@ -101,41 +102,38 @@ void TranslateFreeObject(RunContext& ctx) {
     for (size_t i = 0; i < tokens.size(); ++i) {
       tokens.current = ptrdiff_t(i);
       if (!IsWord(tokens[i], u"FreeObject")) continue;
-      // The object is everything back to the nearest pointer word outside
-      // parentheses; an index in parentheses is kept apart from the base so a
-      // type name after "." can be dropped from the base only.
-      Str base;
-      Str index;
+      // The object is the expression before the "=", read as the calls
+      // through objects read it: a variable, pointer or This with its
+      // parts and their brackets (*list(i), slots()\obj, arr(0)\obj). A
+      // type name after "." is dropped (*c.Circle = FreeObject).
+      const ptrdiff_t before = tokens.FindNonBlank(ptrdiff_t(i), -1, kPbscTypeAny, 1);
+      const size_t end =
+          before >= 0 && IsOther(tokens[size_t(before)], u"=") ? size_t(before) : i;
+      const size_t first = ExpressionStart(tokens, end);
+      Str object;
       int depth = 0;
-      ptrdiff_t stop = -1;
-      std::vector<size_t> passed;
-      for (ptrdiff_t k = ptrdiff_t(i) - 1; k >= 0; --k) {
-        const Token& token = tokens[size_t(k)];
-        const bool closing = IsOther(token, u")");
-        if (closing || depth > 0) {
-          index.insert(0, token.Text);
-        } else {
-          const ptrdiff_t before = tokens.FindNonBlank(k, -1, kPbscTypeAny, 1);
-          const bool typeName = before >= 0 && IsOther(tokens[size_t(before)], u".");
-          if (!IsOther(token, u"=") && !IsOther(token, u".") && !typeName)
-            base.insert(0, token.Text);
+      bool typeName = false;  // after a "." outside brackets
+      for (size_t k = first; k < end; ++k) {
+        const Token& token = tokens[k];
+        if (depth == 0 && IsOther(token, u".")) {
+          typeName = true;
+          continue;
         }
-        if (closing)
-          ++depth;
-        else if (IsOther(token, u"("))
-          --depth;
-        stop = k;
-        if (token.Type == kPbscTypeIdentifier && token.Text.starts_with(u'*') && depth == 0) break;
-        passed.push_back(size_t(k));
+        if (typeName && !TrimBlanksView(token.Text).empty()) {
+          typeName = false;
+          if (token.Type == kPbscTypeIdentifier) continue;
+        }
+        if (typeName) continue;
+        if (IsOther(token, u"(")) ++depth;
+        if (IsOther(token, u")")) --depth;
+        object += token.Text;
       }
-      base = TrimBlanks(base);
-      // Nothing but blanks before FreeObject: there is no object to release,
-      // and the line keeps what stands before the keyword.
-      if (stop >= 0 && !(base.empty() && index.empty())) {
-        for (const size_t k : passed)
-          if (ptrdiff_t(k) != stop) Blank(tokens[k]);
-        const Str object = base + index;
-        tokens[size_t(stop)].Text = object + u" = " + object + u"\\QBLX_FreeObject()";
+      object = TrimBlanks(object);
+      // Nothing before FreeObject: there is no object to release, and the
+      // line keeps what stands before the keyword.
+      if (!object.empty()) {
+        for (size_t k = first + 1; k < i; ++k) Blank(tokens[k]);
+        tokens[first].Text = object + u" = " + object + u"\\QBLX_FreeObject()";
       }
       Blank(tokens[i]);
       changed = true;

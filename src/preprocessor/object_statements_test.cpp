@@ -81,6 +81,16 @@ TEST(ObjectStatements, FreeObjectCallsTheReleaseMethod) {
       {"FreeObject", "", ""},
       {"  FreeObject ; gone", "   ; gone", ""},
       {"x = FreeObject", R"(x = x\QBLX_FreeObject())", ""},
+      // Elements and fields keep their brackets where they stand; the
+      // indentation of a line stays.
+      {R"(  slots()\obj = FreeObject)", R"(  slots()\obj = slots()\obj\QBLX_FreeObject())", ""},
+      {R"(arr(i + 1)\obj = FreeObject)",
+       R"(arr(i + 1)\obj = arr(i + 1)\obj\QBLX_FreeObject())", ""},
+      {R"(boxes("k")\obj.Box = FreeObject)",
+       R"(boxes("k")\obj = boxes("k")\obj\QBLX_FreeObject())", ""},
+      {R"(*This\subs()\handler = FreeObject)",
+       R"(*This\subs()\handler = *This\subs()\handler\QBLX_FreeObject())", ""},
+      {R"(x = 1 : s\o = FreeObject)", R"(x = 1 : s\o = s\o\QBLX_FreeObject())", ""},
       {"FreeObjects = 1", "FreeObjects = 1", ""},
   };
   for (const Case& c : cases) {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "foundation/block_checks.h"
+#include "foundation/declaration_checks.h"
 #include "foundation/class_checks.h"
 #include "foundation/class_model.h"
 #include "foundation/line_store.h"
@@ -14,6 +15,7 @@
 #include "foundation/scanner.h"
 #include "foundation/source_passes.h"
 #include "foundation/source_walk.h"
+#include "language/builtin_calls.h"
 #include "platform/overlay_platform.h"
 #include "platform/platform.h"
 #include "preprocessor/driver.h"
@@ -122,12 +124,15 @@ struct IncludeMemo::Phase {
   SourceModel translation;  // the translation's model after the include files
   std::vector<ClassEntry> classes;  // the viewer's
   std::vector<ObjectVariable> objects;
+  std::vector<StructureEntry> structures;
   std::vector<ProcedureEntry> procedures;
   std::vector<TranslationMessage> messages;
   std::vector<ClassCheckMessage> checks;
   std::shared_ptr<const std::vector<MemberUse>> uses;
   std::map<Str, std::shared_ptr<const WrittenFile>> written;
   BlockMacros blockMacros;
+  DeclaredTypes declaredTypes;
+  OwnNames ownNames;
 };
 
 IncludeMemo::IncludeMemo() = default;
@@ -194,11 +199,11 @@ class SourceAnalyser final : public WalkObserver {
       }
       TakeBoxes();
     }
-    for (TranslationMessage& message : messages_)
-      message.note = TranslationMessageNote(ctx_, message.text);
     for (ClassCheckMessage& found : checks_)
       messages_.push_back(TranslationMessage{std::move(found.file), found.line, found.column,
                                              std::move(found.text)});
+    for (TranslationMessage& message : messages_)
+      message.note = TranslationMessageNote(ctx_, message.text);
     // The places as written: the word on its continuation line, the column
     // in characters as well.
     for (TranslationMessage& message : messages_) {
@@ -279,7 +284,28 @@ class SourceAnalyser final : public WalkObserver {
                                                       [&](const TranslationMessage& m) {
                                                         return m.file == where;
                                                       });
-    if (judged) found = CheckMemberUses(ctx, FindMemberUses(ctx, where, file.level));
+    if (judged) {
+      found = CheckMemberUses(ctx, FindMemberUses(ctx, where, file.level));
+      std::vector<ClassCheckMessage> declared = CheckDeclarations(ctx, where, declaredTypes_);
+      found.insert(found.end(), std::make_move_iterator(declared.begin()),
+                   std::make_move_iterator(declared.end()));
+      // The names every file read so far gives its own things, the top
+      // source's read anew in each analysis (a memo holds its last ones).
+      for (const Str& path : read_) {
+        if (ownNames_.files.count(path) && (path != top_ || topNamesRead_)) continue;
+        GatherOwnNames(ctx, path, sources_.Lines(path), ownNames_);
+        topNamesRead_ = topNamesRead_ || path == top_;
+      }
+      std::vector<ClassCheckMessage> calls = CheckBuiltinCalls(ctx, where, ownNames_);
+      found.insert(found.end(), std::make_move_iterator(calls.begin()),
+                   std::make_move_iterator(calls.end()));
+    } else {
+      // After a class left open, what the translation says further down is
+      // a consequence of it, not a mistake of its own.
+      for (const ClassCheckMessage& message : found)
+        if (message.text.starts_with(u"Block \"Class\" is not closed"))
+          openClasses_.push_back({where, message.line});
+    }
     checks_.insert(checks_.end(), std::make_move_iterator(found.begin()),
                    std::make_move_iterator(found.end()));
   }
@@ -287,6 +313,8 @@ class SourceAnalyser final : public WalkObserver {
   bool TranslationError(RunContext& ctx, int64_t line, int64_t column, StrView text) override {
     TakeBoxes();
     const Str where = ctx.sourceFile.empty() ? top_ : ctx.sourceFile;
+    for (const auto& [file, classLine] : openClasses_)
+      if (line > classLine && file == where) return true;
     messages_.push_back(TranslationMessage{where, line, column, Str(text)});
     return true;
   }
@@ -320,6 +348,7 @@ class SourceAnalyser final : public WalkObserver {
     const ViewerModel& model = *out_->model;
     phase.classes = model.ctx.ClassEntries;
     phase.objects = model.ctx.ObjectVariables;
+    phase.structures = model.ctx.Structures;
     phase.procedures = model.Procedures;
     Append(phase.messages, messages_, start_.messages);
     Append(phase.checks, checks_, start_.checks);
@@ -334,6 +363,8 @@ class SourceAnalyser final : public WalkObserver {
       if (auto it = out_->written.find(file); it != out_->written.end())
         phase.written.insert(*it);
     phase.blockMacros = blockMacros_;
+    phase.declaredTypes = declaredTypes_;
+    phase.ownNames = ownNames_;
   }
 
  private:
@@ -348,6 +379,7 @@ class SourceAnalyser final : public WalkObserver {
     ViewerModel& model = *out_->model;
     model.ctx.ClassEntries = phase.classes;
     model.ctx.ObjectVariables = phase.objects;
+    model.ctx.Structures = phase.structures;
     model.ctx.classIndex = SourceModel::ClassIndex{};
     model.Procedures = phase.procedures;
     for (const Str& file : phase.files)
@@ -361,6 +393,8 @@ class SourceAnalyser final : public WalkObserver {
       out_->written.insert({file, written});
     }
     blockMacros_ = phase.blockMacros;
+    declaredTypes_ = phase.declaredTypes;
+    ownNames_ = phase.ownNames;
   }
 
   // Boxes and placed errors arrive in one order; the boxes are gathered
@@ -381,6 +415,10 @@ class SourceAnalyser final : public WalkObserver {
   std::vector<ClassCheckMessage> checks_;
   std::vector<Str> read_;  // every file read, in the order first read
   BlockMacros blockMacros_;
+  DeclaredTypes declaredTypes_;
+  std::vector<std::pair<Str, int64_t>> openClasses_;  // file and line of a Class left open
+  OwnNames ownNames_;
+  bool topNamesRead_ = false;  // the top source's own names read in this analysis
   size_t boxesTaken_ = 0;
   Marks start_;
   bool held_ = false;  // the top source's translation is still to be run

@@ -20,12 +20,12 @@ const char* IconName(BoxIcon icon) {
 
 }  // namespace
 
-void RunBoxWindow(StrView title, StrView text, BoxIcon icon) {
+void RunBoxWindow(StrView title, StrView text, BoxIcon icon, bool atPointer) {
   const std::string titleText = ToUtf8(title), bodyText = ToUtf8(text);
   GtkWidget* dialog = gtk_dialog_new_with_buttons(titleText.c_str(), nullptr, GTK_DIALOG_MODAL,
                                                   "OK", GTK_RESPONSE_OK, nullptr);
   gtk_window_set_resizable(GTK_WINDOW(dialog), FALSE);
-  gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
+  gtk_window_set_position(GTK_WINDOW(dialog), atPointer ? GTK_WIN_POS_MOUSE : GTK_WIN_POS_CENTER);
   gtk_window_set_keep_above(GTK_WINDOW(dialog), TRUE);
   gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
 

@@ -7,8 +7,10 @@
 namespace qblx {
 
 // Shows one box and returns once the user closed it (OK, Return, Escape or
-// the window's close button). GTK must be initialised.
-void RunBoxWindow(StrView title, StrView text, BoxIcon icon);
+// the window's close button). GTK must be initialised. The box stands in
+// the middle of the screen, or at the mouse pointer (`atPointer`), where
+// the viewer's window would have opened.
+void RunBoxWindow(StrView title, StrView text, BoxIcon icon, bool atPointer = false);
 
 // The icon named on the window program's command line ("error", "warning",
 // "information", "question", anything else none).

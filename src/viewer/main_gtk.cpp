@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/run_context.h"
+#include "language/cursor_analysis.h"
 #include "platform/platform.h"
 #include "text/text.h"
 #include "viewer/box_window_gtk.h"
@@ -37,6 +39,15 @@ int RunViewer(qblx::Platform& system, const qblx::Str& file, const qblx::Str& cu
   qblx::GtkBoxPlatform platform(system);
   qblx::TempCopyRun run(platform, file, cursor);
   const qblx::TempCopyRun::Show show = run.Start();
+  // What the viewer would write into the IDE's log (why it cannot complete)
+  // is shown where the user looks, since the Linux IDE has no log to reach.
+  size_t shown = 0;
+  const auto showLogLines = [&] {
+    for (; shown < run.logLines().size(); ++shown)
+      qblx::RunBoxWindow(qblx::kViewerTitle, qblx::WithoutLogMark(run.logLines()[shown]),
+                         qblx::BoxIcon::Information, true);
+  };
+  showLogLines();
   if (show != qblx::TempCopyRun::Show::Nothing) {
     const qblx::SettingsPlace place = qblx::LinuxSettingsPlace(platform);
     const qblx::ViewerSettings settings = qblx::LoadViewerSettings(platform, place);
@@ -48,6 +59,7 @@ int RunViewer(qblx::Platform& system, const qblx::Str& file, const qblx::Str& cu
     else
       window.ShowClassTree(settings.treeState);
     if (window.Run()) qblx::SaveViewerSettings(platform, place, window.CurrentSettings());
+    showLogLines();  // said while the window was open: a right click's note
   }
   return run.Finish() ? 0 : 1;
 }

@@ -39,6 +39,7 @@ TempCopyRun::Show TempCopyRun::Start() {
 bool TempCopyRun::AppendLogLine(StrView line) {
   const std::string text = ToUtf8(line) + "\n";
   std::fputs(text.c_str(), stderr);
+  logLines_.emplace_back(line);
   return false;
 }
 

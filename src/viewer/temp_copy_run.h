@@ -6,6 +6,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "language/cursor_analysis.h"
 #include "viewer/temp_copy.h"
@@ -29,8 +30,11 @@ class TempCopyRun final : public IdeLink {
   const CursorAnalysis& analysis() const { return analysis_; }
 
   // The IDE's log list cannot be reached from another process on Linux: the
-  // line goes to standard error, and the caller hears it was not placed.
+  // line goes to standard error and is kept for the window that shows it,
+  // and the caller hears it was not placed.
   bool AppendLogLine(StrView line) override;
+  // The lines for the IDE's log, in order, as the IDE would show them.
+  const std::vector<Str>& logLines() const { return logLines_; }
   // Remembers the text; Finish writes it at the cursor.
   void InsertIntoEditor(StrView text) override;
   // Remembers a line index to move the cursor to.
@@ -50,6 +54,7 @@ class TempCopyRun final : public IdeLink {
   CursorAnalysis analysis_;
   std::optional<Str> inserted_;
   std::optional<int64_t> goToLine_;
+  std::vector<Str> logLines_;
 };
 
 }  // namespace qblx

@@ -75,6 +75,37 @@ TEST(TempCopyRun, AChoiceIsWrittenIntoTheCopyWithTheCursorAfterIt) {
   }
 }
 
+// Where the analysis tells why it cannot complete, that line is all: no
+// list and no class tree after it, and the copy stays as it was.
+TEST(TempCopyRun, AReportedFailureShowsItsLineAndNothingElse) {
+  TempFolder folder;
+  const struct {
+    const char* what;
+    std::string text;
+    Str cursor;
+    std::string line;
+  } cases[] = {
+      {"a member not visible here",
+       "Class Shape\n  Protect *next.Shape\nEndClass\nDefine *s.Shape\n*s\\next\\\n", u"5x10",
+       "Object \"*s\\next\" not found! Maybe private or protected?"},
+      {"a pointer without a class", "Class Shape\nEndClass\nDefine *q\n*q\\\n", u"4x4",
+       "Object \"*q\" not found! Maybe private or protected?"},
+      {"an unknown class behind NewObject", "Class Shape\nEndClass\n*s = NewObject.Shap\n", u"3x20",
+       "Class \"Shap\" doesn't exist!"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    folder.Write("PureBasic_TempFile0.pb", c.text);
+    FakePlatform platform;
+    TempCopyRun run(platform, folder.File("PureBasic_TempFile0.pb"), c.cursor);
+    EXPECT_EQ(run.Start(), TempCopyRun::Show::Nothing);
+    ASSERT_EQ(run.logLines().size(), 1u);
+    EXPECT_EQ(ToUtf8(run.logLines()[0]), ">>>>>>>> Quorbelix - Lumenscopia - AutoComplete: " + c.line);
+    EXPECT_TRUE(run.Finish());
+    EXPECT_EQ(folder.Read("PureBasic_TempFile0.pb"), c.text);
+  }
+}
+
 TEST(TempCopyRun, AnUnreadableCopyShowsItsBoxAndNothingElse) {
   TempFolder folder;
   FakePlatform platform;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "language/class_tree.h"
+#include "language/cursor_analysis.h"
 #include "language/row_choice.h"
 
 namespace qblx {
@@ -260,8 +261,29 @@ gboolean GtkViewerWindow::OnKey(GtkWidget*, GdkEventKey* event, gpointer self) {
       window->End(true);
       return TRUE;
     default:
-      return FALSE;
+      break;
   }
+  const guint modifiers = event->state & gtk_accelerator_get_default_mod_mask();
+  // The tree's own search box would open below the window and take the
+  // first Return: typing selects rows instead.
+  if (modifiers == GDK_CONTROL_MASK && (event->keyval == GDK_KEY_f || event->keyval == GDK_KEY_F))
+    return TRUE;
+  const gunichar typed = gdk_keyval_to_unicode(event->keyval);
+  if ((modifiers & ~GDK_SHIFT_MASK) != 0 || typed <= 0x20 || typed == 0x7F || typed > 0xFFFF)
+    return FALSE;
+  const int row = window->typing_.Type(char16_t(typed), uint64_t(event->time),
+                                       window->rows_.rows, window->SelectedIndex());
+  if (row >= 0) window->RevealAndSelect(row);
+  return TRUE;
+}
+
+void GtkViewerWindow::RevealAndSelect(int index) {
+  if (index < 0 || size_t(index) >= paths_.size()) return;
+  GtkTreePath* parent = gtk_tree_path_new_from_string(paths_[size_t(index)].c_str());
+  if (gtk_tree_path_up(parent) && gtk_tree_path_get_depth(parent) > 0)
+    gtk_tree_view_expand_to_path(GTK_TREE_VIEW(tree_), parent);
+  gtk_tree_path_free(parent);
+  Select(index);
 }
 
 gboolean GtkViewerWindow::OnButton(GtkWidget*, GdkEventButton* event, gpointer self) {
@@ -278,7 +300,12 @@ gboolean GtkViewerWindow::OnButton(GtkWidget*, GdkEventButton* event, gpointer s
     gtk_tree_view_set_cursor(GTK_TREE_VIEW(window->tree_), path, nullptr, FALSE);
     gtk_tree_path_free(path);
   }
-  window->Carry(RightClickRow(window->SelectedRow(), window->memberList_));
+  const RowAction action = RightClickRow(window->SelectedRow(), window->memberList_);
+  if (action.kind == RowAction::Kind::GoToLine) {
+    const Str elsewhere = DeclaredElsewhere(window->run_.model(), *window->SelectedRow());
+    if (!elsewhere.empty()) ShowIdeMessage(window->run_, elsewhere);
+  }
+  window->Carry(action);
   return TRUE;
 }
 

@@ -1,7 +1,8 @@
 // The class viewer's window on Linux (GTK 3): the rows of the shared model
 // in a tree, the three check boxes under it, at the mouse pointer. Return or
 // a double-click chooses a row, a right click goes to its line or applies the
-// accordion rule, Escape, closing or leaving the window ends it; what a
+// accordion rule, typed letters select the first row starting with them,
+// Escape, closing or leaving the window ends it; what a
 // choice does is carried out by the TempCopyRun.
 #pragma once
 
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "language/type_ahead.h"
 #include "viewer/row_action.h"
 #include "viewer/temp_copy_run.h"
 #include "viewer/viewer_settings.h"
@@ -42,6 +44,8 @@ class GtkViewerWindow {
 
   void Fill(const TreeRows& rows);
   void Select(int index);
+  // Selects row `index`, opening the rows above it where they are closed.
+  void RevealAndSelect(int index);
   int SelectedIndex() const;
   const TreeRow* SelectedRow() const;
   void Carry(const RowAction& action);
@@ -57,6 +61,7 @@ class GtkViewerWindow {
   std::array<GtkWidget*, 3> boxes_{};
   TreeRows rows_;
   std::vector<std::string> paths_;  // the tree path of each row, by index
+  TypeAhead typing_;
   bool memberList_ = false;
   bool focused_ = false;
   bool ended_ = false;

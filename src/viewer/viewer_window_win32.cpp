@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "language/class_tree.h"
+#include "language/cursor_analysis.h"
 #include "language/row_choice.h"
 #include "platform/window_owner_win32.h"
 
@@ -246,6 +247,8 @@ void ViewerWindow::RightClick() {
     if (memberList_) return;
     ::SendMessageW(editor_, 2024, WPARAM(row->RowNumber), 0);  // SCI_GOTOLINE
     ::SendMessageW(editor_, 2232, WPARAM(row->RowNumber), 0);  // SCI_ENSUREVISIBLE
+    const Str elsewhere = DeclaredElsewhere(model_, *row);
+    if (!elsewhere.empty()) ShowIdeMessage(ide_, elsewhere);
     End(true);
     return;
   }

@@ -81,6 +81,9 @@ TEST_F(LinuxIde, ViewerOnCtrl1EditsTheSourceThroughTheTemporaryCopy) {
        "XIncludeFile \"lib/Shapes.pbi\"\nDefine *s.Shape = NewObject.Shape(2)\n*s\\w\n", 3, 5},
       {"pick a class from the class tree", tree, 10, 11, {"Return"},
        std::string(kShapes) + "Define *t.Shape\n", 10, 16},
+      {"typed letters select the first row starting with them", member, 11, 4,
+       {"a", "r", "Return"},
+       std::string(kShapes) + "Define *s.Shape = NewObject.Shape(2)\n*s\\Area()\n", 11, 10},
       {"Escape changes nothing", member, 11, 4, {"Down", "Escape"}, member, 11, 4},
       {"NewObject pastes the Init parameters without a window", creation, 10, 21, {},
        std::string(kShapes) + "*s = NewObject.Shape(w.d)\n", 10, 26},
@@ -111,6 +114,36 @@ TEST_F(LinuxIde, ViewerOnCtrl1EditsTheSourceThroughTheTemporaryCopy) {
             "\xEF\xBB\xBF\r\n"
             "CheckBoxGadget_ShowProcedures = 0\r\nCheckBoxGadget_Polymorphed = 1\r\n"
             "CheckBoxGadget_OnlyPublic = 1\r\nTreeGadget_State = 0\r\n");
+}
+
+// Why the viewer cannot complete, which it would write into the IDE's log
+// on Windows, comes in a window at the pointer: the IDE drops a tool's
+// output. The source stays as it was.
+TEST_F(LinuxIde, ViewerMessagesAreWindows) {
+  XInput x;
+  ASSERT_TRUE(x.connected()) << "no X display";
+  const struct {
+    const char* what;
+    std::string source;
+    int line, column;
+  } cases[] = {
+      {"a class that does not exist", std::string(kShapes) + "*c = NewObject.Cricle\n", 10, 21},
+      {"a pointer without a class", "Define *q\n*q\\\n", 2, 4},
+      {"an attribute of a basic type", std::string(kShapes) + "Define *s.Shape\n*s\\w\\\n", 11, 7},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Editor editor{Source("Main.pb", c.source), c.source, c.line, c.column};
+    IdeToolRunner runner = Runner();
+    ASSERT_TRUE(runner.Start(ViewerTool(), editor));
+    const Window window = x.WaitForWindow(kViewerTitle, kDeadlineMs);
+    ASSERT_NE(window, 0u);
+    x.Press(window, "Return");
+    const ToolOutcome outcome = runner.Finish(kDeadlineMs);
+    ASSERT_TRUE(outcome.ended);
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_EQ(outcome.editor.text, c.source);
+  }
 }
 
 TEST_F(LinuxIde, TranslationErrorsAtDebugStartAreWindowsOnlyOnADisplay) {
@@ -151,7 +184,9 @@ TEST_F(LinuxIde, TranslationErrorsAtDebugStartAreWindowsOnlyOnADisplay) {
     ASSERT_TRUE(outcome.ended);
     EXPECT_EQ(outcome.exitCode, 0);
     EXPECT_EQ(outcome.errors, compile + ":3:19: error: Class not found: Shap\n" + compile +
-                                  ":4:19: error: Class not found: Shpe\n");
+                                  ":3:19: note: did you mean \"Shape\"?\n" + compile +
+                                  ":4:19: error: Class not found: Shpe\n" + compile +
+                                  ":4:19: note: did you mean \"Shape\"?\n");
     EXPECT_FALSE(x.FindWindow(kErrorTitle));
   }
 }

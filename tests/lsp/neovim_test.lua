@@ -112,6 +112,25 @@ end
 
 -- What the snippet sets in the buffer it attaches to.
 check(vim.bo[buf].filetype == "purebasic", "filetype: " .. vim.bo[buf].filetype)
+
+-- Colour from the package's syntax file (editors/vim on the runtime path, as
+-- the package installs it into Neovim's site folder): Neovim 0.7 has none of
+-- its own and cannot use the server's semantic tokens.
+local editors_vim = vim.fn.fnamemodify(os.getenv("QBLX_README"), ":p:h") .. "/editors/vim"
+vim.opt.runtimepath:append(editors_vim)
+vim.cmd("syntax on")
+vim.cmd("edit " .. root .. "/lib/Shapes.pbi")
+local syntax_buf = vim.api.nvim_get_current_buf()
+vim.cmd("runtime ftdetect/purebasic.vim")
+vim.cmd("doautocmd BufRead")
+check(vim.bo[syntax_buf].filetype == "purebasic", "ftdetect: filetype " .. vim.bo[syntax_buf].filetype)
+local function group_at(line, column)
+  return vim.fn.synIDattr(vim.fn.synID(line, column, 1), "name")
+end
+check(group_at(1, 1) == "purebasicClassKeyword", "Class: " .. group_at(1, 1))
+check(group_at(3, 10) == "purebasicClassKeyword", "Method: " .. group_at(3, 10))
+check(group_at(2, 15) == "purebasicType", ".d: " .. group_at(2, 15))
+vim.cmd("buffer " .. buf)
 check(vim.bo[buf].omnifunc == "v:lua.vim.lsp.omnifunc", "omnifunc: " .. vim.bo[buf].omnifunc)
 for _, lhs in ipairs({ "K", "gd", "gr", "\\rn" }) do
   check(vim.fn.maparg(lhs, "n") ~= "", "no normal-mode key " .. lhs)

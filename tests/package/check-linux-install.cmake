@@ -26,6 +26,12 @@ foreach(file README.md LICENSE docs/guide.md examples/Zoo.pb examples/lib/Animal
     message(FATAL_ERROR "cmake --install left out share/doc/Quorbelix/${file}")
   endif()
 endforeach()
+foreach(file nvim/site/syntax/purebasic.vim nvim/site/ftdetect/purebasic.vim
+             vim/vimfiles/syntax/purebasic.vim vim/vimfiles/ftdetect/purebasic.vim)
+  if(NOT EXISTS "${prefix}/share/${file}")
+    message(FATAL_ERROR "cmake --install left out share/${file}")
+  endif()
+endforeach()
 include(${CMAKE_CURRENT_LIST_DIR}/package_checks.cmake)
 qblx_check_installer("${prefix}/bin" "${DESTINATION}/purebasic-prefs")
 message(STATUS "cmake --install gave ${prefix}/bin/{${COMMANDS}}")

@@ -53,6 +53,8 @@ struct Stmt : Node {
 
 using Block = std::vector<Stmt*>;
 Flow RunBlock(Machine& m, const Block& block);
+// Runs a block from its statement `start` on.
+Flow RunBlockFrom(Machine& m, const Block& block, size_t start);
 
 struct Program {
   std::vector<std::string> files;
@@ -63,6 +65,8 @@ struct Program {
   std::vector<VarInfo*> globalsToInit;  // structured globals
   Block main;
   size_t globalSize = 0;
+  std::vector<uint8_t> data;          // the DataSections' bytes
+  std::vector<size_t> dataAddresses;  // offsets of ?Label values: offsets in `data` until run
   std::vector<std::unique_ptr<Node>> nodes;
 
   template <class T, class... A>

@@ -6,27 +6,13 @@
 #include <cstdlib>
 #include <unordered_map>
 
+#include "runtime/builtin_ids.h"
 #include "runtime/nodes.h"
+#include "runtime/text.h"
 
 namespace qblx::pbrun {
 
 namespace {
-
-enum Id : int {
-  kFirst = 100,
-  kAllocateMemory, kFreeMemory, kMemorySize, kFreeStructure, kCopyMemory, kFillMemory,
-  kPeekB, kPeekA, kPeekW, kPeekU, kPeekC, kPeekL, kPeekI, kPeekQ, kPeekF, kPeekD, kPeekS,
-  kPokeB, kPokeA, kPokeW, kPokeU, kPokeC, kPokeL, kPokeI, kPokeQ, kPokeF, kPokeD,
-  kStr, kStrF, kStrD, kStrU, kVal, kValF, kValD, kLen, kLeft, kRight, kMid, kUCase, kLCase,
-  kTrim, kLTrim, kRTrim, kFindString, kReplaceString, kSpace, kChr, kAsc, kStringField,
-  kCountString, kReverseString, kLSet, kRSet, kHex, kBin, kAbs, kSqr, kPow, kInt, kRound,
-  kMod, kSign, kRandom, kRandomSeed, kElapsed, kRemoveString, kInsertString,
-  kSortList, kSortArray, kChangeCurrentElement, kSwapElements,
-  kAddElement, kInsertElement, kListSize, kClearList, kFirstElement, kLastElement,
-  kNextElement, kPreviousElement, kDeleteElement, kResetList, kSelectElement, kListIndex,
-  kAddMapElement, kFindMapElement, kDeleteMapElement, kMapSize, kClearMap, kMapKey,
-  kResetMap, kNextMapElement, kArraySize, kFreeArray,
-};
 
 const BuiltinSignature kBuiltins[] = {
     {"sizeof", kSizeOf, Et::Int, "t"},
@@ -42,14 +28,21 @@ const BuiltinSignature kBuiltins[] = {
     {"sortstructuredarray", kSortStructuredArray, Et::Int, "annnNN"},
     {"changecurrentelement", kChangeCurrentElement, Et::Int, "ln"},
     {"swapelements", kSwapElements, Et::Int, "lnn"},
-    {"min", kMinMax, Et::Int, "nn"},
-    {"max", kMinMax, Et::Int, "nn"},
     {"allocatememory", kAllocateMemory, Et::Int, "nN"},
     {"freememory", kFreeMemory, Et::Int, "n"},
     {"memorysize", kMemorySize, Et::Int, "n"},
     {"freestructure", kFreeStructure, Et::Int, "n"},
     {"copymemory", kCopyMemory, Et::Int, "nnn"},
+    {"movememory", kMoveMemory, Et::Int, "nnn"},
     {"fillmemory", kFillMemory, Et::Int, "nnNN"},
+    {"reallocatememory", kReAllocateMemory, Et::Int, "nnN"},
+    {"comparememory", kCompareMemory, Et::Int, "nnn"},
+    {"pokes", kPokeS, Et::Int, "nsNN"},
+    {"memorystringlength", kMemoryStringLength, Et::Int, "nN"},
+    {"comparememorystring", kCompareMemoryString, Et::Int, "nnNNN"},
+    {"copymemorystring", kCopyMemoryString, Et::Int, "xN"},
+    {"ascii", kAscii, Et::Int, "s"},
+    {"utf8", kUTF8, Et::Int, "s"},
     {"peekb", kPeekB, Et::Int, "n"}, {"peeka", kPeekA, Et::Int, "n"},
     {"peekw", kPeekW, Et::Int, "n"}, {"peeku", kPeekU, Et::Int, "n"},
     {"peekc", kPeekC, Et::Int, "n"}, {"peekl", kPeekL, Et::Int, "n"},
@@ -78,6 +71,10 @@ const BuiltinSignature kBuiltins[] = {
     {"ltrim", kLTrim, Et::Str, "sS"},
     {"rtrim", kRTrim, Et::Str, "sS"},
     {"findstring", kFindString, Et::Int, "ssNN"},
+    {"stringbytelength", kStringByteLength, Et::Int, "sN"},
+    {"formatnumber", kFormatNumber, Et::Str, "nNSS"},
+    {"escapestring", kEscapeString, Et::Str, "sN"},
+    {"unescapestring", kUnescapeString, Et::Str, "sN"},
     {"replacestring", kReplaceString, Et::Str, "sssNNN"},
     {"space", kSpace, Et::Str, "n"},
     {"chr", kChr, Et::Str, "n"},
@@ -95,9 +92,21 @@ const BuiltinSignature kBuiltins[] = {
     {"sqr", kSqr, Et::Float, "n"},
     {"pow", kPow, Et::Float, "nn"},
     {"int", kInt, Et::Int, "n"},
+    {"intq", kIntQ, Et::Int, "n"},
+    {"acos", kACos, Et::Float, "n"}, {"acosh", kACosH, Et::Float, "n"},
+    {"asin", kASin, Et::Float, "n"}, {"asinh", kASinH, Et::Float, "n"},
+    {"atan", kATan, Et::Float, "n"}, {"atan2", kATan2, Et::Float, "nn"},
+    {"atanh", kATanH, Et::Float, "n"}, {"cos", kCos, Et::Float, "n"},
+    {"cosh", kCosH, Et::Float, "n"}, {"degree", kDegree, Et::Float, "n"},
+    {"exp", kExp, Et::Float, "n"}, {"infinity", kInfinity, Et::Float, ""},
+    {"isinfinity", kIsInfinity, Et::Float, "n"}, {"isnan", kIsNaN, Et::Float, "n"},
+    {"log", kLog, Et::Float, "n"}, {"log10", kLog10, Et::Float, "n"},
+    {"nan", kNaN, Et::Float, ""}, {"radian", kRadian, Et::Float, "n"},
+    {"sin", kSin, Et::Float, "n"}, {"sinh", kSinH, Et::Float, "n"},
+    {"tan", kTan, Et::Float, "n"}, {"tanh", kTanH, Et::Float, "n"},
     {"round", kRound, Et::Float, "nn"},
     {"mod", kMod, Et::Float, "nn"},
-    {"sign", kSign, Et::Float, "n"},
+    {"sign", kSign, Et::Int, "n"},
     {"random", kRandom, Et::Int, "nN"},
     {"randomseed", kRandomSeed, Et::Int, "n"},
     {"elapsedmilliseconds", kElapsed, Et::Int, ""},
@@ -123,75 +132,38 @@ const BuiltinSignature kBuiltins[] = {
     {"nextmapelement", kNextMapElement, Et::Int, "m"},
     {"arraysize", kArraySize, Et::Int, "aN"},
     {"freearray", kFreeArray, Et::Int, "a"},
-};
-
-std::string Lower(std::string s) {
-  for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-std::string Upper(std::string s) {
-  for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
-// PureBasic's strings count characters from 1; these work on bytes, which
-// is the same for the ASCII text the tests use.
-std::string Mid(const std::string& s, int64_t start, int64_t length) {
-  if (start < 1) start = 1;
-  if (size_t(start) > s.size()) return std::string();
-  const size_t from = size_t(start - 1);
-  if (length < 0) return s.substr(from);
-  return s.substr(from, size_t(length));
-}
-
-std::string Fixed(double v, int64_t decimals) {
-  if (decimals < 0) decimals = 10;
-  if (decimals > 30) decimals = 30;
-  char buffer[400];
-  std::snprintf(buffer, sizeof buffer, "%.*f", int(decimals), v);
-  return buffer;
-}
-
-std::string Digits(uint64_t v, int base) {
-  if (v == 0) return "0";
-  std::string out;
-  while (v) {
-    out += "0123456789ABCDEF"[v % uint64_t(base)];
-    v /= uint64_t(base);
-  }
-  std::reverse(out.begin(), out.end());
-  return out;
-}
-
-int64_t ParseInt(const std::string& s) {
-  size_t i = 0;
-  while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
-  if (i < s.size() && s[i] == '$') return int64_t(std::strtoull(s.c_str() + i + 1, nullptr, 16));
-  if (i < s.size() && s[i] == '%') return int64_t(std::strtoull(s.c_str() + i + 1, nullptr, 2));
-  return std::strtoll(s.c_str() + i, nullptr, 10);
-}
-
-std::string TrimChars(const std::string& s, const std::string& c, bool left, bool right) {
-  size_t b = 0, e = s.size();
-  if (c.empty()) return s;
-  if (left)
-    while (b + c.size() <= e && s.compare(b, c.size(), c) == 0) b += c.size();
-  if (right)
-    while (e >= b + c.size() && s.compare(e - c.size(), c.size(), c) == 0) e -= c.size();
-  return s.substr(b, e - b);
-}
-
-struct Args {
-  Machine& m;
-  std::vector<Expr*>& a;
-  int64_t I(size_t k, int64_t fallback = 0) { return k < a.size() ? a[k]->I(m) : fallback; }
-  double D(size_t k) { return k < a.size() ? a[k]->D(m) : 0; }
-  std::string S(size_t k, const std::string& fallback = "") {
-    return k < a.size() ? a[k]->S(m) : fallback;
-  }
-  uint64_t Slot(size_t k) { return uint64_t(m.LoadI(static_cast<Place*>(a[k])->Addr(m), Bt::I)); }
-  ListObj& List(size_t k) { return m.List(int64_t(Slot(k))); }
-  MapObj& Map(size_t k) { return m.Map(int64_t(Slot(k))); }
+    {"copyarray", kCopyArray, Et::Int, "aa"},
+    {"copylist", kCopyList, Et::Int, "ll"},
+    {"copymap", kCopyMap, Et::Int, "mm"},
+    {"freelist", kFreeList, Et::Int, "l"},
+    {"freemap", kFreeMap, Et::Int, "m"},
+    {"comparearray", kCompareArray, Et::Int, "aaN"},
+    {"comparelist", kCompareList, Et::Int, "llN"},
+    {"comparemap", kCompareMap, Et::Int, "mmN"},
+    {"moveelement", kMoveElement, Et::Int, "lnN"},
+    {"pushlistposition", kPushListPosition, Et::Int, "l"},
+    {"poplistposition", kPopListPosition, Et::Int, "l"},
+    {"mergelists", kMergeLists, Et::Int, "llN"},
+    {"splitlist", kSplitList, Et::Int, "llN"},
+    {"pushmapposition", kPushMapPosition, Et::Int, "m"},
+    {"popmapposition", kPopMapPosition, Et::Int, "m"},
+    {"randomizearray", kRandomizeArray, Et::Int, "aNN"},
+    {"randomizelist", kRandomizeList, Et::Int, "lNN"},
+    {"openconsole", kOpenConsole, Et::Int, "SN"},
+    {"closeconsole", kCloseConsole, Et::Int, ""},
+    {"print", kPrint, Et::Int, "s"},
+    {"printn", kPrintN, Et::Int, "s"},
+    {"input", kInput, Et::Str, ""},
+    {"inkey", kInkey, Et::Str, ""},
+    {"rawkey", kConsoleSetting, Et::Int, ""},
+    {"consoletitle", kConsoleSetting, Et::Int, "s"},
+    {"consolecolor", kConsoleSetting, Et::Int, "nn"},
+    {"consolelocate", kConsoleSetting, Et::Int, "nn"},
+    {"consolecursor", kConsoleSetting, Et::Int, "n"},
+    {"clearconsole", kConsoleSetting, Et::Int, ""},
+    {"enablegraphicalconsole", kConsoleSetting, Et::Int, "n"},
+    {"delay", kDelay, Et::Int, "n"},
+    {"showmemoryviewer", kShowMemoryViewer, Et::Int, "nn"},
 };
 
 int64_t CurrentOrZero(const ListObj& l) {
@@ -223,12 +195,8 @@ void SortValues(Machine& m, std::vector<uint64_t>& items, size_t offset, Bt bt, 
   const bool descending = options & 1, noCase = options & 2;
   auto less = [&](uint64_t a, uint64_t b) {
     if (bt == Bt::S) {
-      std::string x = m.LoadS(a + offset), y = m.LoadS(b + offset);
-      if (noCase) {
-        x = Lower(x);
-        y = Lower(y);
-      }
-      return descending ? y < x : x < y;
+      const int c = CompareText(m.LoadS(a + offset), m.LoadS(b + offset), noCase);
+      return descending ? c > 0 : c < 0;
     }
     if (bt == Bt::F || bt == Bt::D) {
       const double x = m.LoadD(a + offset, bt), y = m.LoadD(b + offset, bt);
@@ -238,6 +206,84 @@ void SortValues(Machine& m, std::vector<uint64_t>& items, size_t offset, Bt bt, 
     return descending ? y < x : x < y;
   };
   std::stable_sort(items.begin() + first, items.begin() + last + 1, less);
+}
+
+
+bool SameValue(Machine& m, uint64_t a, uint64_t b, const Type& t, bool noCase);
+
+bool SameList(Machine& m, ListObj& x, ListObj& y, bool noCase) {
+  if (x.items.size() != y.items.size()) return false;
+  for (size_t k = 0; k < x.items.size(); ++k)
+    if (!SameValue(m, x.items[k], y.items[k], x.elem, noCase)) return false;
+  return true;
+}
+
+bool SameMap(Machine& m, MapObj& x, MapObj& y, bool noCase) {
+  if (x.items.size() != y.items.size()) return false;
+  for (const auto& [key, item] : x.items) {
+    const auto found = y.index.find(key);
+    if (found == y.index.end() || !SameValue(m, item, y.items[found->second].second, x.elem, noCase))
+      return false;
+  }
+  return true;
+}
+
+bool SameArray(Machine& m, ArrayObj& x, ArrayObj& y, bool noCase) {
+  if (x.sizes != y.sizes) return false;
+  for (size_t k = 0; k < x.count; ++k)
+    if (!SameValue(m, x.block + k * x.elemSize, y.block + k * y.elemSize, x.elem, noCase)) return false;
+  return true;
+}
+
+// CompareList and its kind: the values, strings by their text and
+// structures field by field, the lists, maps and arrays in them too.
+bool SameValue(Machine& m, uint64_t a, uint64_t b, const Type& t, bool noCase) {
+  if (t.bt == Bt::S && !t.ptr && t.fixed)
+    return CompareText(m.LoadFixed(a, t.fixed), m.LoadFixed(b, t.fixed), noCase) == 0;
+  if (t.bt == Bt::S && !t.ptr) return CompareText(m.LoadS(a), m.LoadS(b), noCase) == 0;
+  if (t.bt != Bt::Struct || t.ptr) {
+    const size_t size = m.SizeOfType(t);
+    return std::memcmp(m.At(a, size), m.At(b, size), size) == 0;
+  }
+  for (const Field& f : m.program.structs[size_t(t.sid)].fields) {
+    const uint64_t x = a + f.offset, y = b + f.offset;
+    switch (f.kind) {
+      case Kind::List:
+        if (!SameList(m, m.List(m.LoadI(x, Bt::I)), m.List(m.LoadI(y, Bt::I)), noCase)) return false;
+        break;
+      case Kind::Map:
+        if (!SameMap(m, m.Map(m.LoadI(x, Bt::I)), m.Map(m.LoadI(y, Bt::I)), noCase)) return false;
+        break;
+      case Kind::Array:
+        if (!SameArray(m, m.Array(m.LoadI(x, Bt::I)), m.Array(m.LoadI(y, Bt::I)), noCase)) return false;
+        break;
+      case Kind::Scalar: {
+        const size_t size = m.SizeOfType(f.type);
+        for (int64_t i = 0; i < (f.count < 0 ? 1 : f.count); ++i)
+          if (!SameValue(m, x + size_t(i) * size, y + size_t(i) * size, f.type, noCase)) return false;
+        break;
+      }
+    }
+  }
+  return true;
+}
+
+// Containers of one element type: the copy functions work on those only.
+bool SameElements(const Type& a, const Type& b) {
+  return a.bt == b.bt && a.sid == b.sid && a.ptr == b.ptr && a.fixed == b.fixed;
+}
+
+// The place of the element at `element` in the list; stops when it is none.
+size_t IndexOf(Machine& m, const ListObj& l, uint64_t element) {
+  for (size_t k = 0; k < l.items.size(); ++k)
+    if (l.items[k] == element) return k;
+  m.Fail("The element is not in the list.");
+}
+
+uint64_t NextRandom(Machine& m) {
+  uint64_t& seed = m.randomSeed;
+  seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+  return seed >> 33;
 }
 
 }  // namespace
@@ -367,8 +413,8 @@ int64_t BuiltinCall::I(Machine& m) {
       if (size <= 0 || size > (int64_t(1) << 28)) return 0;
       return int64_t(m.NewBlock(size_t(size)));
     }
-    case kFreeMemory: m.FreeBlock(uint64_t(a.I(0))); return 0;
-    case kFreeStructure: m.FreeBlock(uint64_t(a.I(0))); return 0;
+    case kFreeMemory: m.FreeMemory(uint64_t(a.I(0))); return 0;
+    case kFreeStructure: m.FreeMemory(uint64_t(a.I(0))); return 0;
     case kMemorySize: return int64_t(m.BlockSize(uint64_t(a.I(0))));
     case kCopyMemory: {
       const uint64_t src = uint64_t(a.I(0)), dst = uint64_t(a.I(1));
@@ -377,12 +423,40 @@ int64_t BuiltinCall::I(Machine& m) {
       std::memmove(m.At(dst, size_t(size)), m.At(src, size_t(size)), size_t(size));
       return 0;
     }
+    case kMoveMemory: {
+      const uint64_t src = uint64_t(a.I(0)), dst = uint64_t(a.I(1));
+      const int64_t size = a.I(2);
+      if (size <= 0) return 0;
+      std::memmove(m.At(dst, size_t(size)), m.At(src, size_t(size)), size_t(size));
+      return 0;
+    }
     case kFillMemory: {
       const uint64_t dst = uint64_t(a.I(0));
-      const int64_t size = a.I(1);
+      const int64_t size = a.I(1), value = a.I(2, 0);
+      Bt bt = a.Has(3) ? SortType(a.I(3)) : Bt::B;
+      if (bt == Bt::None || bt == Bt::F || bt == Bt::D || bt == Bt::S) m.Fail("FillMemory: this type can't fill memory.");
+      const size_t width = BasicSize(bt);
       if (size <= 0) return 0;
-      std::memset(m.At(dst, size_t(size)), int(a.I(2)), size_t(size));
+      uint8_t* p = m.At(dst, size_t(size));
+      for (size_t k = 0; k < size_t(size); ++k) p[k] = uint8_t(uint64_t(value) >> (8 * (k % width)));
       return 0;
+    }
+    case kReAllocateMemory: {
+      const uint64_t old = uint64_t(a.I(0));
+      const int64_t size = a.I(1);
+      if (size <= 0 || size > (int64_t(1) << 28)) return 0;
+      const uint64_t p = m.NewBlock(size_t(size));
+      if (old) {
+        const size_t keep = std::min(m.BlockSize(old), size_t(size));
+        if (keep) std::memcpy(m.At(p, keep), m.At(old, keep), keep);
+        m.FreeMemory(old);
+      }
+      return int64_t(p);
+    }
+    case kCompareMemory: {
+      const int64_t size = a.I(2);
+      if (size <= 0) return 1;
+      return std::memcmp(m.At(uint64_t(a.I(0)), size_t(size)), m.At(uint64_t(a.I(1)), size_t(size)), size_t(size)) == 0;
     }
     case kPeekB: case kPeekA: case kPeekW: case kPeekU: case kPeekC: case kPeekL:
     case kPeekI: case kPeekQ:
@@ -394,40 +468,6 @@ int64_t BuiltinCall::I(Machine& m) {
       else m.StoreI(p, PeekType(id), a.I(1));
       return 0;
     }
-    case kVal: return ParseInt(a.S(0));
-    case kLen: return int64_t(a.S(0).size());
-    case kFindString: {
-      const std::string s = a.S(0), f = a.S(1);
-      const int64_t start = a.I(2, 1);
-      if (f.empty() || start < 1 || size_t(start) > s.size()) return 0;
-      const size_t at = s.find(f, size_t(start - 1));
-      return at == std::string::npos ? 0 : int64_t(at + 1);
-    }
-    case kAsc: {
-      const std::string s = a.S(0);
-      return s.empty() ? 0 : static_cast<unsigned char>(s[0]);
-    }
-    case kCountString: {
-      const std::string s = a.S(0), f = a.S(1);
-      if (f.empty()) return 0;
-      int64_t count = 0;
-      for (size_t at = s.find(f); at != std::string::npos; at = s.find(f, at + f.size())) ++count;
-      return count;
-    }
-    case kInt: {
-      const double v = a.D(0);
-      return std::isfinite(v) ? int64_t(std::trunc(std::fmax(std::fmin(v, 9.2e18), -9.2e18))) : 0;
-    }
-    case kRandom: {
-      // A fixed sequence, so that runs repeat.
-      const int64_t hi = a.I(0), lo = a.I(1, 0);
-      uint64_t& seed = m.randomSeed;
-      seed = seed * 6364136223846793005ull + 1442695040888963407ull;
-      const int64_t span = hi - lo + 1;
-      return span <= 0 ? lo : lo + int64_t((seed >> 33) % uint64_t(span));
-    }
-    case kRandomSeed: m.randomSeed = uint64_t(a.I(0)); return 0;
-    case kElapsed: return int64_t(m.steps);
     case kAddElement:
     case kInsertElement: {
       ListObj& l = a.List(0);
@@ -542,7 +582,173 @@ int64_t BuiltinCall::I(Machine& m) {
       m.ResizeArray(arr, std::vector<int64_t>(arr.sizes.size(), 0), false);
       return 0;
     }
+    case kCopyArray: {
+      // The destination takes the source's sizes and a copy of each element.
+      ArrayObj& src = m.Array(int64_t(a.Slot(0)));
+      ArrayObj& dst = m.Array(int64_t(a.Slot(1)));
+      if (&src == &dst) return 1;
+      if (!SameElements(src.elem, dst.elem) || src.sizes.size() != dst.sizes.size()) return 0;
+      m.ResizeArray(dst, src.sizes, false);
+      for (size_t k = 0; k < src.count; ++k)
+        m.CopyValue(src.block + k * src.elemSize, dst.block + k * dst.elemSize, dst.elem);
+      return 1;
+    }
+    case kCopyList: {
+      ListObj& src = a.List(0);
+      ListObj& dst = a.List(1);
+      if (&src == &dst) return 1;
+      if (!SameElements(src.elem, dst.elem)) return 0;
+      m.ClearList(dst);
+      for (uint64_t item : src.items) {
+        const uint64_t copy = m.NewElement(dst.elem, dst.elemSize);
+        m.CopyValue(item, copy, dst.elem);
+        dst.items.push_back(copy);
+      }
+      dst.current = -1;
+      return 1;
+    }
+    case kCopyMap: {
+      MapObj& src = a.Map(0);
+      MapObj& dst = a.Map(1);
+      if (&src == &dst) return 1;
+      if (!SameElements(src.elem, dst.elem)) return 0;
+      m.ClearMap(dst);
+      for (const auto& [key, item] : src.items) {
+        const uint64_t copy = m.NewElement(dst.elem, dst.elemSize);
+        m.CopyValue(item, copy, dst.elem);
+        dst.index.emplace(key, dst.items.size());
+        dst.items.emplace_back(key, copy);
+      }
+      dst.current = -1;
+      return 1;
+    }
+    case kCompareArray:
+      return SameArray(m, m.Array(int64_t(a.Slot(0))), m.Array(int64_t(a.Slot(1))), (a.I(2, 0) & 1) != 0);
+    case kCompareList: return SameList(m, a.List(0), a.List(1), (a.I(2, 0) & 1) != 0);
+    case kCompareMap: return SameMap(m, a.Map(0), a.Map(1), (a.I(2, 0) & 1) != 0);
+    case kMoveElement: {
+      ListObj& l = a.List(0);
+      if (l.current < 0 || size_t(l.current) >= l.items.size()) m.Fail("The list has no current element.");
+      const int64_t location = a.I(1);
+      const uint64_t moved = l.items[size_t(l.current)];
+      const uint64_t relative = location == 3 || location == 4 ? uint64_t(a.I(2)) : 0;
+      if (relative) IndexOf(m, l, relative);
+      if (relative == moved) return 0;
+      l.items.erase(l.items.begin() + l.current);
+      size_t at = location == 1 ? 0 : l.items.size();
+      if (relative) at = IndexOf(m, l, relative) + (location == 4 ? 1 : 0);
+      l.items.insert(l.items.begin() + int64_t(at), moved);
+      l.current = int64_t(at);
+      return 0;
+    }
+    case kPushListPosition: {
+      ListObj& l = a.List(0);
+      l.pushed.push_back(uint64_t(CurrentOrZero(l)));
+      return 0;
+    }
+    case kPopListPosition: {
+      ListObj& l = a.List(0);
+      if (l.pushed.empty()) m.Fail("PopListPosition without PushListPosition.");
+      const uint64_t element = l.pushed.back();
+      l.pushed.pop_back();
+      l.current = element ? int64_t(IndexOf(m, l, element)) : -1;
+      return 0;
+    }
+    case kMergeLists: {
+      ListObj& src = a.List(0);
+      ListObj& dst = a.List(1);
+      if (&src == &dst) return 0;
+      const int64_t location = a.I(2, 2);
+      const uint64_t current = uint64_t(CurrentOrZero(dst));
+      size_t at = location == 1 ? 0 : dst.items.size();
+      if ((location == 3 || location == 4) && current) at = size_t(dst.current) + (location == 4 ? 1 : 0);
+      dst.items.insert(dst.items.begin() + int64_t(at), src.items.begin(), src.items.end());
+      src.items.clear();
+      src.current = -1;
+      if (current) dst.current = int64_t(IndexOf(m, dst, current));
+      return 0;
+    }
+    case kSplitList: {
+      ListObj& src = a.List(0);
+      ListObj& dst = a.List(1);
+      if (&src == &dst) return 0;
+      m.ClearList(dst);
+      if (src.current < 0 || size_t(src.current) >= src.items.size()) return 0;
+      const size_t from = size_t(src.current) + (a.I(2, 0) ? 1 : 0);
+      dst.items.assign(src.items.begin() + int64_t(from), src.items.end());
+      src.items.resize(from);
+      src.current = int64_t(from) - 1;
+      return 0;
+    }
+    case kPushMapPosition: {
+      MapObj& map = a.Map(0);
+      const bool has = map.current >= 0 && size_t(map.current) < map.items.size();
+      map.pushed.emplace_back(has, has ? map.items[size_t(map.current)].first : std::string());
+      return 0;
+    }
+    case kPopMapPosition: {
+      MapObj& map = a.Map(0);
+      if (map.pushed.empty()) m.Fail("PopMapPosition without PushMapPosition.");
+      const auto [has, key] = map.pushed.back();
+      map.pushed.pop_back();
+      map.current = -1;
+      if (has) {
+        const auto found = map.index.find(key);
+        if (found == map.index.end()) m.Fail("The remembered map element was deleted.");
+        map.current = int64_t(found->second);
+      }
+      return 0;
+    }
+    case kRandomizeList:
+    case kRandomizeArray: {
+      std::vector<uint64_t> items;
+      ArrayObj* arr = nullptr;
+      if (id == kRandomizeList) {
+        items = a.List(0).items;
+      } else {
+        arr = &m.Array(int64_t(a.Slot(0)));
+        for (size_t k = 0; k < arr->count; ++k) items.push_back(arr->block + k * arr->elemSize);
+      }
+      int64_t first = a.I(1, 0), last = a.I(2, int64_t(items.size()) - 1);
+      if (first < 0) first = 0;
+      if (last >= int64_t(items.size())) last = int64_t(items.size()) - 1;
+      for (int64_t k = last; k > first; --k)
+        std::swap(items[size_t(k)], items[size_t(first + int64_t(NextRandom(m) % uint64_t(k - first + 1)))]);
+      if (!arr) {
+        ListObj& l = a.List(0);
+        const uint64_t current = uint64_t(CurrentOrZero(l));
+        l.items = std::move(items);
+        if (current) l.current = int64_t(IndexOf(m, l, current));
+        return 0;
+      }
+      std::vector<uint8_t> shuffled;
+      for (uint64_t item : items) {
+        const uint8_t* p = m.At(item, arr->elemSize);
+        shuffled.insert(shuffled.end(), p, p + arr->elemSize);
+      }
+      if (!shuffled.empty()) std::memcpy(m.At(arr->block, shuffled.size()), shuffled.data(), shuffled.size());
+      return 0;
+    }
+    case kFreeList: m.ClearList(a.List(0)); return 0;
+    case kFreeMap: m.ClearMap(a.Map(0)); return 0;
+    case kOpenConsole: return 1;
+    case kCloseConsole:
+    case kConsoleSetting:
+    case kDelay:
+      for (size_t k = 0; k < args.size(); ++k) args[k]->et == Et::Str ? (void)a.S(k) : (void)a.I(k);
+      return 0;
+    case kPrint:
+    case kPrintN:
+      m.Write(id == kPrintN ? a.S(0) + '\n' : a.S(0));
+      return 0;
+    case kShowMemoryViewer: {
+      const int64_t size = a.I(1);
+      if (size > 0) m.At(uint64_t(a.I(0)), size_t(size));
+      return 0;
+    }
   }
+  int64_t out = 0;
+  if (TextInteger(id, a, out)) return out;
   return Expr::I(m);
 }
 
@@ -551,26 +757,13 @@ double BuiltinCall::D(Machine& m) {
   Args a{m, args};
   switch (id) {
     case kPeekF: case kPeekD: return m.LoadD(uint64_t(a.I(0)), PeekType(id));
-    case kValF: return std::strtod(a.S(0).c_str(), nullptr);
-    case kValD: return std::strtod(a.S(0).c_str(), nullptr);
-    case kAbs: return std::fabs(a.D(0));
-    case kSqr: return std::sqrt(a.D(0));
-    case kPow: return std::pow(a.D(0), a.D(1));
-    case kRound: {
-      const double v = a.D(0);
-      const int64_t mode = a.I(1);
-      return mode == 0 ? std::floor(v) : mode == 1 ? std::ceil(v) : std::round(v);
-    }
-    case kMod: return std::fmod(a.D(0), a.D(1));
-    case kSign: {
-      const double v = a.D(0);
-      return v > 0 ? 1 : v < 0 ? -1 : 0;
-    }
     case kMinMax: {
       const double x = a.D(0), y = a.D(1);
       return n ? std::max(x, y) : std::min(x, y);
     }
   }
+  double out = 0;
+  if (TextReal(id, a, out)) return out;
   return Expr::D(m);
 }
 
@@ -578,129 +771,9 @@ std::string BuiltinCall::S(Machine& m) {
   if (et != Et::Str) return Expr::S(m);
   Args a{m, args};
   switch (id) {
-    case kStr: return args[0]->et == Et::Float ? FloatText(a.D(0)) : std::to_string(a.I(0));
-    case kStrF: return args.size() > 1 ? Fixed(double(float(a.D(0))), a.I(1)) : FloatText(double(float(a.D(0))));
-    case kStrD: return args.size() > 1 ? Fixed(a.D(0), a.I(1)) : FloatText(a.D(0));
-    case kStrU: return std::to_string(uint64_t(a.I(0)));
-    case kLeft: {
-      const std::string s = a.S(0);
-      const int64_t k = a.I(1);
-      return k <= 0 ? std::string() : s.substr(0, size_t(k));
-    }
-    case kRight: {
-      const std::string s = a.S(0);
-      const int64_t k = a.I(1);
-      if (k <= 0) return std::string();
-      return size_t(k) >= s.size() ? s : s.substr(s.size() - size_t(k));
-    }
-    case kMid: {
-      const std::string s = a.S(0);
-      return Mid(s, a.I(1), args.size() > 2 ? std::max<int64_t>(a.I(2), 0) : -1);
-    }
-    case kUCase: return Upper(a.S(0));
-    case kLCase: return Lower(a.S(0));
-    case kTrim: return TrimChars(a.S(0), a.S(1, " "), true, true);
-    case kLTrim: return TrimChars(a.S(0), a.S(1, " "), true, false);
-    case kRTrim: return TrimChars(a.S(0), a.S(1, " "), false, true);
-    case kReplaceString: {
-      std::string s = a.S(0);
-      const std::string f = a.S(1), r = a.S(2);
-      if (f.empty()) return s;
-      std::string out;
-      size_t from = 0;
-      for (size_t at = s.find(f); at != std::string::npos; at = s.find(f, from)) {
-        out.append(s, from, at - from);
-        out += r;
-        from = at + f.size();
-      }
-      out.append(s, from, std::string::npos);
-      return out;
-    }
-    case kSpace: {
-      const int64_t k = a.I(0);
-      if (k > (int64_t(1) << 24)) m.Fail("String too long.");
-      return std::string(size_t(std::max<int64_t>(k, 0)), ' ');
-    }
-    case kChr: {
-      const int64_t c = a.I(0);
-      std::string out;
-      if (c <= 0) return out;
-      if (c < 0x80) {
-        out += char(c);
-      } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-      } else {
-        out += char(0xE0 | ((c >> 12) & 0x0F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-      }
-      return out;
-    }
-    case kStringField: {
-      const std::string s = a.S(0), sep = a.S(2);
-      int64_t index = a.I(1);
-      if (index < 1) return std::string();
-      if (sep.empty()) return index == 1 ? s : std::string();
-      size_t from = 0;
-      while (--index > 0) {
-        const size_t at = s.find(sep, from);
-        if (at == std::string::npos) return std::string();
-        from = at + sep.size();
-      }
-      const size_t end = s.find(sep, from);
-      return s.substr(from, end == std::string::npos ? std::string::npos : end - from);
-    }
-    case kRemoveString: {
-      const std::string s = a.S(0), f = a.S(1);
-      if (f.empty()) return s;
-      std::string out;
-      size_t from = 0;
-      for (size_t at = s.find(f); at != std::string::npos; at = s.find(f, from)) {
-        out.append(s, from, at - from);
-        from = at + f.size();
-      }
-      out.append(s, from, std::string::npos);
-      return out;
-    }
-    case kInsertString: {
-      std::string s = a.S(0);
-      const std::string ins = a.S(1);
-      int64_t at = a.I(2);
-      if (at < 1) at = 1;
-      if (size_t(at) > s.size() + 1) at = int64_t(s.size()) + 1;
-      s.insert(size_t(at - 1), ins);
-      return s;
-    }
-    case kReverseString: {
-      std::string s = a.S(0);
-      std::reverse(s.begin(), s.end());
-      return s;
-    }
-    case kLSet:
-    case kRSet: {
-      std::string s = a.S(0);
-      const int64_t width = std::max<int64_t>(a.I(1), 0);
-      if (width > (int64_t(1) << 24)) m.Fail("String too long.");
-      const std::string fill = a.S(2, " ");
-      const char c = fill.empty() ? ' ' : fill[0];
-      if (s.size() >= size_t(width)) return id == kLSet ? s.substr(0, size_t(width)) : s.substr(s.size() - size_t(width));
-      return id == kLSet ? s + std::string(size_t(width) - s.size(), c)
-                         : std::string(size_t(width) - s.size(), c) + s;
-    }
-    case kHex: return Digits(uint64_t(a.I(0)), 16);
-    case kBin: return Digits(uint64_t(a.I(0)), 2);
-    case kPeekS: {
-      uint64_t p = uint64_t(a.I(0));
-      const int64_t limit = a.I(1, -1);
-      std::string out;
-      for (int64_t k = 0; limit < 0 || k < limit; ++k) {
-        const uint8_t c = *m.At(p + uint64_t(k), 1);
-        if (c == 0) break;
-        out += char(c);
-      }
-      return out;
-    }
+    case kInput:
+    case kInkey:
+      return std::string();  // no keyboard: an empty line, no key
     case kMapKey: {
       MapObj& map = a.Map(0);
       if (map.current < 0 || size_t(map.current) >= map.items.size())
@@ -708,6 +781,8 @@ std::string BuiltinCall::S(Machine& m) {
       return map.items[size_t(map.current)].first;
     }
   }
+  std::string out;
+  if (TextString(id, a, out)) return out;
   return Expr::S(m);
 }
 

@@ -35,6 +35,10 @@ enum BuiltinId : int {
   kSortStructuredArray,
 };
 
+struct BuiltinCall;
+// Whether a built-in function's float result has single precision.
+bool SingleBuiltin(const BuiltinCall& call);
+
 // Type numbers of the sort functions (#PB_Byte and so on).
 Bt SortType(int64_t constant);
 

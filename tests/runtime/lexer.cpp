@@ -37,6 +37,13 @@ std::string Normalized(std::string path) {
   return path;
 }
 
+// One spelling per file, for XIncludeFile.
+std::string Canonical(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::path full = std::filesystem::absolute(path, error);
+  return error ? path : full.lexically_normal().generic_string();
+}
+
 bool IsBlank(StrView text) {
   for (char16_t c : text)
     if (c != u' ' && c != u'\t' && c != 0xA0) return false;
@@ -111,8 +118,43 @@ class SourceFiles {
   TextArena arena;
 
  private:
+  // Copies `line` into `masked` with each \" of a ~"..." string turned
+  // into another character; false when the line has none.
+  static bool MaskEscapedQuotes(const Str& line, Str& masked) {
+    bool any = false;
+    const size_t n = line.size();
+    for (size_t i = 0; i < n; ++i) {
+      const char16_t c = line[i];
+      if (c == u';') break;
+      if (c == u'\'' || (c == u'"' && (i == 0 || line[i - 1] != u'~'))) {
+        const size_t close = line.find(c, i + 1);
+        if (close == Str::npos) break;
+        i = close;
+        continue;
+      }
+      if (c != u'"') continue;
+      size_t j = i + 1;
+      for (; j < n && line[j] != u'"'; ++j) {
+        if (line[j] != u'\\' || j + 1 >= n) continue;
+        if (line[j + 1] == u'"') {
+          if (!any) masked = line;
+          any = true;
+          masked[j + 1] = u'\x01';
+        }
+        ++j;
+      }
+      i = j;
+    }
+    return any;
+  }
+
   void Cut(const Str& line, int file, int lineNumber, std::vector<Tok>& out) {
-    if (!ScanLineTokens(ctx_, line, views_)) return;
+    // The tokenizer ends every string at a quote; in ~"..." a quote after a
+    // backslash is part of it, so such quotes are hidden while it cuts the
+    // line (the tokens then read the line itself at the same places).
+    const bool masked = MaskEscapedQuotes(line, masked_);
+    const Str& scanned = masked ? masked_ : line;
+    if (!ScanLineTokens(ctx_, scanned, views_)) return;
     // The line's tokens keep the statement's first line: a continued
     // statement reports where it starts.
     const int line0 = (!out.empty() && out.back().k != Tk::Eol && Continues(out.back()))
@@ -132,12 +174,17 @@ class SourceFiles {
       lower8 = arena.Keep(bytes);
     }
     bool afterOperand = false;
-    for (const TokenView& v : views_) {
+    const char16_t* lastEnd = nullptr;  // the end of the last token kept
+    for (size_t vi = 0; vi < views_.size(); ++vi) {
+      const TokenView& view = views_[vi];
+      const TokenView v{StrView(line).substr(size_t(view.Text.data() - scanned.data()), view.Text.size()), view.Type};
       if (v.Type == kPbscTypeComment || v.Type == kPbscTypeNewLine) continue;
       if (v.Type == kPbscTypeOther && IsBlank(v.Text)) continue;
       Tok t;
       t.file = file;
       t.line = line0;
+      t.glued = lastEnd == v.Text.data();
+      lastEnd = v.Text.data() + v.Text.size();
       std::string_view text, low;
       if (ascii) {
         const size_t at = size_t(v.Text.data() - line.data());
@@ -198,6 +245,19 @@ class SourceFiles {
           text = arena.Keep(joined);
           low = arena.Keep(LowerAscii(joined));
         }
+        // "Module::item" is one name.
+        if (QualifiedAt(vi)) {
+          const TokenView& item = views_[vi + 3];
+          const std::string itemText = ToUtf8(item.Text);
+          const bool constant = itemText[0] == '#';
+          std::string joined(text), joinedLow(constant ? "#" : "");
+          joined += "::" + itemText;
+          joinedLow += std::string(low) + "::" + LowerAscii(itemText.substr(constant ? 1 : 0));
+          text = arena.Keep(joined);
+          low = arena.Keep(joinedLow);
+          vi += 3;
+          lastEnd = line.data() + (item.Text.data() - scanned.data()) + item.Text.size();
+        }
         t.k = Tk::Word;
         t.low = low;
         t.text = text;
@@ -217,6 +277,21 @@ class SourceFiles {
     }
   }
 
+  // A name, "::" and a name, written together, start at views_[at].
+  bool QualifiedAt(size_t at) const {
+    if (at + 3 >= views_.size()) return false;
+    auto adjacent = [&](size_t k) {
+      return views_[k].Text.data() + views_[k].Text.size() == views_[k + 1].Text.data();
+    };
+    auto colon = [&](size_t k) {
+      return views_[k].Type == kPbscTypeOther && views_[k].Text.size() == 1 && views_[k].Text[0] == u':';
+    };
+    const StrView first = views_[at].Text;
+    return first[0] != u'#' && first[0] != u'*' && colon(at + 1) && colon(at + 2) &&
+           views_[at + 3].Type == kPbscTypeIdentifier && views_[at + 3].Text[0] != u'*' &&
+           adjacent(at) && adjacent(at + 1) && adjacent(at + 2);
+  }
+
   static bool IsOperatorWord(std::string_view low) {
     static const std::unordered_set<std::string_view> kWords = {
         "and", "or", "xor", "not", "if", "elseif", "while", "until", "case", "to", "step",
@@ -229,6 +304,7 @@ class SourceFiles {
   std::unique_ptr<Platform> platform_;
   RunContext ctx_;
   std::vector<TokenView> views_;
+  Str masked_;
 };
 
 std::string_view TokenSource::Keep(std::string_view text) { return files_.arena.Keep(text); }
@@ -239,13 +315,18 @@ TokenSource::~TokenSource() = default;
 
 const std::vector<std::string>& TokenSource::FileNames() const { return files_.names; }
 
+std::string TokenSource::FilePath(int file) const {
+  if (file < 0 || size_t(file) >= files_.names.size()) return {};
+  return Canonical(files_.names[size_t(file)]);
+}
+
 bool TokenSource::Open(const std::string& path, PbError& error) {
   const int index = files_.Load(path);
   if (index < 0) {
     error = PbError{-1, 0, "File not found: " + path};
     return false;
   }
-  included_.insert(Normalized(path));
+  included_.insert(Canonical(path));
   stack_.push_back(FilePos{index, 0});
   return true;
 }
@@ -305,19 +386,47 @@ void TokenSource::Fill() {
       const std::string_view w = t.low;
       if (w == "compilerif"sv || w == "compilerelseif"sv || w == "compilerelse"sv ||
           w == "compilerendif"sv || w == "compilerselect"sv || w == "compilercase"sv ||
-          w == "compilerdefault"sv || w == "compilerendselect"sv || w == "macro"sv || w == "includefile"sv || w == "xincludefile"sv ||
+          w == "compilerdefault"sv || w == "compilerendselect"sv || w == "macro"sv || w == "undefinemacro"sv || w == "includefile"sv || w == "xincludefile"sv ||
           w == "includepath"sv) {
         Directive(t);
         continue;
       }
     }
-    if (t.k == Tk::Word && !macros_.empty() && macros_.count(t.low)) {
-      if (Expand(t, 0)) continue;
+    if (t.k == Tk::Word && atStart_) FollowModules(t);
+    if (t.k == Tk::Word && !macros_.empty()) {
+      const std::string key = MacroKey(t.low);
+      if (!key.empty() && Expand(t, key)) continue;
     }
     atStart_ = t.k == Tk::Eol;
     ready_.push_back(std::move(t));
     return;
   }
+}
+
+// Macros belong to modules as other items do: the module sections and
+// UseModule are followed here, where macros are expanded; the parser checks
+// them.
+void TokenSource::FollowModules(const Tok& word) {
+  const std::string_view w = word.low;
+  if (w == "enddeclaremodule"sv || w == "endmodule"sv) {
+    modules_.CloseModule();
+    return;
+  }
+  if (w != "declaremodule"sv && w != "module"sv && w != "usemodule"sv && w != "unusemodule"sv) return;
+  const Tok& name = RawPeek();
+  if (name.k != Tk::Word) return;
+  const std::string low(name.low), text(name.text);
+  if (w == "declaremodule"sv) modules_.OpenDeclaration(low, text);
+  else if (w == "module"sv) modules_.OpenModule(low, text);
+  else if (w == "usemodule"sv) modules_.Use(low, text, nullptr);
+  else modules_.Unuse(low, text);
+}
+
+std::string TokenSource::MacroKey(std::string_view low) const {
+  std::string error;
+  return modules_.Resolve(
+      Item::Macro, low, [&](Item, const std::string& key) { return macros_.count(key) != 0; }, nullptr,
+      error);
 }
 
 void TokenSource::Directive(const Tok& word) {
@@ -352,10 +461,18 @@ void TokenSource::Directive(const Tok& word) {
     selections_.pop_back();
   } else if (w == "macro"sv) {
     DefineMacro(word);
+  } else if (w == "undefinemacro"sv) {
+    const Tok name = RawNext();
+    if (name.k != Tk::Word) Fail(word, "A macro name is expected.");
+    const Tok end = RawNext();
+    if (end.k != Tk::Eol && end.k != Tk::Eof) Fail(word, "Garbage at the end of the line.");
+    const std::string key = MacroKey(name.low);
+    if (!key.empty()) macros_.erase(macros_.find(key));
   } else if (w == "includepath"sv) {
-    const Tok path = RawNext();
-    if (path.k != Tk::Str) Fail(word, "IncludePath needs a string.");
-    includePath_ = Normalized(std::string(path.text));
+    includePath_ = Normalized(FileNameExpr(word));
+    // A relative folder starts at the file that names it.
+    if (!includePath_.empty() && includePath_[0] != '/')
+      includePath_ = Folder(files_.names[size_t(word.file)]) + includePath_;
     if (!includePath_.empty() && includePath_.back() != '/') includePath_ += '/';
   } else {
     Include(word, w == "xincludefile"sv);
@@ -558,7 +675,6 @@ void TokenSource::DefineMacro(const Tok& at) {
   const Tok name = RawNext();
   if (name.k != Tk::Word || name.low[0] == '#' || name.low[0] == '*')
     Fail(at, "A macro name is expected.");
-  if (macros_.count(name.low)) Fail(at, "Macro already declared: " + name.text + ".");
   Macro m;
   if (RawPeek().k == Tk::Op && RawPeek().text == "("sv) {
     RawNext();
@@ -567,6 +683,23 @@ void TokenSource::DefineMacro(const Tok& at) {
       const Tok p = RawNext();
       if (p.k != Tk::Word) Fail(at, "Macro parameters are names.");
       m.params.emplace_back(p.low);
+      m.defaults.emplace_back();
+      if (RawPeek().k == Tk::Op && RawPeek().text == "="sv) {
+        // A default: the tokens up to the next "," or ")" outside brackets.
+        RawNext();
+        int level = 0;
+        for (;;) {
+          const Tok& d = RawPeek();
+          if (d.k == Tk::Eol || d.k == Tk::Eof) Fail(at, "Missing ')'.");
+          if (d.k == Tk::Op && level == 0 && (d.text == ","sv || d.text == ")"sv)) break;
+          if (d.k == Tk::Op && (d.text == "("sv || d.text == "["sv)) ++level;
+          if (d.k == Tk::Op && (d.text == ")"sv || d.text == "]"sv)) --level;
+          m.defaults.back().push_back(RawNext());
+        }
+        if (m.defaults.back().empty()) Fail(at, "A default value is expected.");
+      } else if (!m.defaults.empty() && m.defaults.size() > 1 && !m.defaults[m.defaults.size() - 2].empty()) {
+        Fail(at, "A macro parameter without a default can't follow one with a default.");
+      }
       if (RawPeek().k == Tk::Op && RawPeek().text == ","sv) RawNext();
       else if (!(RawPeek().k == Tk::Op && RawPeek().text == ")"sv)) Fail(at, "Missing ')'.");
     }
@@ -582,13 +715,15 @@ void TokenSource::DefineMacro(const Tok& at) {
   }
   while (!m.body.empty() && m.body.front().k == Tk::Eol) m.body.erase(m.body.begin());
   while (!m.body.empty() && m.body.back().k == Tk::Eol) m.body.pop_back();
-  macros_[std::string(name.low)] = std::move(m);
+  if (macros_.count(modules_.Key(name.low))) Fail(at, "Macro already declared: " + name.text + ".");
+  modules_.Declared(Item::Macro, name.low);
+  macros_[modules_.Key(name.low)] = std::move(m);
 }
 
 // Replaces a macro's name (and arguments) by its body; false for a macro with
 // parameters written without them.
-bool TokenSource::Expand(const Tok& word, int depth) {
-  const Macro& m = macros_.find(word.low)->second;
+bool TokenSource::Expand(const Tok& word, const std::string& key) {
+  const Macro& m = macros_.find(key)->second;
   if (word.macroDepth >= 64 || ++expansions_ > 1'000'000)
     Fail(word, "Macro expansions never end: " + word.text + ".");
   std::vector<std::vector<Tok>> args;
@@ -611,46 +746,100 @@ bool TokenSource::Expand(const Tok& word, int depth) {
       }
       args.back().push_back(std::move(t));
     }
-    if (args.size() == 1 && args[0].empty() && m.params.empty()) args.clear();
+    if (args.size() == 1 && args[0].empty()) args.clear();
+    // Arguments left out take their defaults.
+    while (args.size() < m.params.size() && !m.defaults[args.size()].empty())
+      args.push_back(m.defaults[args.size()]);
     if (args.size() != m.params.size()) Fail(word, "Incorrect number of parameters.");
   }
+  const int count = ++expandedCounts_[key];
   std::vector<Tok> out;
+  auto place = [&](Tok t) {
+    t.file = word.file;
+    t.line = word.line;
+    t.macroDepth = word.macroDepth + 1;
+    return t;
+  };
+  auto param = [&](std::string_view low) -> const std::vector<Tok>* {
+    for (size_t i = 0; i < m.params.size(); ++i)
+      if (m.params[i] == low) return &args[i];
+    return nullptr;
+  };
+  size_t lastSpan = 1;  // the tokens the last word of the body gave
   for (const Tok& b : m.body) {
-    bool replaced = false;
-    if (b.k == Tk::Word) {
-      for (size_t i = 0; i < m.params.size(); ++i) {
-        if (m.params[i] == b.low) {
-          for (Tok a : args[i]) {
-            a.file = word.file;
-            a.line = word.line;
-            a.macroDepth = word.macroDepth + 1;
-            out.push_back(std::move(a));
-          }
-          replaced = true;
-          break;
+    // "a#b" glues the word after "#" (a parameter's text or the word itself)
+    // to what comes before it.
+    if (b.k == Tk::Word && b.glued && b.low[0] == '#' && b.low.size() > 1 && !out.empty() &&
+        (out.back().k == Tk::Word || out.back().k == Tk::Num)) {
+      std::string_view text = b.text.substr(1), low = b.low.substr(1);
+      std::string joinedText(out.back().text), joinedLow(out.back().low);
+      // Words are joined; joining other text (or a macro's name, whose
+      // text comes later) would need the line cut again.
+      const std::vector<Tok>* a = param(low);
+      if ((a && (a->size() != 1 || ((*a)[0].k != Tk::Word && (*a)[0].k != Tk::Num))) || lastSpan != 1 ||
+          !MacroKey(out.back().low).empty() || (!a && !MacroKey(low).empty()))
+        Fail(word, "Not supported by the test runtime: '#' joining more than a word to a word.");
+      if (a) {
+        for (const Tok& part : *a) {
+          joinedText += part.text;
+          joinedLow += part.low;
         }
+      } else {
+        joinedText += text;
+        joinedLow += low;
       }
+      out.back().text = files_.arena.Keep(joinedText);
+      out.back().low = files_.arena.Keep(joinedLow);
+      out.back().k = Tk::Word;
+      continue;
     }
-    if (!replaced) {
-      Tok c = b;
-      c.file = word.file;
-      c.line = word.line;
-      c.macroDepth = word.macroDepth + 1;
-      out.push_back(std::move(c));
+    lastSpan = 1;
+    if (b.k == Tk::Word && b.low == "macroexpandedcount"sv) {
+      Tok n = place(b);
+      n.k = Tk::Num;
+      n.text = n.low = files_.arena.Keep(std::to_string(count));
+      out.push_back(std::move(n));
+      continue;
     }
+    const std::vector<Tok>* a = b.k == Tk::Word ? param(b.low) : nullptr;
+    if (!a) {
+      out.push_back(place(b));
+      continue;
+    }
+    for (const Tok& part : *a) out.push_back(place(part));
+    lastSpan = a->size();
   }
-  (void)depth;
   for (auto it = out.rbegin(); it != out.rend(); ++it) pending_.push_front(std::move(*it));
   return true;
 }
 
-void TokenSource::Include(const Tok& at, bool once) {
-  const Tok name = RawNext();
-  if (name.k != Tk::Str) Fail(at, "A file name is expected.");
+// A file name: strings and string constants joined by "+", up to the end
+// of the line.
+std::string TokenSource::FileNameExpr(const Tok& at) {
+  std::string name;
+  for (;;) {
+    const Tok t = RawNext();
+    std::string value;
+    if (t.k == Tk::Str) {
+      name += t.text;
+    } else if (t.k == Tk::Word && t.low[0] == '#') {
+      if (!hooks_.StringConstant(t, value)) Fail(at, "A string constant is expected: " + t.text + ".");
+      name += value;
+    } else {
+      Fail(at, "A file name is expected.");
+    }
+    if (RawPeek().k != Tk::Op || RawPeek().text != "+"sv) break;
+    RawNext();
+  }
   const Tok end = RawNext();
   if (end.k != Tk::Eol && end.k != Tk::Eof) Fail(at, "Garbage at the end of the line.");
+  return name;
+}
+
+void TokenSource::Include(const Tok& at, bool once) {
+  const std::string written = FileNameExpr(at);
   if (stack_.size() > 64) Fail(at, "Too many nested include files.");
-  std::string file = Normalized(std::string(name.text));
+  std::string file = Normalized(written);
   std::string path;
   if (!file.empty() && file[0] == '/') {
     path = file;
@@ -668,10 +857,10 @@ void TokenSource::Include(const Tok& at, bool once) {
       if (std::ifstream(fromMain)) path = fromMain;
     }
   }
-  if (once && included_.count(path)) return;
+  if (once && included_.count(Canonical(path))) return;
   const int index = files_.Load(path);
-  if (index < 0) Fail(at, "File not found: " + name.text);
-  included_.insert(path);
+  if (index < 0) Fail(at, "File not found: " + written);
+  included_.insert(Canonical(path));
   stack_.push_back(FilePos{index, 0});
 }
 

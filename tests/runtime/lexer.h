@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "runtime/model.h"
+#include "runtime/modules.h"
 
 namespace qblx::pbrun {
 
@@ -57,6 +58,7 @@ struct Tok {
   int line = 0;
   bool escaped = false;  // a ~"..." string
   int macroDepth = 0;     // macros expanded to give this token
+  bool glued = false;     // written right after the token before it
 };
 
 // What the directives need to know of the program parsed so far.
@@ -64,6 +66,8 @@ class DirectiveHooks {
  public:
   virtual bool IsDefined(std::string_view low, int64_t kind) = 0;
   virtual bool ConstantValue(std::string_view low, int64_t& value) = 0;
+  // The value of a string constant, for file names.
+  virtual bool StringConstant(const Tok& name, std::string& value) = 0;
 
  protected:
   ~DirectiveHooks() = default;
@@ -71,6 +75,7 @@ class DirectiveHooks {
 
 struct Macro {
   std::vector<std::string> params;  // lower case
+  std::vector<std::vector<Tok>> defaults;  // per parameter; empty: none
   bool hasParens = false;
   std::vector<Tok> body;
 };
@@ -87,7 +92,8 @@ class TokenSource {
   const Tok& Peek(size_t ahead = 0);
   Tok Next();
   const std::vector<std::string>& FileNames() const;
-  bool IsMacro(std::string_view low) const { return macros_.count(low) != 0; }
+  // The full path of a file read, with "/" between folders.
+  std::string FilePath(int file) const;
   // Keeps a text made while parsing for as long as the tokens.
   std::string_view Keep(std::string_view text);
 
@@ -110,8 +116,11 @@ class TokenSource {
   int64_t CondSum(const Tok& at);
   int64_t CondPrimary(const Tok& at);
   void DefineMacro(const Tok& at);
-  bool Expand(const Tok& word, int depth);
+  bool Expand(const Tok& word, const std::string& key);
+  void FollowModules(const Tok& word);
+  std::string MacroKey(std::string_view low) const;
   void Include(const Tok& at, bool once);
+  std::string FileNameExpr(const Tok& at);
   [[noreturn]] void Fail(const Tok& at, const std::string& text);
 
   std::unique_ptr<SourceFiles> filesOwner_;
@@ -129,11 +138,13 @@ class TokenSource {
     Tok opener;
   };
   std::vector<Selection> selections_;  // open CompilerSelect blocks
-  NameMap<Macro> macros_;
+  NameMap<Macro> macros_;  // by key: "module::name" for a module's
+  ModuleScopes modules_;
   std::unordered_set<std::string> included_;
   std::string includePath_;
   Tok eof_;
   int expansions_ = 0;
+  NameMap<int> expandedCounts_;  // MacroExpandedCount of each macro
   int condDepth_ = 0;
 };
 

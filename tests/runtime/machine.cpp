@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "runtime/ast.h"
+#include "runtime/text.h"
 
 namespace qblx::pbrun {
 
@@ -28,7 +29,6 @@ Machine::Machine(const Program& p, uint64_t limit) : program(p), maxSteps(limit)
   blocks_.resize(2);
   blocks_[1].data = std::make_unique<uint8_t[]>(0);
   blocks_[1].alive = true;
-  strings_.emplace_back();  // number 0: no string
   frames.push_back(kGlobals);
 }
 
@@ -41,28 +41,63 @@ void Machine::Start() {
 
 void Machine::Fail(const std::string& text) const { throw PbError{file, line, text}; }
 
-uint64_t Machine::NewBlock(size_t size) {
-  if (blocks_.size() >= kMaxBlocks || size > 0xFFFFFFFFu || size > maxMemory - std::min(maxMemory, liveBytes_))
-    Fail("Out of memory.");
+void Machine::Write(const std::string& text) {
+  if (out.size() + text.size() > (size_t(64) << 20)) Fail("The program's output is too large.");
+  out += text;
+  if (onLine) onLine(text);
+}
+
+uint64_t Machine::Room() const {
+  // The records of the blocks count too: a freed block of the program keeps
+  // its record for good.
+  const uint64_t used = liveBytes_ + uint64_t(blocks_.size()) * sizeof(Block);
+  return maxMemory > used ? maxMemory - used : 0;
+}
+
+uint64_t Machine::NewBlock(size_t size, Owner owner) {
+  const bool recycle = owner == Owner::Runtime && recycled_.size() > kRecycleDelay;
+  if (size > 0xFFFFFFFFu || size + (recycle ? 0 : sizeof(Block)) > Room()) Fail("Out of memory.");
+  uint32_t index;
+  if (recycle) {
+    // The runtime's own blocks (characters of strings, elements, arrays) come
+    // back only after thousands of others were freed: a pointer kept to one
+    // still meets a freed block for long, and a program that keeps changing
+    // its strings runs in bounded memory.
+    index = recycled_.front();
+    recycled_.pop_front();
+  } else {
+    if (blocks_.size() >= kMaxBlocks) Fail("Out of memory.");
+    index = uint32_t(blocks_.size());
+    blocks_.emplace_back();
+  }
   liveBytes_ += size;
-  Block b;
+  Block& b = blocks_[index];
   b.data = std::make_unique<uint8_t[]>(size);  // zeroed
   b.size = uint32_t(size);
   b.alive = true;
-  blocks_.push_back(std::move(b));
-  return uint64_t(blocks_.size() - 1) << 32;
+  b.owner = owner;
+  return uint64_t(index) << 32;
 }
 
 void Machine::FreeBlock(uint64_t address) {
   const uint64_t index = address >> 32;
   if (address == 0) return;
   if ((address & 0xFFFFFFFFu) != 0 || index < 2 || index >= blocks_.size() ||
-      !blocks_[index].alive || blocks_[index].frame)
+      !blocks_[index].alive || blocks_[index].owner == Owner::Frame)
     Fail("The memory freed is no block of AllocateMemory.");
-  blocks_[index].alive = false;
-  liveBytes_ -= blocks_[index].size;
-  blocks_[index].data.reset();
-  blocks_[index].size = 0;
+  Block& b = blocks_[index];
+  b.alive = false;
+  liveBytes_ -= b.size;
+  b.data.reset();
+  b.size = 0;
+  if (b.owner == Owner::Runtime) recycled_.push_back(uint32_t(index));
+}
+
+void Machine::FreeMemory(uint64_t address) {
+  const uint64_t index = address >> 32;
+  if (address != 0 && index < blocks_.size() && blocks_[index].alive && blocks_[index].owner != Owner::Program)
+    Fail("The memory freed is no block of AllocateMemory.");
+  FreeBlock(address);
 }
 
 size_t Machine::BlockSize(uint64_t address) {
@@ -86,8 +121,7 @@ uint8_t* Machine::At(uint64_t address, size_t size) {
 uint64_t Machine::FrameBlock(int level, size_t size) {
   if (frameBlocks_.size() <= size_t(level)) frameBlocks_.resize(size_t(level) + 1, 0);
   if (frameBlocks_[size_t(level)] == 0) {
-    const uint32_t index = uint32_t(NewBlock(0) >> 32);
-    blocks_[index].frame = true;
+    const uint32_t index = uint32_t(NewBlock(0, Owner::Frame) >> 32);
     frameBlocks_[size_t(level)] = index;
   }
   Block& b = blocks_[frameBlocks_[size_t(level)]];
@@ -95,7 +129,7 @@ uint64_t Machine::FrameBlock(int level, size_t size) {
   if (b.size == size && b.data) {
     std::memset(b.data.get(), 0, size);
   } else {
-    if (size > b.size && size - b.size > maxMemory - std::min(maxMemory, liveBytes_)) Fail("Out of memory.");
+    if (size > b.size && size - b.size > Room()) Fail("Out of memory.");
     liveBytes_ = liveBytes_ - b.size + size;
     b.data = std::make_unique<uint8_t[]>(size);
     b.size = uint32_t(size);
@@ -159,32 +193,91 @@ void Machine::StoreD(uint64_t a, Bt bt, double v) {
   }
 }
 
+// The bytes of the characters at `p` up to a zero (not included) or
+// `maxUnits`; a text that runs to the block's end without a zero stops there
+// when no limit is given.
+std::string_view Machine::UnitBytes(uint64_t p, int64_t maxUnits) {
+  At(p, 0);
+  const Block& b = blocks_[p >> 32];
+  const size_t offset = size_t(p & 0xFFFFFFFFu);
+  const uint8_t* data = b.data.get() + offset;
+  const size_t room = b.size - offset;
+  size_t at = 0;
+  for (; maxUnits < 0 || int64_t(at / 2) < maxUnits; at += 2) {
+    if (at + 2 > room) {
+      if (maxUnits < 0 && at == room) break;
+      Fail("Invalid memory access: outside the memory block.");
+    }
+    if (data[at] == 0 && data[at + 1] == 0) break;
+  }
+  return std::string_view(reinterpret_cast<const char*>(data), at);
+}
+
+std::u16string Machine::ReadUnits(uint64_t p, int64_t maxUnits) {
+  const std::string_view bytes = UnitBytes(p, maxUnits);
+  std::u16string units(bytes.size() / 2, u'\0');
+  for (size_t k = 0; k < units.size(); ++k)
+    units[k] = char16_t(uint8_t(bytes[2 * k]) | (uint8_t(bytes[2 * k + 1]) << 8));
+  return units;
+}
+
 std::string Machine::LoadS(uint64_t a) {
-  const int64_t id = LoadI(a, Bt::I);
-  if (id == 0) return std::string();
-  if (id < 0 || size_t(id) >= strings_.size()) Fail("Invalid memory access: no string here.");
-  return strings_[size_t(id)];
+  const uint64_t p = uint64_t(LoadI(a, Bt::I));
+  if (p == 0) return std::string();
+  const std::string_view bytes = UnitBytes(p, -1);
+  // ASCII text, the most of it, without the trip through UTF-16.
+  std::string text(bytes.size() / 2, '\0');
+  for (size_t k = 0; k < text.size(); ++k) {
+    const uint8_t lo = uint8_t(bytes[2 * k]), hi = uint8_t(bytes[2 * k + 1]);
+    if (hi != 0 || lo >= 0x80) return FromUnits(ReadUnits(p, -1));
+    text[k] = char(lo);
+  }
+  return text;
 }
 
 void Machine::StoreS(uint64_t a, std::string v) {
   if (v.size() > kMaxString) Fail("String too long.");
-  int64_t id = LoadI(a, Bt::I);
-  if (id < 0 || size_t(id) >= strings_.size()) Fail("Invalid memory access: no string here.");
-  if (id == 0) {
-    if (!freeStrings_.empty()) {
-      id = freeStrings_.back();
-      freeStrings_.pop_back();
-    } else {
-      id = int64_t(strings_.size());
-      strings_.emplace_back();
-    }
-    StoreI(a, Bt::I, id);
+  const uint64_t old = uint64_t(LoadI(a, Bt::I));
+  bool ascii = true;
+  for (char c : v)
+    if (static_cast<unsigned char>(c) >= 0x80) ascii = false;
+  const std::u16string units = ascii ? std::u16string() : ToUnits(v);
+  const size_t count = ascii ? v.size() : units.size();
+  const uint64_t p = NewBlock((count + 1) * 2, Owner::Runtime);
+  uint8_t* bytes = At(p, (count + 1) * 2);
+  for (size_t k = 0; k < count; ++k) {
+    const char16_t c = ascii ? char16_t(static_cast<unsigned char>(v[k])) : units[k];
+    bytes[2 * k] = uint8_t(c & 0xFF);
+    bytes[2 * k + 1] = uint8_t(c >> 8);
   }
-  strings_[size_t(id)] = std::move(v);
+  StoreI(a, Bt::I, int64_t(p));
+  if (old) FreeBlock(old);
 }
+
+uint64_t Machine::StringAddress(uint64_t a) {
+  if (LoadI(a, Bt::I) == 0) StoreS(a, std::string());
+  return uint64_t(LoadI(a, Bt::I));
+}
+
+std::string Machine::LoadFixed(uint64_t a, uint32_t n) {
+  At(a, size_t(n) * 2);
+  return FromUnits(ReadUnits(a, n));
+}
+
+void Machine::StoreFixed(uint64_t a, uint32_t n, const std::string& v) {
+  std::u16string units = ToUnits(v);
+  units.resize(n, u'\0');
+  uint8_t* bytes = At(a, size_t(n) * 2);
+  for (size_t k = 0; k < n; ++k) {
+    bytes[2 * k] = uint8_t(units[k] & 0xFF);
+    bytes[2 * k + 1] = uint8_t(units[k] >> 8);
+  }
+}
+
 
 size_t Machine::SizeOfType(const Type& t) const {
   if (t.bt == Bt::Struct && !t.ptr) return program.structs[size_t(t.sid)].size;
+  if (t.bt == Bt::S && t.fixed && !t.ptr) return size_t(t.fixed) * 2;
   return BasicSize(t.bt);
 }
 
@@ -222,7 +315,7 @@ void Machine::ResizeArray(ArrayObj& a, std::vector<int64_t> sizes, bool keep) {
     count *= size_t(s);
   }
   if (a.elemSize == 0) a.elemSize = 1;
-  const uint64_t block = NewBlock(count * a.elemSize);
+  const uint64_t block = NewBlock(count * a.elemSize, Owner::Runtime);
   if (keep && a.block && sizes.size() == a.sizes.size()) {
     // Each element keeps its indices; the ones outside the new sizes go.
     std::vector<bool> moved(a.count, false);
@@ -270,7 +363,7 @@ MapObj& Machine::Map(int64_t id) {
 }
 
 uint64_t Machine::NewElement(const Type& elem, size_t size) {
-  const uint64_t a = NewBlock(size == 0 ? 1 : size);
+  const uint64_t a = NewBlock(size == 0 ? 1 : size, Owner::Runtime);
   InitValue(a, elem);
   return a;
 }
@@ -299,14 +392,11 @@ void Machine::InitValue(uint64_t address, const Type& t) {
 }
 
 void Machine::ClearValue(uint64_t address, const Type& t) {
-  if (t.ptr) return;
+  if (t.ptr || t.fixed) return;
   if (t.bt == Bt::S) {
-    const int64_t id = LoadI(address, Bt::I);
-    if (id > 0 && size_t(id) < strings_.size()) {
-      strings_[size_t(id)].clear();
-      freeStrings_.push_back(id);
-    }
+    const uint64_t p = uint64_t(LoadI(address, Bt::I));
     StoreI(address, Bt::I, 0);
+    if (p) FreeBlock(p);
   } else if (t.bt == Bt::Struct && program.structs[size_t(t.sid)].dynamic) {
     ClearStruct(address, t.sid);
   }
@@ -314,7 +404,7 @@ void Machine::ClearValue(uint64_t address, const Type& t) {
 
 void Machine::CopyValue(uint64_t from, uint64_t to, const Type& t) {
   if (from == to) return;
-  if (t.ptr || (t.bt != Bt::S && t.bt != Bt::Struct)) {
+  if (t.ptr || t.fixed || (t.bt != Bt::S && t.bt != Bt::Struct)) {
     const size_t size = SizeOfType(t);
     std::memmove(At(to, size), At(from, size), size);
     return;

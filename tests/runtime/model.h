@@ -27,6 +27,7 @@ struct Type {
   int sid = -1;    // structure (of a structure value or the target of a pointer)
   int proto = -1;  // prototype of a callable field or variable
   bool ptr = false;
+  uint32_t fixed = 0;  // a fixed string (.s{n}): its n characters are held in place
 };
 
 size_t BasicSize(Bt bt);
@@ -54,6 +55,9 @@ struct StructDef {
   std::vector<Field> fields;
   size_t size = 0;
   bool dynamic = false;  // holds strings, lists, arrays or maps
+  bool isInterface = false;      // an Interface: its methods are `methods`
+  std::vector<int> methods;      // prototypes of an interface's methods, in order
+  std::vector<std::string> methodNames;  // lower case
 };
 
 struct Param {

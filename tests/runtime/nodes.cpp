@@ -1,16 +1,37 @@
 #include "runtime/nodes.h"
 
+#include "runtime/lang_nodes.h"
+
 #include <cmath>
 #include <cstdio>
 
+#include "runtime/builtins.h"
+#include "runtime/text.h"
+
 namespace qblx::pbrun {
 
-std::string FloatText(double v) {
-  if (std::isnan(v)) return "NaN";
-  if (std::isinf(v)) return v > 0 ? "+Infinity" : "-Infinity";
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.15g", v);
-  return buffer;
+bool IsSingle(const Expr& e) {
+  if (e.et != Et::Float) return false;
+  if (e.IsPlace()) {
+    const Place& p = static_cast<const Place&>(e);
+    return p.type.bt == Bt::F && !p.type.ptr;
+  }
+  if (const auto* c = dynamic_cast<const CallProc*>(&e)) return c->proc->sig.ret == Bt::F;
+  if (const auto* c = dynamic_cast<const CallPtr*>(&e)) return c->ret == Bt::F;
+  if (const auto* b = dynamic_cast<const BuiltinCall*>(&e)) return SingleBuiltin(*b);
+  if (const auto* u = dynamic_cast<const Unary*>(&e)) return IsSingle(*u->a);
+  if (const auto* a = dynamic_cast<const Arith*>(&e)) {
+    // Single when every float in it is single.
+    const bool x = a->a->et != Et::Float || IsSingle(*a->a), y = a->b->et != Et::Float || IsSingle(*a->b);
+    return x && y;
+  }
+  return false;
+}
+
+std::string FloatText(const Expr& e, double v) { return DebugFloat(v, IsSingle(e)); }
+
+std::string JoinedFloatText(const Expr& e, double v) {
+  return DecimalText(IsSingle(e) ? double(float(v)) : v, -1);
 }
 
 int64_t Expr::I(Machine& m) {
@@ -27,7 +48,7 @@ double Expr::D(Machine& m) {
 }
 std::string Expr::S(Machine& m) {
   if (et == Et::Int) return std::to_string(I(m));
-  if (et == Et::Float) return FloatText(D(m));
+  if (et == Et::Float) return JoinedFloatText(*this, D(m));
   m.Fail("A string is expected.");
 }
 
@@ -42,6 +63,7 @@ double Place::D(Machine& m) {
 }
 std::string Place::S(Machine& m) {
   if (et != Et::Str) return Expr::S(m);
+  if (type.fixed) return m.LoadFixed(Addr(m), type.fixed);
   return m.LoadS(Addr(m));
 }
 
@@ -49,7 +71,8 @@ void Place::Store(Machine& m, Expr& value) {
   const Bt bt = type.ptr ? Bt::I : type.bt;
   if (bt == Bt::S) {
     std::string v = value.S(m);
-    m.StoreS(Addr(m), std::move(v));
+    if (type.fixed) m.StoreFixed(Addr(m), type.fixed, v);
+    else m.StoreS(Addr(m), std::move(v));
   } else if (value.et == Et::Float) {
     const double v = value.D(m);
     m.StoreD(Addr(m), bt, v);
@@ -115,8 +138,7 @@ std::string Concat::S(Machine& m) {
 int64_t Compare::I(Machine& m) {
   int c = 0;
   if (mode == Et::Str) {
-    const std::string x = a->S(m), y = b->S(m);
-    c = x < y ? -1 : x > y ? 1 : 0;
+    c = CompareText(a->S(m), b->S(m));
   } else if (mode == Et::Float) {
     const double x = a->D(m), y = b->D(m);
     c = x < y ? -1 : x > y ? 1 : 0;
@@ -196,6 +218,7 @@ void Invoke(Machine& m, ProcDef& proc, const Signature& sig, const std::vector<E
     const VarInfo* p = proc.params[k];
     const uint64_t a = base + p->offset;
     if (p->kind != Kind::Scalar || p->type.ptr) m.StoreI(a, Bt::I, values[k].i);
+    else if (p->type.bt == Bt::S && p->type.fixed) m.StoreFixed(a, p->type.fixed, values[k].s);
     else if (p->type.bt == Bt::S) m.StoreS(a, std::move(values[k].s));
     else if (p->type.bt == Bt::F || p->type.bt == Bt::D) m.StoreD(a, p->type.bt, values[k].d);
     else m.StoreI(a, p->type.bt, values[k].i);
@@ -280,6 +303,13 @@ std::string CallPtr::S(Machine& m) {
   return std::move(m.retS);
 }
 
+int64_t TextAddr::I(Machine& m) {
+  // The string lives in a slot of a block of its own; its characters stay.
+  const uint64_t slot = m.NewBlock(8);
+  m.StoreS(slot, text);
+  return int64_t(m.StringAddress(slot));
+}
+
 // ---- places
 
 uint64_t FieldPlace::Addr(Machine& m) {
@@ -335,14 +365,25 @@ uint64_t MapElem::Addr(Machine& m) {
 
 // ---- statements
 
-Flow RunBlock(Machine& m, const Block& block) {
+Flow RunBlock(Machine& m, const Block& block) { return RunBlockFrom(m, block, 0); }
+
+Flow RunBlockFrom(Machine& m, const Block& block, size_t start) {
   // Blocks inside blocks and calls: limited before the stack runs out.
   if (++m.nesting > 2500) m.Fail("Stack overflow: the calls go too deep.");
-  for (Stmt* s : block) {
+  for (size_t k = start; k < block.size(); ++k) {
+    Stmt* s = block[k];
     m.file = s->file;
     m.line = s->line;
     m.Step();
     const Flow f = s->Run(m);
+    if (f == Flow::Jump) {
+      // A Goto whose label stands in this block goes on from there.
+      const size_t at = LabelIndex(block, m.jumpLabel);
+      if (at < block.size()) {
+        k = at;
+        continue;
+      }
+    }
     if (f != Flow::Normal) {
       --m.nesting;
       return f;
@@ -488,12 +529,10 @@ Flow ReturnStmt::Run(Machine& m) {
 Flow DebugStmt::Run(Machine& m) {
   // The value first: a procedure it calls may print lines of its own.
   std::string text = v->et == Et::Str     ? v->S(m)
-                     : v->et == Et::Float ? FloatText(v->D(m))
+                     : v->et == Et::Float ? FloatText(*v, v->D(m))
                                           : std::to_string(v->I(m));
   text += '\n';
-  if (m.out.size() + text.size() > (size_t(64) << 20)) m.Fail("The program's output is too large.");
-  m.out += text;
-  if (m.onLine) m.onLine(text);
+  m.Write(text);
   return Flow::Normal;
 }
 

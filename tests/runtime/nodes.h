@@ -9,8 +9,11 @@
 
 namespace qblx::pbrun {
 
-// Numbers in text as Debug and Str show them.
-std::string FloatText(double v);
+// A float value as Debug shows it, and as "+" joins it to a string.
+std::string FloatText(const Expr& e, double v);
+std::string JoinedFloatText(const Expr& e, double v);
+// Whether a float expression has single precision (.f) only.
+bool IsSingle(const Expr& e);
 
 struct IntLit : Expr {
   int64_t v;
@@ -89,9 +92,10 @@ struct CallProc : Expr {
 struct CallPtr : Expr {
   Expr* target;
   int protoId;
+  Bt ret;
   std::vector<Expr*> args;
-  CallPtr(Expr* t, int id, Bt ret, std::vector<Expr*> a) : target(t), protoId(id), args(std::move(a)) {
-    et = EtOf(ret);
+  CallPtr(Expr* t, int id, Bt r, std::vector<Expr*> a) : target(t), protoId(id), ret(r), args(std::move(a)) {
+    et = EtOf(r);
   }
   int64_t I(Machine& m) override;
   double D(Machine& m) override;
@@ -102,15 +106,27 @@ struct CallPtr : Expr {
 // left in m.retI / retD / retS.
 void Invoke(Machine& m, ProcDef& proc, const Signature& sig, const std::vector<Expr*>& args);
 
+// @place; of a string, the address of its characters.
 struct AddrOf : Expr {
   Place* p;
   explicit AddrOf(Place* place) : p(place) {}
-  int64_t I(Machine& m) override { return int64_t(p->Addr(m)); }
+  int64_t I(Machine& m) override {
+    if (p->type.bt == Bt::S && !p->type.ptr && !p->type.fixed && p->kind == Kind::Scalar)
+      return int64_t(m.StringAddress(p->Addr(m)));
+    return int64_t(p->Addr(m));
+  }
+};
+// @"text": the characters of a literal string, in a block of their own.
+struct TextAddr : Expr {
+  std::string text;
+  explicit TextAddr(std::string t) : text(std::move(t)) {}
+  int64_t I(Machine& m) override;
 };
 struct ProcAddr : Expr {
   int64_t v;
   explicit ProcAddr(int64_t value) : v(value) {}
   int64_t I(Machine&) override { return v; }
+  bool IsConst() const override { return true; }
 };
 
 struct VarPlace : Place {

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "runtime/ast.h"
+#include "runtime/lang_nodes.h"
 #include "runtime/machine.h"
 #include "runtime/parser.h"
 
@@ -40,6 +41,7 @@ RunResult RunFile(const std::string& path, const RunOptions& options) {
     machine.Start();
     for (const VarInfo* v : program.globalsToInit)
       machine.InitValue(Machine::kGlobals + v->offset, v->type);
+    LoadDataSection(machine);
     RunBlock(machine, program.main);
   } catch (const PbError& e) {
     result.exitCode = 1;

@@ -189,6 +189,93 @@ const RunCase kRuns[] = {
      "*s.Stack = Stack_QBLX_NewObject()\n*s\\Push(*s, \"a\")\n*s\\Push(*s, \"b\")\n"
      "Debug *s\\Pop(*s) + *s\\Pop(*s) + \"[\" + *s\\Pop(*s) + \"]\"\n*s = *s\\QBLX_FreeObject(*s)\nDebug *s\n",
      "ba[]\n0\n"},
+    {"modules",
+     "DeclareModule Geo\n  Structure Point : x.i : y.i : EndStructure\n  Prototype.i Op(a, b)\n"
+     "  #Origin = 7\n  Global Count\n  Declare.i Add(a, b)\n  Macro Twice(v) : ((v) * 2) : EndMacro\n"
+     "EndDeclareModule\n"
+     "Module Geo\n  EnableExplicit\n  Macro Hidden : 99 : EndMacro\n"
+     "  Procedure Init() : Debug \"Geo init\" : EndProcedure\n"
+     "  Procedure.i Add(a, b)\n    Count + 1\n    ProcedureReturn a + b + Hidden - 99\n  EndProcedure\n"
+     "  Init()\n  Debug #PB_Compiler_Module\nEndModule\n"
+     "Procedure Init() : Debug \"main init\" : EndProcedure\nInit()\n"
+     "p.Geo::Point\np\\x = Geo::Twice(4)\nDebug p\\x\n"
+     "f.Geo::Op = @Geo::Add()\nDebug f(2, 3)\nDebug Geo::Add(1, 1) + Geo::#Origin\nDebug Geo::Count\n"
+     "DeclareModule Cars : Global NbCars : EndDeclareModule\nModule Cars : EndModule\n"
+     "DeclareModule Ferrari : EndDeclareModule\nModule Ferrari\n  UseModule Cars\n  NbCars + 1\nEndModule\n"
+     "UseModule Geo\nDebug Twice(Count)\nq.Point\\y = #Origin\nDebug q\\y\nUnuseModule Geo\n"
+     "Count = 10\nDebug Count + Cars::NbCars\n",
+     "Geo init\nGeo\nmain init\n8\n5\n9\n2\n4\n7\n11\n"},
+    {"macro_defaults_concatenation_and_undefine",
+     "Macro XCase(Type, Text) : Type#Case(Text) : EndMacro\nDebug XCase(U, \"Hello\") + XCase(L, \"Hello\")\n"
+     "Macro Greet(name, greeting = \"Hi \") : greeting + name : EndMacro\n"
+     "Debug Greet(\"Ann\") + Greet(\"Bob\", \", Yo \")\n"
+     "Macro Test : Debug \"1\" : EndMacro\nTest\nUndefineMacro Test\nMacro Test : Debug \"2\" : EndMacro\nTest\n"
+     "Macro Count : Debug MacroExpandedCount : EndMacro\nCount\nCount\n"
+     "Macro Var(n) : value#n : EndMacro\nVar(1) = 5\nDebug value1\n",
+     "HELLOhello\nHi Ann, Yo Bob\n1\n2\n1\n2\n5\n"},
+    {"swap_copies_threaded_runtime_procedure_string",
+     "Procedure$ Hello(n$) : ProcedureReturn \"Hello \" + n$ : EndProcedure\nDebug Hello(\"x\")\n"
+     "a = 1 : b = 2 : Swap a, b : s1$ = \"one\" : s2$ = \"two\" : Swap s1$, s2$\n"
+     "Dim arr(3) : arr(0) = 7 : Swap arr(0), arr(3)\nDebug Str(a) + Str(b) + s1$ + s2$ + Str(arr(3))\n"
+     "Threaded t = 5\nProcedure ShowT() : Debug t : EndProcedure\nShowT()\n"
+     "Runtime Procedure OnEvent() : EndProcedure\nRuntime t\n"
+     "Structure Point : x.i : y.i : name.s : EndStructure\n"
+     "p1.Point\\x = 3 : p1\\name = \"p1\"\np2.Point = p1\np1\\name = \"changed\"\nDefine p3.Point = p2\n"
+     "Debug Str(p2\\x) + p2\\name + p3\\name\n"
+     "Structure Node : name.s : List children.Node() : EndStructure\n"
+     "root.Node\\name = \"root\"\nAddElement(root\\children()) : AddElement(root\\children()\\children())\n"
+     "root\\children()\\children()\\name = \"grandkid\"\ncopy.Node = root\nroot\\children()\\children()\\name = \"\"\n"
+     "Debug copy\\children()\\children()\\name\n",
+     "Hello x\n21twoone7\n5\n3p1p1\ngrandkid\n"},
+    {"enumerations_and_compiler_functions",
+     "Enumeration Gadget : #GadgetInfo : #GadgetText : EndEnumeration\n"
+     "Enumeration Window : #FirstWindow : EndEnumeration\n"
+     "Enumeration Gadget : #GadgetCancel : EndEnumeration\n"
+     "Debug #GadgetCancel\nDebug #PB_Compiler_EnumerationValue\n"
+     "Enumeration 20 Step 3 : #A1 : #A2 = 2.6 : #A3 : EndEnumeration\nDebug #A3\n"
+     "EnumerationBinary Flags : #F1 : #F2 : EndEnumeration\nEnumerationBinary Flags : #F3 : EndEnumeration\nDebug #F3\n"
+     "Structure Point : x.i : name.s : EndStructure\np.Point\nf.f\n"
+     "Debug Defined(Point, #PB_Structure) + Defined(Nope, #PB_Structure) + Defined(Gadget, #PB_Enumeration)\n"
+     "Debug Bool(TypeOf(f) = #PB_Float) + Bool(TypeOf(Point\\name) = #PB_String) + Bool(TypeOf(p) = #PB_Structure)\n"
+     "Debug SizeOf(p) + SizeOf(f)\nDebug StrD(#PI, 5) + \" \" + StrD(#E, 3)\n"
+     "CompilerIf #False : CompilerError \"never\" : CompilerEndIf\n"
+     "Procedure Where() : Debug #PB_Compiler_Procedure + \" \" + #PB_Compiler_Line : EndProcedure\nWhere()\n",
+     "2\n3\n6\n4\n2\n3\n20\n3.14159 2.718\nWhere 19\n"},
+    {"structure_union",
+     "Structure Variant\n  kind.w\n  StructureUnion\n    b.b\n    l.l\n    d.d\n  EndStructureUnion\n  tail.a\n"
+     "EndStructure\nv.Variant\\l = 321\nv\\tail = 9\nDebug v\\b\nDebug SizeOf(Variant)\nDebug OffsetOf(Variant\\tail)\n"
+     "Debug v\\l + v\\tail\n",
+     "65\n11\n10\n330\n"},
+    {"data_sections_labels_and_jumps",
+     "Restore Names\nFor i = 1 To 3\n  Read.s name$\n  r$ + name$ + \" \"\nNext\nDebug r$\n"
+     "Read.l n\nRead x.d\nDebug StrD(x * n, 1)\n"
+     "Restore Numbers\nRead.i a\nRead.b b\nDebug Str(a) + Str(b) + Str(PeekI(?Numbers + 8)) + PeekS(?Names + 8)\n"
+     "i = 0\nAgain:\ni + 1\nIf i < 3 : Goto Again : EndIf\nDebug i\n"
+     "For k = 1 To 10\n  If k = 2 : Goto Out : EndIf\nNext\nOut:\nDebug k\n"
+     "Gosub Sub\nGosub Sub\nDebug \"after\"\nEnd\n"
+     "Sub:\n  j + 1\n  If j = 2\n    Debug \"second\"\n    Return\n  EndIf\n  Debug \"first\"\n  Return\n"
+     "DataSection\n  Names:\n  Data.s \"ann\", \"bob\", \"cy\"\n  Data.l 4\n  Data.d 2.5\n"
+     "  Numbers: : Data.i 7, 8\nEndDataSection\n",
+     "ann bob cy \n10.0\n788bob\n3\n2\nfirst\nsecond\nafter\n"},
+    {"interfaces_with_a_method_table_in_data",
+     "Interface IShape\n  Area.d()\n  Name.s(prefix.s = \"a \")\nEndInterface\n"
+     "Interface ICircle Extends IShape\n  Grow(by.d)\nEndInterface\n"
+     "Structure CircleObj : *vt : r.d : EndStructure\n"
+     "Procedure.d Circle_Area(*this.CircleObj) : ProcedureReturn *this\\r * *this\\r * 3 : EndProcedure\n"
+     "Procedure.s Circle_Name(*this.CircleObj, prefix.s = \"a \") : ProcedureReturn prefix + \"circle\" : EndProcedure\n"
+     "Procedure Circle_Grow(*this.CircleObj, by.d) : *this\\r + by : EndProcedure\n"
+     "*c.CircleObj = AllocateMemory(SizeOf(CircleObj))\n*c\\vt = ?VT_Circle\n*c\\r = 1\n"
+     "shape.ICircle = *c\nDebug shape\\Area()\nshape\\Grow(1)\nDebug shape\\Area()\n"
+     "Debug shape\\Name() + \", \" + shape\\Name(\"the \")\n"
+     "Debug OffsetOf(ICircle\\Grow())\nDebug SizeOf(ICircle)\n"
+     "Debug Defined(IShape, #PB_Interface) + Defined(IShape, #PB_Structure)\n"
+     "s.IShape = shape\nDebug s\\Area()\n"
+     "Interface IPair : DoThis() : DoThat() : EndInterface\n"
+     "Procedure This(*Self) : Debug \"This\" : EndProcedure\nProcedure That(*Self) : Debug \"That\" : EndProcedure\n"
+     "m.IPair = ?VTable\nm\\DoThis()\nm\\DoThat()\n"
+     "DataSection\n  VT_Circle:\n  Data.i @Circle_Area(), @Circle_Name(), @Circle_Grow()\n"
+     "  VTable: : Data.i ?Procedures\n  Procedures: : Data.i @This(), @That()\nEndDataSection\n",
+     "3.0\n12.0\na circle, the circle\n16\n24\n1\n12.0\nThis\nThat\n"},
 };
 
 class Runs : public ::testing::TestWithParam<RunCase> {};
@@ -304,8 +391,6 @@ const ErrorCase kRefusals[] = {
     {"procedure_named_as_builtin", "Procedure Len(a)\nEndProcedure\n", 1, "Len() is a built-in function."},
     {"procedure_returns_structure", "Structure Pt : x.i : EndStructure\nProcedure.Pt F()\nEndProcedure\n", 2,
      "A procedure returns a basic type only."},
-    {"whole_structure_assigned", "Structure Pt : x.i : EndStructure\na.Pt\nb.Pt\na = b\n", 4,
-     "A whole structure, list, array or map can't be assigned."},
     {"backslash_on_a_number", "x = 1\nDebug x\\y\n", 2, "'\\' needs a structure or a structured pointer."},
     {"variable_retyped", "x.i = 1\nx.s = \"a\"\n", 2, "Variable already declared with another type: x."},
     {"protected_twice", "Procedure F()\n  Protected a\n  Protected a\nEndProcedure\n", 3,
@@ -325,8 +410,6 @@ const ErrorCase kRefusals[] = {
     {"default_before_a_plain_parameter", "Procedure F(a = 1, b)\nEndProcedure\n", 1,
      "Only the last parameters can have a default value."},
     {"parameter_named_twice", "Prototype P(a, b, A)\n", 1, "A parameter is named twice: a."},
-    {"macro_declared_twice", "Macro M : 1 : EndMacro\nDebug M\nMacro M : 2 : EndMacro\n", 3,
-     "Macro already declared: M."},
     // A block's later lines are judged on their own line.
     {"elseif_condition_on_its_line", "If 0\n  x = 1\nElseIf \"a\"\nEndIf\n", 3, "A string can't be used here"},
     {"case_value_on_its_line", "Select 1\n  Case 1\n    x = 1\n  Case \"a\"\nEndSelect\n", 4,
@@ -351,14 +434,72 @@ const ErrorCase kRefusals[] = {
     {"compilerendif_alone", "CompilerEndIf\n", 1, "'CompilerEndIf' without 'CompilerIf'."},
     {"include_missing", "IncludeFile \"nowhere.pbi\"\n", 1, "File not found: nowhere.pbi"},
     // What the runtime lacks is named, never taken for a fault of the program.
-    {"lacks_swap", "a = 1 : b = 2\nSwap a, b\n", 2, "Not supported by the test runtime: Swap."},
-    {"lacks_runtime", "Runtime Procedure F()\nEndProcedure\n", 1, "Not supported by the test runtime: Runtime."},
-    {"lacks_restore", "Debug 1\nRestore Here\n", 2, "Not supported by the test runtime: Restore."},
-    {"lacks_string_procedure", "Procedure$ F()\nEndProcedure\n", 1,
-     "Not supported by the test runtime: Procedure$."},
-    {"lacks_structure_union", "Structure S\n  StructureUnion\n    a.l\n  EndStructureUnion\nEndStructure\n", 2,
-     "Not supported by the test runtime: StructureUnion."},
-    {"lacks_end_module", "EndModule\n", 1, "Not supported by the test runtime: EndModule."},
+    {"lacks_import", "Import \"x.lib\"\nEndImport\n", 1, "Not supported by the test runtime: Import."},
+    {"lacks_inline_assembly", "Debug 1\nEnableASM\n", 2, "Not supported by the test runtime: EnableASM."},
+    {"lacks_fakereturn", "Procedure F()\n  FakeReturn\nEndProcedure\n", 2,
+     "Not supported by the test runtime: FakeReturn."},
+    {"main_code_unseen_in_module",
+     "Procedure F() : EndProcedure\nDeclareModule A : EndDeclareModule\nModule A\n  F()\nEndModule\n", 4,
+     "F() is not a function"},
+    {"main_global_unseen_in_module",
+     "Global g\nDeclareModule A : EndDeclareModule\nModule A\n  EnableExplicit\n  g = 1\nEndModule\n", 5,
+     "Variable not declared: g."},
+    {"module_private_procedure",
+     "DeclareModule A : EndDeclareModule\nModule A\n  Procedure P() : EndProcedure\nEndModule\nA::P()\n", 5,
+     "A::P() is not a function"},
+    {"module_private_after_usemodule",
+     "DeclareModule A : EndDeclareModule\nModule A\n  #Hidden = 1\nEndModule\nUseModule A\nDebug #Hidden\n", 6,
+     "Constant not found: #Hidden."},
+    {"module_without_declaration", "Debug 1\nModule A : EndModule\n", 2,
+     "The module A has no DeclareModule before it."},
+    {"procedure_body_in_declaremodule",
+     "DeclareModule A\n  Procedure P() : EndProcedure\nEndDeclareModule\n", 2, "DeclareModule takes the Declare"},
+    {"modules_nested",
+     "DeclareModule A : EndDeclareModule\nModule A\n  DeclareModule B : EndDeclareModule\nEndModule\n", 3,
+     "'DeclareModule' is only allowed in the main code."},
+    {"usemodule_name_conflict",
+     "DeclareModule A : #X = 1 : EndDeclareModule\nDeclareModule B : #X = 2 : EndDeclareModule\nUseModule A\n"
+     "UseModule B\n", 4, "UseModule B meets a name module A already brings"},
+    {"unknown_module", "DeclareModule A : EndDeclareModule\nDebug B::#X\n", 2, "Module not found: B."},
+    {"compiler_error", "Debug 1\nCompilerIf #True\n  CompilerError \"Needs another OS\"\nCompilerEndIf\n", 3,
+     "Needs another OS"},
+    {"swap_of_two_types", "a.i = 1 : b.d = 2\nSwap a, b\n", 2, "Swap needs two values of the same type."},
+    {"swap_of_structures", "Structure P : x.i : EndStructure\na.P : b.P\nSwap a, b\n", 3,
+     "Swap needs values of a basic type, not structures."},
+    {"structure_copy_of_another_kind",
+     "Structure PA : x.i : EndStructure\nStructure PB : x.i : EndStructure\na.PA\nb.PB = a\n", 4,
+     "A structure can only take a structure of the same kind."},
+    {"string_procedure_with_a_type", "Procedure$.i F()\nEndProcedure\n", 1, "'Procedure$' returns a string"},
+    {"macro_declared_twice", "Macro M : 1 : EndMacro\nMacro M : 2 : EndMacro\n", 2, "Macro already declared: M."},
+    {"macro_concatenation_of_an_expression", "Macro Q(e) : Debug x#e : EndMacro\nx1 = 1\nQ(1 + 2)\n", 3,
+     "Not supported by the test runtime: '#' joining more than a word to a word."},
+    {"macro_concatenation_of_a_macro",
+     "Macro DQ\n  \"\nEndMacro\nMacro S(e) : DQ#e#DQ : EndMacro\nDebug S(x)\n", 5,
+     "Not supported by the test runtime: '#' joining"},
+    {"macro_argument_missing_without_default", "Macro M(a, b = 1) : a + b : EndMacro\nDebug M()\n", 2,
+     "Incorrect number of parameters."},
+    {"goto_into_a_block", "Goto Inside\nIf 1\n  Inside:\nEndIf\n", 1,
+     "Not supported by the test runtime: a Goto into a block."},
+    {"label_not_found", "Debug 1\nRestore Nowhere\n", 2, "Label not found: Nowhere."},
+    {"label_twice", "Here:\nDebug 1\nHere:\n", 3, "Label already declared: Here."},
+    {"restore_of_a_code_label", "Here:\nRestore Here\n", 2, "'Here' is not a label of a DataSection."},
+    {"code_in_a_datasection", "DataSection\n  Debug 1\nEndDataSection\n", 2,
+     "A DataSection holds Data, IncludeBinary and labels only."},
+    {"read_of_a_string_into_a_number", "x.i = 0\nRead.s x\n", 2, "A string can't be used here"},
+    {"interface_method_not_found",
+     "Interface IRun : Run() : EndInterface\no.IRun = 0\nDebug 1\no\\Walk()\n", 4, "Interface method not found: Walk."},
+    {"interface_method_argument_count",
+     "Interface IRun : Run(a) : EndInterface\no.IRun = 0\no\\Run()\n", 3, "Incorrect number of parameters."},
+    {"interface_method_twice_through_extends",
+     "Interface A : Run() : EndInterface\nInterface B Extends A\n  Run()\nEndInterface\n", 3,
+     "Interface method already declared: Run."},
+    {"structure_union_unclosed", "Structure S\n  StructureUnion\n  a.l\nEndStructure\n", 1,
+     "'StructureUnion' without 'EndStructureUnion'."},
+    {"gosub_in_a_procedure", "Procedure P()\n  Gosub L\nEndProcedure\nL:\n", 2,
+     "'Gosub' can't be used in a procedure."},
+    {"threaded_in_a_procedure", "Procedure P()\n  Threaded t\nEndProcedure\n", 2,
+     "'Threaded' can't be used in a procedure."},
+    {"unclosed_module", "DeclareModule A\nDebug 1\n", 1, "'DeclareModule' without 'EndDeclareModule'."},
 };
 
 class Refusals : public ::testing::TestWithParam<ErrorCase> {};
@@ -392,6 +533,12 @@ const ErrorCase kStops[] = {
      "Prototype Fn(*This)\nStructure O : Run.Fn : EndStructure\nDebug 1\n*o.O = AllocateMemory(SizeOf(O))\n*o\\Run(*o)\n",
      5, "Invalid memory access"},
     {"endless_loop", "Debug 1\nRepeat\n  x + 1\nForEver\n", 3, "The program ran longer"},
+    {"return_without_gosub", "Debug 1\nReturn\n", 2, "'Return' without 'Gosub'."},
+    {"read_past_the_data", "Debug 1\nRead.l a\nRead.l b\nDataSection : Data.l 1 : EndDataSection\n", 3,
+     "Read: there is no more data to read."},
+    {"method_table_missing",
+     "Interface IRun : Run() : EndInterface\nDebug 1\n*m = AllocateMemory(8)\no.IRun = *m\no\\Run()\n", 5,
+     "Invalid memory access: the object has no table of methods."},
     {"endless_recursion", "Declare F(n)\nDebug 1\nProcedure F(n)\n  ProcedureReturn F(n + 1)\nEndProcedure\nF(0)\n",
      4, "Stack overflow"},
     // A freed block stays freed: an allocation between the free and the read
@@ -429,7 +576,7 @@ const ErrorCase kStops[] = {
      "Prototype Fn()\nDebug 1\nf.Fn = 12\nf()\n", 4, "Invalid memory access: the called address is no procedure."},
     {"string_field_not_a_string",
      "Structure P : s.s : EndStructure\nDebug 1\n*p.P = AllocateMemory(SizeOf(P))\nPokeI(*p, -5)\nDebug *p\\s\n",
-     5, "Invalid memory access: no string here."},
+     5, "Invalid memory access."},
     {"list_never_initialised",
      "Structure Bag : List l.i() : EndStructure\nDebug 1\n*b.Bag = AllocateMemory(SizeOf(Bag))\nAddElement(*b\\l())\n", 4,
      "The list is not initialised."},
@@ -457,6 +604,10 @@ const ErrorCase kStops[] = {
     {"string_too_long", "s$ = Space(1 << 20)\nDebug 1\nRepeat : s$ + s$ : ForEver\n", 3, "String too long."},
     {"out_of_memory", "Debug 1\nRepeat : AllocateMemory(1 << 28) : ForEver\n", 2, "Out of memory."},
     {"modulo_by_zero", "Debug 1\nz = 0\nDebug 5 % z\n", 3, "Division by zero."},
+    {"free_of_a_strings_characters", "s$ = \"abc\"\nDebug 1\nFreeMemory(@s$)\n", 3,
+     "The memory freed is no block of AllocateMemory."},
+    {"free_of_a_list_element", "NewList l.i()\nAddElement(l())\nDebug 1\nFreeMemory(@l())\n", 4,
+     "The memory freed is no block of AllocateMemory."},
 };
 
 class Stops : public ::testing::TestWithParam<ErrorCase> {};
@@ -501,20 +652,47 @@ TEST(PbRunMemory, CallsThroughPrototypesOmitDefaultsWhileTheTableGrows) {
   EXPECT_EQ(r.out, expected);
 }
 
+TEST(PbRunMemory, ChangingStringsAndElementsRunsInBoundedMemory) {
+  // A string's characters and a list's elements take a block each; their
+  // numbers come back, so hundreds of thousands of changes fit in 1 MB with
+  // the blocks' records. Blocks of AllocateMemory never come back: their
+  // records alone outgrow it.
+  const struct {
+    const char* source;
+    const char* out;
+    const char* err;
+  } kCases[] = {
+      {"For i = 1 To 200000\n  s$ = \"v\" + Str(i)\nNext\nDebug s$\n", "v200000\n", ""},
+      {"NewList l.s()\nFor i = 1 To 100000\n  AddElement(l()) : l() = Str(i)\n  DeleteElement(l())\nNext\n"
+       "Debug ListSize(l())\n",
+       "0\n", ""},
+      {"For i = 1 To 200000\n  FreeMemory(AllocateMemory(8))\nNext\n", "", ":2: error: Out of memory."},
+  };
+  Sources files;
+  for (const auto& c : kCases) {
+    RunOptions options;
+    options.maxMemory = 1 << 20;
+    const RunResult r = RunFile(files.Write("main.pb", c.source), options);
+    EXPECT_EQ(r.out, c.out) << c.source;
+    if (*c.err) EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+    else EXPECT_EQ(r.err, "") << c.source;
+  }
+}
+
 TEST(PbRunOutput, EachDebugLineIsHandedOutAsItComes) {
   // A Debug line inside a procedure called by a Debug comes first, once;
   // the lines before a stop are all handed out.
   Sources files;
   const std::string path = files.Write(
       "main.pb", "Procedure F()\n  Debug \"inner\"\n  ProcedureReturn 2\nEndProcedure\n"
-                 "Debug \"first\"\nDebug F()\n*p.Integer = 0\nDebug *p\\i\n");
+                 "Debug \"first\"\nDebug F()\nPrint(\"a\") : PrintN(\"b\")\n*p.Integer = 0\nDebug *p\\i\n");
   std::string seen;
   RunOptions options;
   options.onLine = [&seen](std::string_view line) { seen += "[" + std::string(line) + "]"; };
   const RunResult r = RunFile(path, options);
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_EQ(seen, "[first\n][inner\n][2\n]");
-  EXPECT_EQ(r.out, "first\ninner\n2\n");
+  EXPECT_EQ(seen, "[first\n][inner\n][2\n][a][b\n]");
+  EXPECT_EQ(r.out, "first\ninner\n2\nab\n");
 }
 
 TEST(PbRunIncludes, FollowRelativePathsOnceForXInclude) {
@@ -538,6 +716,36 @@ TEST(PbRunIncludes, PathsMayStartAtTheMainFilesFolder) {
   EXPECT_EQ(r.out, "c\nb\n");
 }
 
+TEST(PbRunIncludes, PathsMayBeMadeOfStringConstants) {
+  // The second XIncludeFile names lib/y.pbi in other words: read once.
+  Sources files;
+  files.Write("lib/x.pbi", "Debug #PB_Compiler_Filename\nXIncludeFile #PB_Compiler_FilePath + \"y.pbi\"\n");
+  files.Write("lib/y.pbi", "Debug \"y\"\n");
+  const RunResult r = RunFile(files.Write(
+      "main.pb", "#Lib$ = \"lib/\"\nXIncludeFile #PB_Compiler_FilePath + #Lib$ + \"x.pbi\"\n"
+                 "XIncludeFile \"lib/../lib/y.pbi\"\nIncludePath #Lib$\nIncludeFile \"y.pbi\"\n"
+                 "Debug #PB_Compiler_Line\nIncludeFile #Lib$ + 1\n"));
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(r.err.find(":7: error: A file name is expected."), std::string::npos) << r.err;
+  const RunResult good = RunFile(files.Write(
+      "good.pb", "#Lib$ = \"lib/\"\nXIncludeFile #PB_Compiler_FilePath + #Lib$ + \"x.pbi\"\n"
+                 "XIncludeFile \"lib/../lib/y.pbi\"\nIncludePath #Lib$\nIncludeFile \"y.pbi\"\n"
+                 "Debug #PB_Compiler_Line\nDebug Bool(#PB_Compiler_File = #PB_Compiler_FilePath + \"good.pb\")\n"));
+  EXPECT_EQ(good.err, "");
+  EXPECT_EQ(good.out, "x.pbi\ny\ny\n6\n1\n");
+}
+
+TEST(PbRunIncludes, IncludeBinaryPlacesTheBytesInTheData) {
+  Sources files;
+  files.Write("bytes.bin", std::string("AB\0\x01", 4));
+  const RunResult r = RunFile(files.Write(
+      "main.pb", "Debug PeekA(?Bytes) + PeekA(?Bytes + 3)\nRestore Bytes\nRead.w w\nRead.a a\nRead.a b\n"
+                 "Debug Str(w) + \" \" + Str(a) + Str(b)\n"
+                 "DataSection\n  Bytes: : IncludeBinary #PB_Compiler_FilePath + \"bytes.bin\"\nEndDataSection\n"));
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, "66\n16961 01\n");
+}
+
 TEST(PbRunIncludes, ErrorsNameTheIncludedFile) {
   Sources files;
   const std::string lib = files.Write("lib.pbi", "Debug 1\n\nDebug Undeclared()\n");
@@ -548,6 +756,13 @@ TEST(PbRunIncludes, ErrorsNameTheIncludedFile) {
   const RunResult missing = RunFile(files.Write("other.pb", "IncludeFile \"none.pbi\"\n"));
   EXPECT_EQ(missing.exitCode, 1);
   EXPECT_NE(missing.err.find(":1: error: File not found: none.pbi"), std::string::npos);
+  // A folder is not read as an empty file.
+  for (const char* text : {"IncludeFile #PB_Compiler_FilePath\n",
+                           "DataSection : IncludeBinary #PB_Compiler_FilePath : EndDataSection\n"}) {
+    const RunResult folder = RunFile(files.Write("folder.pb", text));
+    EXPECT_EQ(folder.exitCode, 1) << text;
+    EXPECT_NE(folder.err.find(":1: error: File not found: "), std::string::npos) << folder.err;
+  }
 }
 
 TEST(PbRunTranslations, GoldenWorkedExampleRunsAsMeant) {
@@ -565,7 +780,15 @@ TEST(PbRunRobustness, GarbageIsRefusedWithoutACrash) {
       "@", "Dim a(", "\"", "CompilerIf", "With\nEndWith", ")))", "#X = #X + 1\n#X = 2",
       "Macro A : A : EndMacro\nA", "IncludeFile \"main.pb\"", "For i = 1 To : Next",
       "Select : EndSelect", "NewList l() : ForEach l : Next", "a(1) = 2",
-      "Structure T : *p.T : x.T : EndStructure", "Structure   *next.Pair\n  z$[0]\nEndStructure\n"};
+      "Structure T : *p.T : x.T : EndStructure", "M::x", "A::B::C", "#A::", "DeclareModule",
+      "DeclareModule M : EndDeclareModule : UseModule", "Module M", "Interface", "Interface I : Run(",
+      "DataSection", "DataSection : Data.", "DataSection : Data.s 1 : EndDataSection", "Read", "Read.s",
+      "?", "?x", "Goto", "Gosub x", "Swap", "Swap a,", "Runtime", "TypeOf(", "Defined(", "Defined(x,",
+      "Enumeration X", "Macro M(a =", "Macro M(a = 1, b) : EndMacro", "UndefineMacro",
+      "Structure S : StructureUnion", "Structure S : EndStructureUnion", "CompilerError 1",
+      "IncludeFile #Nope + \"x\"", "Procedure$.i F()", "x:\nx:", "Interface A Extends A : EndInterface",
+      "Gosub L\nIf 1\nL:\nEndIf",
+      "Structure   *next.Pair\n  z$[0]\nEndStructure\n"};
   for (const char* text : kGarbage) {
     const std::string path = files.Write("main.pb", text);
     RunOptions options;

@@ -111,8 +111,12 @@ struct Class {
 };
 
 struct Var {
-  std::string name;
+  std::string name;    // as the uses write it: "*v0", "hl1()\\obj"
   bool local = false;  // declared with Protected in a procedure
+  // Held in a structure, list, map or array element: `setup` declares the
+  // holder, and the object is stored without a declaration of its own.
+  bool held = false;
+  std::string setup;
   int type = -1;  // the class it is declared with
   int cls = -1;   // the class of its object
 };
@@ -125,6 +129,7 @@ struct Model {
   std::vector<Var> vars;
   std::vector<std::vector<Stmt>> procedures;  // Procedure SceneK() with their bodies
   std::vector<Stmt> main;
+  std::set<int> holders;  // the classes with Hold and Nest structures
 
   bool IsAncestorOrSelf(int ancestor, int cls) const {
     for (int c = cls; c >= 0; c = classes[size_t(c)].parent)
@@ -866,6 +871,61 @@ class Generator {
     scope_.push_back(s.var);
   }
 
+  // An object kept where PureBasic keeps a value: in a structure variable,
+  // a structure inside a structure (field names of three letters at most, so
+  // that no misspelt-member mistake is planted on a structure field), a list, map or array element of a
+  // structure, or a list of class-typed pointers, each holder of its own.
+  void NewHeldVariable(int cls, std::vector<Stmt>& code) {
+    Var var;
+    var.held = true;
+    var.cls = cls;
+    var.type = cls;
+    for (int k = m_.classes[size_t(cls)].parent; k >= 0; k = m_.classes[size_t(k)].parent)
+      if (Chance(30)) var.type = k;
+    const std::string n = std::to_string(heldNames_++);
+    const std::string& type = m_.classes[size_t(var.type)].name;
+    const std::string hold = "Hold" + type;
+    switch (Below(6)) {
+      case 0:
+        var.name = "hs" + n + "\\obj";
+        var.setup = "Define hs" + n + "." + hold;
+        break;
+      case 1:
+        var.name = "hn" + n + "\\sub\\obj";
+        var.setup = "Define hn" + n + ".Nest" + type;
+        break;
+      case 2:
+        var.name = "hl" + n + "()\\obj";
+        var.setup = "NewList hl" + n + "." + hold + "() : AddElement(hl" + n + "())";
+        break;
+      case 3:
+        var.name = "hm" + n + "(\"k" + n + "\")\\obj";
+        var.setup = "NewMap hm" + n + "." + hold + "()";
+        break;
+      case 4:
+        var.name = "ha" + n + "(" + std::to_string(Below(3)) + ")\\obj";
+        var.setup = "Dim ha" + n + "." + hold + "(2)";
+        break;
+      default:
+        var.name = "*hp" + n + "()";
+        var.setup = "NewList *hp" + n + "." + type + "() : AddElement(*hp" + n + "())";
+        break;
+    }
+    m_.holders.insert(var.type);
+    m_.vars.push_back(var);
+    Stmt s;
+    s.kind = Stmt::kNew;
+    s.var = int(m_.vars.size() - 1);
+    s.cls = cls;
+    const int init = m_.Special(cls, true);
+    if (init >= 0) {
+      const Slot& slot = m_.slots[size_t(m_.impls[size_t(init)].slot)];
+      for (size_t k = 0, count = ArgumentCount(slot); k < count; ++k) s.args.push_back(Lit(slot.params[k].ty));
+    }
+    code.push_back(s);
+    scope_.push_back(s.var);
+  }
+
   // Statements on the live objects of the scope, then their release.
   void DrawCode(std::vector<Stmt>& code, const std::vector<int>& concrete, int statements,
                 bool local) {
@@ -971,6 +1031,7 @@ class Generator {
     }
     scope_.clear();
     for (int n = 2 + Below(3); n > 0; --n) NewVariable(Pick(concrete), m_.main, false);
+    for (int n = Below(3); n > 0; --n) NewHeldVariable(Pick(concrete), m_.main);
     for (size_t p = 0; p < m_.procedures.size(); ++p) {
       Stmt run;
       run.kind = Stmt::kRun;
@@ -986,7 +1047,7 @@ class Generator {
   size_t nextMethod_ = 0, nextAttr_ = 0;
   std::set<int> freed_;
   std::vector<int> scope_;  // the variables of the code being drawn
-  int mainNames_ = 0, localNames_ = 0;
+  int mainNames_ = 0, localNames_ = 0, heldNames_ = 0;
   std::vector<std::pair<int, int>> links_;
 };
 
@@ -1001,6 +1062,7 @@ class Writer {
   void Write() {
     out_.lines.push_back("; generated class program " + std::to_string(out_.seed));
     for (size_t c = 0; c < m_.classes.size(); ++c) WriteClass(int(c));
+    WriteHolders();
     for (size_t p = 0; p < m_.procedures.size(); ++p) {
       out_.lines.push_back("Procedure Scene" + std::to_string(p) + "()");
       for (const Stmt& s : m_.procedures[p]) WriteMain(s, "  ");
@@ -1014,6 +1076,21 @@ class Writer {
  private:
   int Below(int n) { return n <= 1 ? 0 : int(random_() % uint32_t(n)); }
   bool Chance(int percent) { return Below(100) < percent; }
+
+  // The structures that hold objects of the classes in m_.holders: a
+  // pointer field, and that structure inside another one.
+  void WriteHolders() {
+    for (int c : m_.holders) {
+      const std::string& name = m_.classes[size_t(c)].name;
+      out_.lines.push_back("Structure Hold" + name);
+      out_.lines.push_back("  *obj." + name);
+      out_.lines.push_back("EndStructure");
+      out_.lines.push_back("Structure Nest" + name);
+      out_.lines.push_back("  tag.i");
+      out_.lines.push_back("  sub.Hold" + name);
+      out_.lines.push_back("EndStructure");
+    }
+  }
 
   static const char* VisWord(Vis vis) {
     return vis == Vis::kPublic ? "Public" : vis == Vis::kProtect ? "Protect" : "Private";
@@ -1139,7 +1216,7 @@ class Writer {
           argDelta_ = 0;
         }
         const std::string made = "NewObject." + Use(cls) + "(" + args + ")";
-        if (s.split) return var.name + " = " + made;
+        if (s.split || var.held) return var.name + " = " + made;
         return s.declare + var.name + "." + m_.classes[size_t(var.type)].name + " = " + made;
       }
       case Stmt::kRun: return "Scene" + std::to_string(s.target) + "()";
@@ -1236,6 +1313,8 @@ class Writer {
       out_.lines.push_back(indent + "EndWith");
       return;
     }
+    if (s.kind == Stmt::kNew && m_.vars[size_t(s.var)].held)
+      out_.lines.push_back(indent + m_.vars[size_t(s.var)].setup);
     if (s.kind == Stmt::kNew && s.split) {
       const Var& var = m_.vars[size_t(s.var)];
       out_.lines.push_back(indent + s.declare + var.name + "." + Use(m_.classes[size_t(var.type)].name));

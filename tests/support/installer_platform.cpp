@@ -19,7 +19,11 @@ bool InstallerPlatform::ReplaceFile(StrView path, std::string_view bytes) {
   return FakePlatform::ReplaceFile(Native(path), bytes);
 }
 int64_t InstallerPlatform::FileSize(StrView path) { return FakePlatform::FileSize(Native(path)); }
-WriteAccess InstallerPlatform::CanWrite(StrView path) { return FakePlatform::CanWrite(Native(path)); }
+WriteAccess InstallerPlatform::CanWrite(StrView path) {
+  const WriteAccess access = FakePlatform::CanWrite(Native(path));
+  if (denyWrite && access != WriteAccess::Missing && denyWrite(path)) return WriteAccess::Denied;
+  return access;
+}
 bool InstallerPlatform::CopyFile(StrView from, StrView to) {
   return FakePlatform::CopyFile(Native(from), Native(to));
 }

@@ -16,6 +16,9 @@ class InstallerPlatform : public FakePlatform {
   Str installerFolder;
   // When set and true for a path (as the step gives it), replacing that file fails.
   std::function<bool(StrView)> failReplace;
+  // When set and true for a path, the user has no permission to write it
+  // (another user's file or folder), whoever runs the tests.
+  std::function<bool(StrView)> denyWrite;
 
   bool ReadWholeFile(StrView path, std::string& bytes) override;
   bool ReplaceFile(StrView path, std::string_view bytes) override;

@@ -156,7 +156,7 @@ TEST(Preprocessor, ErrorBoxesNameTheFileAndLine) {
   EXPECT_EQ(standalone.boxes[0].icon, BoxIcon::Error);
   EXPECT_EQ(standalone.boxes[0].text, redraw);
   EXPECT_EQ(standalone.boxes[1].text,
-            L"Class not found: Cirle\n\nFile: " + folder + L"Main.pb, line 2");
+            L"Class not found: Cirle\ndid you mean \"Circle\"?\n\nFile: " + folder + L"Main.pb, line 2");
 
   const std::wstring compileFile = folder + L"PB_EditorOutput.pb";
   ProgramRun ide;
@@ -166,7 +166,7 @@ TEST(Preprocessor, ErrorBoxesNameTheFileAndLine) {
   ASSERT_EQ(compile.boxes.size(), 2u);
   EXPECT_EQ(compile.boxes[0].text, redraw);
   EXPECT_EQ(compile.boxes[1].text,
-            L"Class not found: Cirle\n\nLine 2 of the source being compiled");
+            L"Class not found: Cirle\ndid you mean \"Circle\"?\n\nLine 2 of the source being compiled");
 }
 
 }  // namespace

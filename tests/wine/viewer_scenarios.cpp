@@ -371,6 +371,22 @@ TEST_F(ViewerScenario, MemberListBehindAnObject) {
   EXPECT_FALSE(FileExists(SettingsPath()));  // the member list leaves the settings alone
 }
 
+// The tree view's own type-ahead: typed letters select the first row
+// starting with them, and Return inserts it at once.
+TEST_F(ViewerScenario, TypedLettersSelectTheRowStartingWithThem) {
+  ProgramRun run;
+  Start(run, kCursorBehindShape);
+  const Shown shown = WaitForViewer(run);
+  ASSERT_TRUE(shown.window);
+  const TreeItemSeen* area = FindRow(shown.rows, L"Area(");
+  ASSERT_TRUE(area);
+  PressKeys({}, {'A', 'R'});
+  EXPECT_EQ(SelectedItem(shown.tree), area->item);
+  PressKeys({}, {VK_RETURN});
+  EXPECT_EQ(run.WaitForExit(kDeadlineMs), DWORD(0));
+  EXPECT_EQ(ide().Recorded().pasted, L"Area()");
+}
+
 TEST_F(ViewerScenario, NewObjectPastesTheInitParametersWithoutAWindow) {
   ProgramRun run;
   Start(run, kCursorBehindNewObject);

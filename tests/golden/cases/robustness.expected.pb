@@ -8,7 +8,7 @@ Prototype Broken_Fine(*This) : Declare Broken_Fine(*This) : Structure Broken
   x = .
 
 .
-*a  ((( = *a  (((\QBLX_FreeObject()
+*a = ((( 
 \ \ \(
 Broken_QBLX_NewObject(((
 Prototype Never_Stop(*This) : Declare Never_Stop(*This) : Structure Never

@@ -1,0 +1,3 @@
+" PureBasic sources and include files, with or without the classes of
+" Quorbelix.
+autocmd BufRead,BufNewFile *.pb,*.pbi setfiletype purebasic

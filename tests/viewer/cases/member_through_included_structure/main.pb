@@ -1,0 +1,3 @@
+XIncludeFile "lib/garage.pbi"
+Dim bays.Bay(3)
+bays(2)\car\

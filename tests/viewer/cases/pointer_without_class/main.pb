@@ -1,0 +1,5 @@
+Class Box
+  Public x.i
+EndClass
+Define *q
+*q\
