@@ -74,14 +74,43 @@ BlockWord BlockTracker::Update(const TokenList& tokens, size_t index, size_t lin
       break;
     case BlockWord::kMacro:
       inMacro = true;
+      ReadMacroParameters(tokens, index);
       break;
     case BlockWord::kEndMacro:
       inMacro = false;
+      macroParameters.clear();
       break;
     case BlockWord::kNone:
       break;
   }
   return word;
+}
+
+void BlockTracker::ReadMacroParameters(const TokenList& tokens, size_t macroWord) {
+  macroParameters.clear();
+  // Macro Name(a, b = 1): the first word of each part of the list between
+  // the parentheses after the name.
+  const ptrdiff_t name = tokens.FindNonBlank(ptrdiff_t(macroWord), +1, kPbscTypeAny, 1);
+  const ptrdiff_t open = name < 0 ? -1 : tokens.FindNonBlank(name, +1, kPbscTypeAny, 1);
+  if (open < 0 || !IsOther(tokens[size_t(open)], u"(")) return;
+  bool expectName = true;
+  for (size_t i = size_t(open) + 1; i < tokens.size(); ++i) {
+    const Token& token = tokens[i];
+    if (IsOther(token, u")") || token.Type == kPbscTypeComment) return;
+    if (IsOther(token, u",")) {
+      expectName = true;
+    } else if (expectName && token.Type == kPbscTypeIdentifier) {
+      macroParameters.push_back(Str(token.Text));
+      expectName = false;
+    }
+  }
+}
+
+bool BlockTracker::IsMacroParameter(StrView word) const {
+  if (!inMacro) return false;
+  for (const Str& parameter : macroParameters)
+    if (SameText(parameter, word)) return true;
+  return false;
 }
 
 }  // namespace qblx

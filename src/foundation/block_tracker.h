@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "foundation/line_store.h"
 #include "text/text.h"
@@ -38,6 +39,7 @@ struct BlockTracker {
   Str withExpression;                   // the With statement's tokens, trimmed and joined
   bool onWithLine = false;              // on the With line, before a ":"
   bool inMacro = false;
+  std::vector<Str> macroParameters;     // the names of the open macro's parameters
 
   // A "\" at the start of an expression takes the With expression in front.
   bool WithMode() const { return withActive && !onWithLine; }
@@ -48,6 +50,13 @@ struct BlockTracker {
   // Brings the state up to date with token `index` of `tokens`, which hold
   // line `lineIndex`, and tells which block word the token was.
   BlockWord Update(const TokenList& tokens, size_t index, size_t lineIndex);
+
+  // Whether `word` names a parameter of the macro whose body holds the token
+  // at hand (ignoring case).
+  bool IsMacroParameter(StrView word) const;
+
+ private:
+  void ReadMacroParameters(const TokenList& tokens, size_t macroWord);
 };
 
 // The block word `word` is, ignoring case; kNone for any other word.

@@ -55,8 +55,17 @@ class KeepCurrent {
   ptrdiff_t saved_;
 };
 
+// One compiler directive block open inside a class block: the directives
+// that lead into its branch at hand, and the word that closes it.
+struct DirectiveBlock {
+  Str lead;        // "CompilerIf #A", "CompilerIf #A : CompilerElse", ...
+  StrView close;   // "CompilerEndIf" or "CompilerEndSelect"
+};
+
 struct ParseState {
   Str className;  // empty outside a class
+  std::vector<DirectiveBlock> directives;  // open inside the class, outermost first
+  bool inDirective = false;  // the rest of a directive's statement is read past
   int section = 0;  // 0 private, 1 protect, 2 public
   bool inMethod = false;
   int64_t prototypeDepth = 0;
@@ -86,7 +95,59 @@ MemberEntry NewRecord(const ParseState& state, MemberKind kind, StrView name) {
   record.Owner = state.className;
   record.LineRef = state.lineRef;
   record.DeclarationLine = int64_t(state.line);
+  for (size_t i = 0; i < state.directives.size(); ++i) {
+    const DirectiveBlock& block = state.directives[i];
+    const DirectiveBlock& inner = state.directives[state.directives.size() - 1 - i];
+    if (i) {
+      record.BranchOpen += u" : ";
+      record.BranchClose += u" : ";
+    }
+    record.BranchOpen += block.lead;
+    record.BranchClose += inner.close;
+  }
   return record;
+}
+
+// The directive's statement as written after its word, without the blanks
+// around it: up to the first ":" separator or comment.
+Str DirectiveStatement(const TokenList& tokens, size_t word) {
+  Str text;
+  for (size_t k = word + 1; k < tokens.size(); ++k) {
+    const Token& token = tokens[k];
+    if (token.Type == kPbscTypeComment || IsOther(token, u":")) break;
+    text += token.Text;
+  }
+  return TrimBlanks(text);
+}
+
+// Follows the compiler directives of a class block outside its method
+// bodies; true when the token is one.
+bool FollowDirective(const TokenList& tokens, size_t at, ParseState& state) {
+  const StrView word = tokens[at].Text;
+  // Every directive word starts with "Compiler" and has ten letters at least.
+  if (word.size() < 10 || LowerChar(word[0]) != u'c') return false;
+  const auto lead = [&] {
+    const Str statement = DirectiveStatement(tokens, at);
+    return statement.empty() ? Str(word) : Str(word) + u" " + statement;
+  };
+  if (SameText(word, u"CompilerIf") || SameText(word, u"CompilerSelect")) {
+    const bool select = SameText(word, u"CompilerSelect");
+    state.directives.push_back(
+        DirectiveBlock{lead(), select ? u"CompilerEndSelect"sv : u"CompilerEndIf"sv});
+  } else if (SameText(word, u"CompilerElseIf") || SameText(word, u"CompilerElse") ||
+             SameText(word, u"CompilerCase") || SameText(word, u"CompilerDefault")) {
+    if (state.directives.empty()) return true;
+    DirectiveBlock& block = state.directives.back();
+    // A case follows the cases before it, which stay empty; so does a
+    // branch of an If the branches before it.
+    block.lead += u" : ";
+    block.lead += lead();
+  } else if (SameText(word, u"CompilerEndIf") || SameText(word, u"CompilerEndSelect")) {
+    if (!state.directives.empty()) state.directives.pop_back();
+  } else {
+    return false;
+  }
+  return true;
 }
 
 // Whether token `at`, inside a parameter list, belongs to the spelling the
@@ -344,6 +405,10 @@ void ParseToken(RunContext& ctx, ParseState& state, const ClassParseOptions& opt
   TokenList& tokens = ctx.LineTokens;
   const Token& token = tokens[size_t(tokens.current)];
   // A token other than a word can only open or close a parenthesis in a class.
+  if (state.inDirective) {
+    if (token.Type != kPbscTypeComment && !IsOther(token, u":")) return;
+    state.inDirective = false;
+  }
   if (token.Type != kPbscTypeIdentifier) {
     if (!state.className.empty()) CountDepth(token, state);
     return;
@@ -360,6 +425,7 @@ void ParseToken(RunContext& ctx, ParseState& state, const ClassParseOptions& opt
     entry.DeclarationLine = int64_t(state.line);
     state.className = entry.Name;
     state.section = 0;
+    state.directives.clear();
     ctx.ClassEntries.push_back(std::move(entry));
     return;
   }
@@ -375,6 +441,10 @@ void ParseToken(RunContext& ctx, ParseState& state, const ClassParseOptions& opt
     return;
   }
   if (state.className.empty()) return;
+  if (!state.inMethod && FollowDirective(tokens, size_t(tokens.current), state)) {
+    state.inDirective = true;
+    return;
+  }
   if (!state.inMethod &&
       IsOneOf(token.Text, {u"EndPrivate"sv, u"EndProtect"sv, u"EndPublic"sv})) {
     state.section = 0;
@@ -536,6 +606,35 @@ int64_t NameColumn(RunContext& ctx, StrView line, StrView name) {
   return 1;
 }
 
+// The inherited member `base` for the case that no branch declaring its
+// override `branched` is compiled: the compiler finds that override's
+// prototype then undefined.
+MemberEntry BranchFallback(const MemberEntry& base, const MemberEntry& branched) {
+  MemberEntry record = base;
+  Str open = base.BranchOpen;
+  if (!open.empty()) open += u" : ";
+  open += u"CompilerIf Defined(" + branched.Owner + u"_" + branched.Name +
+          u", #PB_Prototype) = #False";
+  Str close = u"CompilerEndIf";
+  if (!base.BranchClose.empty()) close += u" : " + base.BranchClose;
+  record.BranchOpen = std::move(open);
+  record.BranchClose = std::move(close);
+  return record;
+}
+
+// `member` inside the branch of `outer` (its own branch within).
+MemberEntry InBranchOf(const MemberEntry& outer, const MemberEntry& member) {
+  MemberEntry record = member;
+  record.BranchOpen = outer.BranchOpen;
+  record.BranchClose.clear();
+  if (IsBranched(member)) {
+    record.BranchOpen += u" : " + member.BranchOpen;
+    record.BranchClose = member.BranchClose + u" : ";
+  }
+  record.BranchClose += outer.BranchClose;
+  return record;
+}
+
 }  // namespace
 
 void ParseClasses(RunContext& ctx, const ClassParseOptions& options) {
@@ -548,6 +647,7 @@ void ParseClasses(RunContext& ctx, const ClassParseOptions& options) {
     if (options.viewer) state.lineRef = options.lineRef != -1 ? options.lineRef : int64_t(line);
     TokenList& tokens = ctx.LineTokens;
     state.line = line;
+    state.inDirective = false;
     for (size_t i = 0; i < tokens.size(); ++i) {
       tokens.current = ptrdiff_t(i);
       ParseToken(ctx, state, options);
@@ -591,7 +691,7 @@ void MergeClassMembers(RunContext& ctx, StrView className, StrView parentName,
   const MemberList& own = entry->Members;
   for (size_t a = 0; a < own.size(); ++a) {
     for (size_t b = a + 1; b < own.size(); ++b) {
-      if (!SameText(own[b].Name, own[a].Name)) continue;
+      if (!SameText(own[b].Name, own[a].Name) || InOtherBranches(own[a], own[b])) continue;
       if (own[a].Prefix != own[b].Prefix) entry->Members[a].Prefix = own[b].Prefix;
       report(own[a], own[b]);
     }
@@ -604,24 +704,38 @@ void MergeClassMembers(RunContext& ctx, StrView className, StrView parentName,
   }
 
   // Inherited members in the parent's order, each overridden one replaced by
-  // the overriding method.
+  // the overriding method. An override declared only in compiler branches
+  // stands beside the inherited member, which keeps its place for the case
+  // that none of those branches is compiled (see BranchFallback); one that
+  // replaces an inherited member of a branch takes that branch too, so that
+  // every compile finds the fields in the parent's order.
   MemberList& all = entry->AllMembers;
   all.reserve(all.size() + inherited.size() + own.size());
   const MemberHashes ownByPrefixedName(own, PrefixedNameHash);
+  std::vector<size_t> overriding;
   for (size_t i = 0; i < inherited.size(); ++i) {
     const MemberEntry& base = inherited[i];
-    size_t overriding = own.size();
+    overriding.clear();
+    bool plain = false;
     if (CanBeOverridden(base)) {
       ownByPrefixedName.ForEach(PrefixedNameHash(base), [&](size_t k) {
         if (!IsMethodRecord(own[k]) || !SamePrefixedName(own[k], base)) return false;
-        overriding = k;
-        return true;
+        plain = !IsBranched(own[k]);
+        if (plain) overriding.clear();
+        overriding.push_back(k);
+        return plain;
       });
     }
-    if (overriding < own.size())
-      all.push_back_shared(own, overriding);
-    else
+    if (overriding.empty()) {
       all.push_back_shared(inherited, i);
+      continue;
+    }
+    std::sort(overriding.begin(), overriding.end());
+    if (!plain) all.push_back(BranchFallback(base, own[overriding.front()]));
+    for (const size_t k : overriding) {
+      if (IsBranched(base)) all.push_back(InBranchOf(base, own[k]));
+      else all.push_back_shared(own, k);
+    }
   }
 
   // Then the own members that override nothing. A clash with an inherited,
@@ -696,8 +810,10 @@ bool IsOrDescendsFrom(const RunContext& ctx, StrView name, StrView ancestor) {
 }
 
 const MemberEntry* FirstAbstractMember(const ClassEntry& entry) {
+  // One in a compiler branch, or kept for the compiles that leave out the
+  // branches of its override, is abstract in some compiles only.
   for (const MemberEntry& member : entry.AllMembers)
-    if (member.Kind == MemberKind::Abstract) return &member;
+    if (member.Kind == MemberKind::Abstract && !IsBranched(member)) return &member;
   return nullptr;
 }
 

@@ -78,7 +78,21 @@ struct MemberEntry {
   // parentheses.
   bool TakesObject = false;
   std::vector<MemberParameter> Parameters{};  // without the object pointer
+  // The compiler branches inside the class block that the member is
+  // declared in, as the directives that lead into its branch, outermost
+  // first ("CompilerIf #A : CompilerElse"), and those that close them again
+  // ("CompilerEndIf"); both empty outside any branch.
+  Str BranchOpen{};
+  Str BranchClose{};
 };
+
+// Whether the member is declared inside a compiler branch of its class.
+inline bool IsBranched(const MemberEntry& member) { return !member.BranchOpen.empty(); }
+// Whether two members of one name stand in branches that the compiler may
+// take one instead of the other: both branched, on different ways.
+inline bool InOtherBranches(const MemberEntry& a, const MemberEntry& b) {
+  return IsBranched(a) && IsBranched(b) && a.BranchOpen != b.BranchOpen;
+}
 
 // The parameter list as the generated declarations write it, without its
 // parentheses: "*This, a.l, text$ = \"Hello, World\"", "*This" when the
@@ -164,8 +178,8 @@ std::vector<const ClassEntry*> AncestorLine(const RunContext& ctx, const ClassEn
 // the parent named by the last known class of the line).
 bool IsOrDescendsFrom(const RunContext& ctx, StrView name, StrView ancestor);
 
-// The first abstract record among the class's members, inherited or its own;
-// nullptr when there is none. A class that has one cannot be made: the merge
+// The first abstract record among the class's members, inherited or its own,
+// outside compiler branches; nullptr when there is none. A class that has one cannot be made: the merge
 // puts an overriding method in the place of the abstract one.
 const MemberEntry* FirstAbstractMember(const ClassEntry& entry);
 

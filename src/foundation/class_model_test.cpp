@@ -234,6 +234,58 @@ TEST(ClassModelMerge, OwnMemberDeclaredTwice) {
   EXPECT_EQ(three.platform.boxes.size(), 3u);  // one per pair
 }
 
+// Members inside compiler branches carry the directives that lead into
+// their branch; the same member in two branches is no duplicate, and an
+// override in a branch keeps the inherited member for the other compiles.
+TEST(ClassModelMerge, MembersInCompilerBranches) {
+  const auto branches = [](const MemberList& members) {
+    std::vector<std::string> out;
+    for (const MemberEntry& m : members)
+      out.push_back(ToUtf8(m.Name + u" [" + m.BranchOpen + u"] [" + m.BranchClose + u"]"));
+    return out;
+  };
+  TestRun run;
+  Parse(run, {"Class Base",
+              "  CompilerIf #A = 1 ; a comment",
+              "    Public x.i = 1",
+              "  CompilerElseIf #B",
+              "    Public x.i = 2",
+              "    CompilerSelect #OS : CompilerCase 2",
+              "      Public Method Go()", "      EndMethod",
+              "    CompilerDefault",
+              "      Public Method Go()", "      EndMethod",
+              "    CompilerEndSelect",
+              "  CompilerEndIf",
+              "  Public Method Run()", "  EndMethod",
+              "EndClass",
+              "Class Child Extends Base",
+              "  CompilerIf #C",
+              "    Public Method Run()", "    EndMethod",
+              "  CompilerEndIf",
+              "EndClass",
+              "Class Twice",
+              "  CompilerIf #A : y.i : CompilerEndIf",
+              "  CompilerIf #A : y.i : CompilerEndIf",
+              "EndClass"});
+  EXPECT_EQ(branches(Entry(run, "Base").AllMembers),
+            (std::vector<std::string>{
+                "x [CompilerIf #A = 1] [CompilerEndIf]",
+                "x [CompilerIf #A = 1 : CompilerElseIf #B] [CompilerEndIf]",
+                "Go [CompilerIf #A = 1 : CompilerElseIf #B : CompilerSelect #OS : CompilerCase 2] "
+                "[CompilerEndSelect : CompilerEndIf]",
+                "Go [CompilerIf #A = 1 : CompilerElseIf #B : CompilerSelect #OS : CompilerCase 2 : "
+                "CompilerDefault] [CompilerEndSelect : CompilerEndIf]",
+                "Run [] []"}));
+  const std::vector<std::string> child = branches(Entry(run, "Child").AllMembers);
+  ASSERT_EQ(child.size(), 6u);
+  EXPECT_EQ(child[4], "Run [CompilerIf Defined(Child_Run, #PB_Prototype) = #False] [CompilerEndIf]");
+  EXPECT_EQ(child[5], "Run [CompilerIf #C] [CompilerEndIf]");
+  EXPECT_EQ(Entry(run, "Child").AllMembers[4].Owner, u"Base");
+  // Only the two declarations in branches of the same text are reported.
+  EXPECT_EQ(run.platform.BoxLog(),
+            "Quorbelix - Preprocessor - Error: Object \"y.i\" exsists twice in class \"Twice\"!\n");
+}
+
 TEST(ClassModelViewer, LineRefsAndNoMessages) {
   const Lines source{"Class T", "a.l", "a.w", "Method M()", "EndMethod", "EndClass"};
   TestRun own;

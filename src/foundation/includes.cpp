@@ -26,6 +26,13 @@ Str StatementText(const TokenList& tokens, size_t keyword) {
   return text;
 }
 
+// A path that names its place in full: from a root ("/x", "\\server\x")
+// or a drive ("C:\x"). An include path is not put in front of it.
+bool IsRootedPath(StrView path) {
+  if (!path.empty() && (path[0] == u'/' || path[0] == u'\\')) return true;
+  return path.size() >= 3 && path[1] == u':' && (path[2] == u'\\' || path[2] == u'/');
+}
+
 bool IsListed(const std::vector<Str>& files, StrView path) {
   for (const Str& file : files)
     if (SameText(file, path)) return true;
@@ -51,13 +58,13 @@ void CollectIncludes(RunContext& ctx, StrView includePath, std::vector<PendingIn
       if (!isPath && !isFile) continue;
       // Resolving re-tokenizes the statement and hands the tokens back with
       // the keyword still current.
-      const Str target = ResolveIncludeTarget(ctx, StatementText(tokens, i));
+      const Str target = ResolveIncludeTarget(ctx, StatementText(tokens, i), int64_t(lineIndex));
       if (isPath) {
         path = target;
         if (!path.empty() && path.back() != u'\\') path += u'\\';
         continue;
       }
-      const Str full = ctx.platform.FullPathName(path + target);
+      const Str full = ctx.platform.FullPathName(IsRootedPath(target) ? target : path + target);
       if (IsListed(ctx.IncludeFiles, full)) continue;
       ctx.IncludeFiles.push_back(full);
       pending.push_back(PendingInclude{full, path, int64_t(lineIndex)});
@@ -65,7 +72,7 @@ void CollectIncludes(RunContext& ctx, StrView includePath, std::vector<PendingIn
   }
 }
 
-Str ResolveIncludeTarget(RunContext& ctx, StrView statementText) {
+Str ResolveIncludeTarget(RunContext& ctx, StrView statementText, int64_t line) {
   const TokenList saved = ctx.LineTokens;
   const Str statement(statementText);
   // Constants become quoted text, so that only literal contents and constant
@@ -75,7 +82,7 @@ Str ResolveIncludeTarget(RunContext& ctx, StrView statementText) {
     for (const Token& token : ctx.LineTokens.items) {
       if (token.Type == kPbscTypeIdentifier && !token.Text.empty() && token.Text[0] == u'#') {
         quoted += u'"';
-        quoted += IncludeConstantValue(ctx, token.Text);
+        quoted += IncludeConstantValue(ctx, token.Text, line);
         quoted += u'"';
       } else {
         quoted += token.Text;

@@ -23,8 +23,9 @@ struct PendingInclude {
 // ctx.IncludeFiles and to `pending`.
 void CollectIncludes(RunContext& ctx, StrView includePath, std::vector<PendingInclude>& pending);
 // The file or folder name that the text after an include keyword denotes:
-// string literals and constants joined, everything else dropped.
-// ctx.LineTokens comes back unchanged.
-Str ResolveIncludeTarget(RunContext& ctx, StrView statementText);
+// string literals and constants joined, everything else dropped; `line` is
+// the statement's line in ctx.SourceLines (-1 when not known), for the
+// compiler's line constant. ctx.LineTokens comes back unchanged.
+Str ResolveIncludeTarget(RunContext& ctx, StrView statementText, int64_t line = -1);
 
 }  // namespace qblx

@@ -125,5 +125,33 @@ TEST(CollectIncludes, ResolvesStatementsAgainstIncludePathAndListsEachFileOnce) 
   EXPECT_EQ(run.ctx.IncludeFiles.size(), 6u);
 }
 
+// The compiler's constants name the file that holds the statement; a path
+// they make whole is not put behind the include path.
+TEST(CollectIncludes, CompilerConstantsNameTheFileAtHand) {
+  TempFolder temp;
+  CurrentFolder inside(temp.path());
+  TestRun run;
+  const std::filesystem::path source = temp.path() / "app" / "main.pb";
+  run.ctx.sourceFile = source.u16string();
+  const std::string folder = (temp.path() / "app").string() + "/";
+  run.SetLines({
+      "XIncludeFile #PB_Compiler_FilePath + \"lib/Box.pbi\"",
+      "IncludePath \"elsewhere/\"",
+      "IncludeFile #pb_compiler_filepath + \"lib/\" + \"Two.pbi\"",
+      "IncludeFile \"gen/\" + #PB_Compiler_Filename + \".\" + #PB_Compiler_Line + \".pbi\"",
+      "IncludeFile #PB_Compiler_File + \".pbi\"",
+  });
+  std::vector<PendingInclude> pending;
+  CollectIncludes(run.ctx, u"", pending);
+  ASSERT_EQ(pending.size(), 4u);
+  const auto full = [](const std::string& path) {
+    return std::filesystem::path(path).make_preferred().u16string();
+  };
+  EXPECT_EQ(pending[0].path, full(folder + "lib/Box.pbi"));
+  EXPECT_EQ(pending[1].path, full(folder + "lib/Two.pbi"));
+  EXPECT_EQ(pending[2].path, full((temp.path() / "elsewhere" / "gen").string() + "/main.pb.4.pbi"));
+  EXPECT_EQ(pending[3].path, full(folder + "main.pb.pbi"));
+}
+
 }  // namespace
 }  // namespace qblx

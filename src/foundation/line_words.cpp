@@ -13,7 +13,7 @@ constexpr NeedleSet kLineWords{
     "procedure",  "(",         "parent",   "include", "newobject",
     "freeobject", "prototype", "abstract", "private", "protect",
     "public",     "=",         "*",        ".",
-    "structure",  "shared"};
+    "structure",  "shared",    "macro"};
 static_assert(kLineWords.All() < (1u << 28), "the words fit the bits of SourceLine");
 static_assert(kLineWords.FindsAllInOnePass(), "a line is read once for all the words");
 

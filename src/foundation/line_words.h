@@ -36,6 +36,7 @@ constexpr uint32_t kStar = 1u << 17;        // "*"
 constexpr uint32_t kDot = 1u << 18;         // "."
 constexpr uint32_t kStructure = 1u << 19;   // "structure"
 constexpr uint32_t kShared = 1u << 20;      // "shared"
+constexpr uint32_t kMacro = 1u << 21;       // "macro"
 }  // namespace line_word
 
 // The words among `wanted` (line_word bits) that occur in the line's text;

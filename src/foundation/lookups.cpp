@@ -67,8 +67,16 @@ Str PureBasicFolder(Platform& platform) {
   return installed;
 }
 
-Str IncludeConstantValue(RunContext& ctx, StrView name) {
-  if (Lower(name) == u"#pb_compiler_home") return PureBasicFolder(ctx.platform);
+Str IncludeConstantValue(RunContext& ctx, StrView name, int64_t line) {
+  // The compiler's own constants that name the file at hand, as it gives
+  // them to the statement: the file's full path, its folder (with its last
+  // separator), its name, and the statement's line counted from 1.
+  const Str lower = Lower(name);
+  if (lower == u"#pb_compiler_home") return PureBasicFolder(ctx.platform);
+  if (lower == u"#pb_compiler_file") return ctx.sourceFile;
+  if (lower == u"#pb_compiler_filepath") return FolderPart(ctx.sourceFile);
+  if (lower == u"#pb_compiler_filename") return FilePart(ctx.sourceFile);
+  if (lower == u"#pb_compiler_line" && line >= 0) return NumberText(line + 1);
   for (const ConstantEntry& constant : ctx.SourceConstants)
     if (SameText(constant.Name, name)) return constant.Value;
   return Str(name);

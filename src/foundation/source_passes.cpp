@@ -114,7 +114,7 @@ void MarkPlainLines(RunContext& ctx) {
     // A line with a block word is a candidate; the blocks stay open across
     // lines.
     bool candidate = false;
-    if (HasLineWords(line, line_word::kClass | line_word::kWith) &&
+    if (HasLineWords(line, line_word::kClass | line_word::kWith | line_word::kMacro) &&
         TokenizeSourceLine(ctx, lineIndex)) {
       blocks.StartLine();
       for (size_t i = 0; i < tokens.size(); ++i) {
@@ -124,6 +124,8 @@ void MarkPlainLines(RunContext& ctx) {
           case BlockWord::kEndClass:
           case BlockWord::kWith:
           case BlockWord::kEndWith:
+          case BlockWord::kMacro:
+          case BlockWord::kEndMacro:
             candidate = true;
             break;
           default:
@@ -136,8 +138,10 @@ void MarkPlainLines(RunContext& ctx) {
                                             line_word::kShared | line_word::kDot |
                                             line_word::kBackslash
                                       : kCandidateTexts | line_word::kShared;
-    // The other texts matter only where no block is open.
-    if (!candidate && !blocks.inClass && !blocks.withActive && !HasLineWords(line, texts))
+    // The other texts matter only where no block is open; a macro's body
+    // reads its parameters, which may stand for objects and classes.
+    if (!candidate && !blocks.inClass && !blocks.withActive && !blocks.inMacro &&
+        !HasLineWords(line, texts))
       line.Kind = LineKind::Plain;
   }
 }

@@ -46,6 +46,16 @@ void Append(Str& out, std::initializer_list<StrView> texts) {
   for (StrView text : texts) out.append(text);
 }
 
+}  // namespace
+
+Str WrapInBranch(const MemberEntry& member, StrView code) {
+  Str text;
+  Append(text, {member.BranchOpen, u" : "sv, code, member.BranchClose, u" : "sv});
+  return text;
+}
+
+namespace {
+
 // The parts of the code that one member record gives.
 MemberCode MakeMemberCode(const MemberEntry& member) {
   MemberCode code;
@@ -66,8 +76,65 @@ MemberCode MakeMemberCode(const MemberEntry& member) {
       Append(code.construction, {u" : *NewObject\\"sv, prefix.head, prefix.owner, prefix.tail,
                                  member.Name, u"="sv, initial});
   }
+  if (IsBranched(member)) {
+    code.field = WrapInBranch(member, code.field);
+    if (!code.construction.empty())
+      code.construction = u" : " + member.BranchOpen + code.construction + u" : " +
+                          member.BranchClose;
+  }
   code.plain = !MayHoldClassWord(code.field) && !MayHoldClassWord(code.construction);
   return code;
+}
+
+// The constructor's head and its call of Init: one for each Init method the
+// class has, each in its branch, and one without Init for the case that none
+// of those branches is compiled.
+struct Construction {
+  Str head;      // "Procedure Name_QBLX_NewObject(...) : "
+  Str initCall;  // " : *NewObject\Init(...)", "" without Init
+};
+
+Str InitCall(const MemberEntry& init) {
+  if (TrimBlanks(ParameterListText(init.Parameters)).empty()) return u" : *NewObject\\" + init.Name + u"(*NewObject)";
+  return u" : *NewObject\\" + init.Name + u"(*NewObject, " + InitArguments(init.Parameters) +
+         u")";
+}
+
+Str ConstructorHead(StrView name, StrView parameters) {
+  Str head;
+  Append(head, {u"Procedure "sv, name, u"_QBLX_NewObject("sv, parameters, u") : "sv});
+  return head;
+}
+
+Construction MakeConstruction(StrView name, const std::vector<const MemberEntry*>& inits) {
+  Construction made;
+  // A class without branches keeps its last Init, as the merge left it.
+  bool branched = false;
+  for (const MemberEntry* init : inits) branched = branched || IsBranched(*init);
+  if (!branched) {
+    const MemberEntry* init = inits.empty() ? nullptr : inits.back();
+    made.head = ConstructorHead(name, init ? TrimBlanks(ParameterListText(init->Parameters))
+                                           : Str());
+    if (init) made.initCall = InitCall(*init);
+    return made;
+  }
+  Str none;  // the condition that no Init is compiled
+  for (const MemberEntry* init : inits) {
+    const Str head = ConstructorHead(name, TrimBlanks(ParameterListText(init->Parameters)));
+    if (!IsBranched(*init)) {
+      made.head += head;
+      made.initCall += InitCall(*init);
+      continue;
+    }
+    made.head += WrapInBranch(*init, head);
+    made.initCall += u" : " + init->BranchOpen + InitCall(*init) + u" : " + init->BranchClose;
+    Str term;
+    Append(term, {u"Defined("sv, init->Owner, u"_"sv, init->Name, u", #PB_Prototype) = #False"sv});
+    if (none.find(term) != Str::npos) continue;  // the same prototype, in another branch
+    Append(none, {none.empty() ? u""sv : u" And "sv, term});
+  }
+  made.head += u"CompilerIf " + none + u" : " + ConstructorHead(name, u"") + u"CompilerEndIf : ";
+  return made;
 }
 
 }  // namespace
@@ -83,8 +150,7 @@ Str ClassCode(const ClassEntry& entry, StrView className, MemberCodes& memberCod
   const StrView name = className;
   plain = true;
   size_t fieldsLength = 0, constructionLength = 0;
-  Str initParameters;
-  Str initCall;
+  std::vector<const MemberEntry*> inits;
   std::vector<const MemberCode*> codes;  // of the members, looked up once
   codes.reserve(entry.AllMembers.size());
   for (const MemberEntry& member : entry.AllMembers) {
@@ -96,17 +162,12 @@ Str ClassCode(const ClassEntry& entry, StrView className, MemberCodes& memberCod
     if (member.Kind != MemberKind::Method || !SameText(member.Name, u"Init"sv) ||
         member.Prefix != HiddenPrefix::None)
       continue;
-    initParameters = TrimBlanks(ParameterListText(member.Parameters));
-    if (initParameters.empty())
-      initCall = u" : *NewObject\\" + member.Name + u"(*NewObject)";
-    else
-      initCall = u" : *NewObject\\" + member.Name + u"(*NewObject, " +
-                 InitArguments(member.Parameters) + u")";
+    inits.push_back(&member);
   }
+  const Construction construction = MakeConstruction(name, inits);
   // The text around the members' parts, on its own to look at.
   Str glue;
-  Append(glue, {u"EndStructure : DisableDebugger : Procedure "sv, name, u"_QBLX_NewObject("sv,
-                initParameters, u") : "sv});
+  Append(glue, {u"EndStructure : DisableDebugger : "sv, construction.head});
   if (entry.Singleton)
     Append(glue, {u"Static *NewObject."sv, name, u" : If *NewObject = 0 : *NewObject = "sv});
   else
@@ -115,7 +176,7 @@ Str ClassCode(const ClassEntry& entry, StrView className, MemberCodes& memberCod
   Append(glue, {u"AllocateMemory(SizeOf("sv, name, u")) : InitializeStructure(*NewObject, "sv, name,
                 u")"});
   const size_t allocation = glue.size() - head;
-  glue += initCall;
+  glue += construction.initCall;
   if (entry.Singleton) glue += u" : EndIf";
   glue += u" : ProcedureReturn *NewObject : EndProcedure : EnableDebugger : ";
   plain = plain && !MayHoldClassWord(glue);

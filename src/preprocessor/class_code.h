@@ -32,6 +32,10 @@ class MemberCodes {
   std::unordered_map<const MemberEntry*, MemberCode> codes_;
 };
 
+// Code that only the member's compiler branch compiles: its directives, then
+// `code` (which ends in " : "), then those that close them, and " : ".
+Str WrapInBranch(const MemberEntry& member, StrView code);
+
 // Fields of the structure followed by the constructor procedure, put in front
 // of the class's first method (ending in that word Method). `plain`: no part
 // of it but that last word can hold a word the second walk rewrites, nor a

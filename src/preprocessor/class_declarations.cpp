@@ -87,6 +87,18 @@ ptrdiff_t FirstMethodWord(const TokenList& tokens) {
   return -1;
 }
 
+bool IsDirectiveOpener(const Token& token) {
+  return IsWord(token, u"CompilerIf") || IsWord(token, u"CompilerSelect");
+}
+
+// Index of the `n`-th (from 0) CompilerIf or CompilerSelect among the tokens;
+// -1 when there are fewer.
+ptrdiff_t NthDirectiveOpener(const TokenList& tokens, int n) {
+  for (size_t i = 0; i < tokens.size(); ++i)
+    if (IsDirectiveOpener(tokens[i]) && n-- == 0) return ptrdiff_t(i);
+  return -1;
+}
+
 // Generated class code in a line: where it starts and how long it is. The
 // second walk reads such a line without scanning the code (see
 // CodeReadableAsOnePiece).
@@ -169,6 +181,7 @@ class FirstWalk {
     if (IsWord(token, u"Class")) {
       className_ = tokens.NextTokenText(kPbscTypeIdentifier, 1);
       firstMethodLine_ = -1;
+      directiveDepth_ = 0;
       return false;
     }
     if (className_.empty()) return false;
@@ -187,6 +200,7 @@ class FirstWalk {
       className_.clear();
       return changed;
     }
+    if (!insideMethod_ && FollowDirective(line, i)) return false;
     if (IsWord(token, u"Method")) {
       insideMethod_ = true;
       return false;
@@ -220,6 +234,29 @@ class FirstWalk {
     return false;
   }
 
+  // Follows the compiler blocks of the class outside its methods, keeping
+  // where the outermost open one starts; true for a word that opens or
+  // closes one.
+  bool FollowDirective(size_t line, size_t i) {
+    const TokenList& tokens = ctx_.LineTokens;
+    const StrView word = tokens[i].Text;
+    if (word.size() < 10 || LowerChar(word[0]) != u'c') return false;  // no "Compiler..." word
+    if (IsDirectiveOpener(tokens[i])) {
+      if (directiveDepth_++ == 0) {
+        openerLine_ = ptrdiff_t(line);
+        openerOrdinal_ = 0;
+        for (size_t k = 0; k < i; ++k)
+          if (IsDirectiveOpener(tokens[k])) ++openerOrdinal_;
+      }
+      return true;
+    }
+    if (IsWord(tokens[i], u"CompilerEndIf") || IsWord(tokens[i], u"CompilerEndSelect")) {
+      if (directiveDepth_ > 0) --directiveDepth_;
+      return true;
+    }
+    return false;
+  }
+
   // An attribute declared in the class block goes into the structure, so its
   // declaration is removed here.
   bool BlankAttribute(size_t i) {
@@ -241,7 +278,12 @@ class FirstWalk {
   void MethodHeader(size_t line, size_t i) {
     TokenList& tokens = ctx_.LineTokens;
     const Str name = tokens[i].Text.str();
-    if (firstMethodLine_ < 0) firstMethodLine_ = ptrdiff_t(line);
+    // A first method inside a compiler branch takes the class's code to the
+    // line that opens the outermost block around it, which every compile reads.
+    if (firstMethodLine_ < 0) {
+      firstAtDirective_ = directiveDepth_ > 0;
+      firstMethodLine_ = firstAtDirective_ ? openerLine_ : ptrdiff_t(line);
+    }
     tokens[i].Text = className_ + u"_" + name;
     size_t k = i + 1;
     while (k < tokens.size() && !IsOther(tokens[k], u"(")) ++k;
@@ -253,23 +295,30 @@ class FirstWalk {
       if (IsOther(tokens[k], u"(")) {
         ++depth;
       } else if (IsOther(tokens[k], u")") && --depth == 0) {
-        if (name == u"QBLX_FreeObject"sv && CallsRelease())
-          tokens[k].Text = u") : *This\\Release(*This)";
+        if (name == u"QBLX_FreeObject"sv) {
+          const Str call = ReleaseCall();
+          if (!call.empty()) tokens[k].Text = u")" + call;
+        }
         return;
       }
     }
   }
 
   // The generated release method first calls a public Release method of the
-  // class; a Singleton is never released.
-  bool CallsRelease() {
+  // class (in the branch of each that stands in a compiler branch); a
+  // Singleton is never released.
+  Str ReleaseCall() {
     const ClassEntry* entry = LookupClass(ctx_, className_);
-    if (!entry || entry->Singleton) return false;
-    for (const MemberEntry& member : entry->AllMembers)
-      if (member.Kind == MemberKind::Method && SameText(member.Name, u"Release"sv) &&
-          member.Prefix == HiddenPrefix::None)
-        return true;
-    return false;
+    if (!entry || entry->Singleton) return Str();
+    Str call;
+    for (const MemberEntry& member : entry->AllMembers) {
+      if (member.Kind != MemberKind::Method || !SameText(member.Name, u"Release"sv) ||
+          member.Prefix != HiddenPrefix::None)
+        continue;
+      if (!IsBranched(member)) return u" : *This\\Release(*This)";
+      call += u" : " + member.BranchOpen + u" : *This\\Release(*This) : " + member.BranchClose;
+    }
+    return call;
   }
 
   // Puts the fields and the constructor in front of the class's first method.
@@ -279,6 +328,12 @@ class FirstWalk {
     if (!entry || firstMethodLine_ < 0) return false;
     bool plain = false;
     Str code = ClassCode(*entry, className_, memberCodes_, plain);
+    if (firstAtDirective_) {
+      // The code goes in front of the directive's word, without its last
+      // word Method.
+      code.resize(code.size() - u"Method"sv.size());
+      return PutInFrontOfDirective(line, std::move(code));
+    }
     if (size_t(firstMethodLine_) == line) {
       const ptrdiff_t method = FirstMethodWord(ctx_.LineTokens);
       if (method < 0) return false;
@@ -303,11 +358,39 @@ class FirstWalk {
     return false;
   }
 
+  // Puts `code` in front of the directive that opens the block around the
+  // class's first method; true when that changed the line being walked.
+  bool PutInFrontOfDirective(size_t line, Str code) {
+    const size_t target = size_t(firstMethodLine_);
+    const bool here = target == line;
+    TokenList saved;
+    if (!here) {
+      saved = std::move(ctx_.LineTokens);
+      if (!TokenizeSourceLine(ctx_, target)) {
+        ctx_.LineTokens = std::move(saved);
+        return false;
+      }
+    }
+    const ptrdiff_t opener = NthDirectiveOpener(ctx_.LineTokens, openerOrdinal_);
+    if (opener >= 0) {
+      Token& token = ctx_.LineTokens[size_t(opener)];
+      code += token.Text;
+      token.Text = std::move(code);
+      if (!here) JoinTokens(ctx_, target);
+    }
+    if (!here) ctx_.LineTokens = std::move(saved);
+    return here && opener >= 0;
+  }
+
   RunContext& ctx_;
   std::vector<GeneratedCode>& generated_;  // in the order of their lines
   MemberCodes memberCodes_;
   Str className_;
   ptrdiff_t firstMethodLine_ = -1;
+  bool firstAtDirective_ = false;  // the class's code goes before a directive
+  int directiveDepth_ = 0;         // compiler blocks open in the class
+  ptrdiff_t openerLine_ = -1;      // the line that opens the outermost of them
+  int openerOrdinal_ = 0;          // which opener of that line it is
   bool insideMethod_ = false;
 };
 
@@ -507,21 +590,27 @@ void BuildMethodDeclarations(RunContext& ctx, StrView className, Str& out) {
   const ClassEntry* entry = LookupClass(ctx, className);
   if (!entry) return;
   Str parameters;
+  Str branched;
   for (const MemberEntry& member : entry->Members) {
     if (member.Kind == MemberKind::Attribute) continue;
     parameters = ParameterListText(member);
+    Str& to = IsBranched(member) ? branched : out;
     for (const StrView keyword : {u"Prototype"sv, u" : Declare"sv}) {
-      out += keyword;
-      out += member.TypeText;
-      out += u' ';
-      out += member.Owner;
-      out += u'_';
-      out += member.Name;
-      out += u'(';
-      out += parameters;
-      out += u')';
+      to += keyword;
+      to += member.TypeText;
+      to += u' ';
+      to += member.Owner;
+      to += u'_';
+      to += member.Name;
+      to += u'(';
+      to += parameters;
+      to += u')';
     }
-    out += u" : ";
+    to += u" : ";
+    if (IsBranched(member)) {
+      out += WrapInBranch(member, branched);
+      branched.clear();
+    }
   }
 }
 

@@ -363,6 +363,14 @@ struct ObjectArgumentPass {
   // Passes the object to the method called at the backslash token i; true
   // when the line changed.
   bool HandleCall(TokenList& tokens, size_t line, size_t i) {
+    if (blocks.inMacro) {
+      // A macro's parameter standing alone in front of the backslash.
+      const ptrdiff_t root = tokens.FindNonBlank(ptrdiff_t(i), -1, kPbscTypeAny, 1);
+      const Token* before = root < 0 ? nullptr : Neighbour(tokens, size_t(root), -1, 1);
+      if (root >= 0 && blocks.IsMacroParameter(tokens[size_t(root)].Text) &&
+          !(before && (before->Text == kBackslash || before->Text == u"."sv)))
+        return MacroParameterCall(tokens, line, i, tokens[size_t(root)].Text);
+    }
     const Str expression = ObjectExpression(tokens, i);
     if (expression.empty()) return false;
 
@@ -416,7 +424,12 @@ struct ObjectArgumentPass {
           return IsPrefixedName(member, nameToken->Text) && IsMethodLike(member.Kind);
         });
     if (!isMethod) return false;
+    return PassObject(tokens, i, expression);
+  }
 
+  // Puts `expression` first among the arguments of the call whose backslash
+  // is token i; true when it found the call's "(".
+  static bool PassObject(TokenList& tokens, size_t i, StrView expression) {
     int64_t depth = 0;
     for (size_t j = i + 1; j < tokens.size(); ++j) {
       Token& token = tokens.items[j];
@@ -424,9 +437,49 @@ struct ObjectArgumentPass {
       if (token.Text == u")"sv) --depth;
       if (token.Text != u"("sv || ++depth != 1) continue;
       const bool noArguments = NeighbourText(tokens, j, +1, 1) == u")"sv;
-      token.Text = u"(" + expression + (noArguments ? u"" : u", ");
+      token.Text = u"(" + Str(expression) + (noArguments ? u"" : u", ");
       return true;
     }
+    return false;
+  }
+
+  // A member called on a parameter of a macro. Whatever object the macro is
+  // given, a method takes that same object first, so the parameter is
+  // passed when the member's name is a public method or abstract method of
+  // every class that declares it. A name that no class declares as a method
+  // is no method call (an interface's, an array attribute's element) and
+  // stays; a method name that some class declares otherwise cannot be told
+  // apart without the class, and the message says how to write the call. A
+  // call that passes the parameter first already stays.
+  bool MacroParameterCall(TokenList& tokens, size_t line, size_t i, StrView parameter) {
+    const ptrdiff_t name = tokens.FindNonBlank(ptrdiff_t(i), +1, kPbscTypeAny, 1);
+    const ptrdiff_t open = name < 0 ? -1 : tokens.FindNonBlank(name, +1, kPbscTypeAny, 1);
+    if (open < 0) return false;
+    const StrView member = tokens[size_t(name)].Text;
+    if (SameText(NeighbourText(tokens, size_t(open), +1, 1), parameter)) {
+      const StrView after = NeighbourText(tokens, size_t(open), +1, 2);
+      if (after == u","sv || after == u")"sv) return false;
+    }
+    // Attributes (an array's element, a prototype's call) take no object.
+    bool method = false, hidden = false, plain = false;
+    for (const ClassEntry& entry : ctx.ClassEntries) {
+      for (const MemberEntry& record : entry.Members) {
+        if (!SameText(record.Name, member)) continue;
+        if (!IsMethodLike(record.Kind)) plain = true;
+        else if (record.Prefix == HiddenPrefix::None) method = true;
+        else hidden = true;
+      }
+    }
+    if (method && !hidden && !plain) return PassObject(tokens, i, parameter);
+    if (method || hidden)
+      ReportTranslationError(ctx,
+                             u"The class of macro parameter \"" + Str(parameter) +
+                                 u"\" is not known, so \"" + Str(member) +
+                                 u"\" cannot be told to be a public method. Pass the object "
+                                 u"yourself: " +
+                                 Str(parameter) + u"\\" + Str(member) + u"(" + Str(parameter) +
+                                 u", ...), or give it to a pointer of its class first.",
+                             line, ptrdiff_t(i));
     return false;
   }
 
@@ -435,8 +488,8 @@ struct ObjectArgumentPass {
     for (size_t line = 0; line < ctx.SourceLines.size(); ++line) {
       const SourceLine& source = ctx.SourceLines[line];
       // The words move the state; a call needs a backslash and a "(".
-      constexpr uint32_t kStateWords =
-          line_word::kClass | line_word::kProcedure | line_word::kMethod | line_word::kWith;
+      constexpr uint32_t kStateWords = line_word::kClass | line_word::kProcedure |
+                                       line_word::kMethod | line_word::kWith | line_word::kMacro;
       constexpr uint32_t kCallTexts = line_word::kBackslash | line_word::kOpening;
       if (source.Kind == LineKind::Plain) continue;
       if (ctx.skipIrrelevantLines) {

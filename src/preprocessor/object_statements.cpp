@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "foundation/block_tracker.h"
 #include "foundation/contracts.h"
 #include "foundation/line_words.h"
 #include "foundation/member_uses.h"
@@ -18,12 +19,13 @@ namespace {
 // Translates the NewObject expressions of the tokens of line `line`. Returns
 // true when an argument list taken over as written held another NewObject,
 // which then still has to be translated.
-bool TranslateNewObjectsOnLine(RunContext& ctx, size_t line) {
+bool TranslateNewObjectsOnLine(RunContext& ctx, size_t line, BlockTracker& blocks) {
   TokenList& tokens = ctx.LineTokens;
   bool changed = false;
   bool nested = false;
   for (size_t i = 0; i < tokens.size(); ++i) {
     tokens.current = ptrdiff_t(i);
+    blocks.Update(tokens, i, line);
     if (!IsWord(tokens[i], u"NewObject")) continue;
     changed = true;
     const Str className = tokens.NextTokenText(kPbscTypeAny, 2);
@@ -58,6 +60,12 @@ bool TranslateNewObjectsOnLine(RunContext& ctx, size_t line) {
       for (size_t k = i + 1; k <= size_t(nameAt); ++k) Blank(tokens[k]);
     }
     const ClassEntry* entry = FindClass(ctx, className);
+    if (!entry && blocks.IsMacroParameter(className)) {
+      // The macro's argument names the class: the constructor's name is
+      // joined to it where the macro is used.
+      tokens[i].Text = className + u"#_QBLX_NewObject" + arguments;
+      continue;
+    }
     if (!entry) {
       tokens[i].Text = u".";
       ReportTranslationError(ctx, u"Class not found: " + className, line, ptrdiff_t(i));
@@ -80,12 +88,26 @@ bool TranslateNewObjectsOnLine(RunContext& ctx, size_t line) {
 }  // namespace
 
 void TranslateNewObject(RunContext& ctx, int64_t /*level*/) {
+  // Only the macro blocks matter here: a class named by a macro's parameter.
+  BlockTracker blocks;
   for (size_t line = 0; line < ctx.SourceLines.size(); ++line) {
-    if (ctx.SourceLines[line].Kind == LineKind::Plain) continue;
+    const SourceLine& source = ctx.SourceLines[line];
+    if (source.Kind == LineKind::Plain) continue;
+    const uint32_t words = FindLineWords(source, line_word::kNewObject | line_word::kMacro);
+    if (words == 0) continue;
+    if ((words & line_word::kNewObject) == 0) {
+      if (TokenizeSourceLine(ctx, line))
+        for (size_t i = 0; i < ctx.LineTokens.size(); ++i) blocks.Update(ctx.LineTokens, i, line);
+      continue;
+    }
     // A NewObject inside the arguments of another is translated in a further
-    // round over the rewritten line; every round removes the outer ones.
+    // round over the rewritten line; every round removes the outer ones and
+    // reads the line from the state it started in.
+    const BlockTracker start = blocks;
     while (HasLineWords(ctx.SourceLines[line], line_word::kNewObject) &&
-           TokenizeSourceLine(ctx, line) && TranslateNewObjectsOnLine(ctx, line)) {
+           TokenizeSourceLine(ctx, line)) {
+      blocks = start;
+      if (!TranslateNewObjectsOnLine(ctx, line, blocks)) break;
     }
   }
 }

@@ -113,6 +113,8 @@ const RunCase kRuns[] = {
     {"macros_and_compiler_conditions",
      "Macro Twice(x)\n  (x) * 2\nEndMacro\nMacro Hello : Debug \"hello\" : EndMacro\n"
      "Debug Twice(3 + 1)\nHello\n"
+     "Procedure Make_Thing(v) : ProcedureReturn v + 1 : EndProcedure\n"
+     "Macro Build(kind, v) : Debug kind#_Thing(v) : EndMacro\nBuild(Make, 4)\n"
      "CompilerIf Defined(ClearStructure, #PB_Function) = #False : Macro ClearStructure(a, b) : EndMacro : CompilerEndIf\n"
      "#Size = 3\nCompilerIf #Size > 2 And Defined(Missing, #PB_Procedure) = #False\n  Debug \"big\"\n"
      "CompilerElseIf #Size > 1\n  Debug \"mid\"\nCompilerElse\n  Debug \"small\" : Nothing(\n"
@@ -121,7 +123,7 @@ const RunCase kRuns[] = {
      "CompilerSelect #Size\n  CompilerCase 1, 2 : Debug \"few\"\n  CompilerCase 3\n"
      "    CompilerSelect 0 : CompilerCase 0 : Debug \"nested\" : CompilerEndSelect\n"
      "  CompilerDefault : Debug \"many\" : Broken(\nCompilerEndSelect\n",
-     "8\nhello\nbig\nS\nnested\n"},
+     "8\nhello\n5\nbig\nS\nnested\n"},
     {"with_and_continuation",
      "Structure Box\n  w.i\n  h.i\nEndStructure\n*b.Box = AllocateMemory(SizeOf(Box))\n"
      "With *b\n  \\w = 3\n  \\h = \\w + 1\n  Debug \\w * \\h\nEndWith\n"

@@ -1061,6 +1061,7 @@ class Writer {
 
   void Write() {
     out_.lines.push_back("; generated class program " + std::to_string(out_.seed));
+    out_.lines.push_back("#Branch = 1");
     for (size_t c = 0; c < m_.classes.size(); ++c) WriteClass(int(c));
     WriteHolders();
     for (size_t p = 0; p < m_.procedures.size(); ++p) {
@@ -1397,6 +1398,10 @@ class Writer {
         word = std::string(VisWord(vis)) + " ";  // the word in a section of its own kind
       }
       const std::string indent = section >= 0 ? "    " : "  ";
+      const Branching branching = item < 2000 ? DrawBranching() : Branching::kNone;
+      const std::vector<std::string> decoy =
+          branching == Branching::kNone ? std::vector<std::string>() : Decoy(item, indent, word);
+      OpenBranch(branching, decoy, indent);
       if (item >= 2000) {
         const Slot& slot = m_.slots[size_t(item - 2000)];
         out_.lines.push_back(indent + word + "Abstract" + TypeSuffix(slot.ret) + " " + slot.name + "(" + Params(slot.params) + ")");
@@ -1418,7 +1423,8 @@ class Writer {
           decl = attr.name + (attr.dollar ? "" : attr.ty == Ty::kInt ? ".i" : ".s");
         if (attr.hasDefault) decl += " = " + Literal(attr.value);
         // Two attributes on one line now and then.
-        if (section < 0 && k + 1 < cls.order.size() && cls.order[k + 1] < 1000 &&
+        if (section < 0 && branching == Branching::kNone && k + 1 < cls.order.size() &&
+            cls.order[k + 1] < 1000 &&
             m_.attrs[size_t(cls.order[k + 1])].peer < 0 && Chance(30)) {
           const Attr& next = m_.attrs[size_t(cls.order[k + 1])];
           decl += std::string(" : ") + VisWord(next.vis) + " " + next.name +
@@ -1428,10 +1434,84 @@ class Writer {
         }
         out_.lines.push_back(indent + word + decl);
       }
+      CloseBranch(branching, decoy, indent);
     }
     close();
     out_.lines.push_back("EndClass");
     out_.lines.push_back("");
+  }
+
+  // Members inside compiler branches: the member as the model has it stands
+  // in the branch the compiler takes (#Branch is 1), and the other branch
+  // declares the same member otherwise (another default, another body) or
+  // nothing; so the output is the model's only when the translation follows
+  // the branches.
+  enum class Branching { kNone, kIfFirst, kIfElse, kSelect };
+
+  Branching DrawBranching() {
+    if (!Chance(12)) return Branching::kNone;
+    return Branching(1 + Below(3));
+  }
+
+  // The other branch's lines for member `item` (attribute or method), or
+  // none at all.
+  std::vector<std::string> Decoy(int item, const std::string& indent, const std::string& word) {
+    std::vector<std::string> lines;
+    if (Chance(30)) return lines;
+    if (item >= 1000) {
+      const Slot& slot = m_.slots[size_t(m_.impls[size_t(item - 1000)].slot)];
+      lines.push_back(indent + word + "Method" + TypeSuffix(slot.ret) + " " + slot.name + "(" +
+                      Params(slot.params) + ")");
+      if (slot.ret != Ty::kNone)
+        lines.push_back(indent + "  MethodReturn " +
+                        (slot.ret == Ty::kInt ? std::string("-77") : std::string("\"decoy\"")));
+      lines.push_back(indent + "EndMethod");
+      return lines;
+    }
+    const Attr& attr = m_.attrs[size_t(item)];
+    if (attr.peer >= 0) {
+      lines.push_back(indent + word + "*" + attr.name + "." + m_.classes[size_t(attr.peer)].name);
+    } else {
+      const bool number = attr.ty == Ty::kInt;
+      lines.push_back(indent + word + attr.name + (attr.dollar ? "" : number ? ".i" : ".s") +
+                      " = " + (number ? std::string("-55") : std::string("\"decoy\"")));
+    }
+    return lines;
+  }
+
+  void OpenBranch(Branching branching, const std::vector<std::string>& decoy,
+                  const std::string& indent) {
+    switch (branching) {
+      case Branching::kNone: return;
+      case Branching::kIfFirst: out_.lines.push_back(indent + "CompilerIf #Branch = 1"); break;
+      case Branching::kIfElse:
+        out_.lines.push_back(indent + "CompilerIf #Branch <> 1");
+        for (const std::string& line : decoy) out_.lines.push_back("  " + line);
+        out_.lines.push_back(indent + "CompilerElse");
+        break;
+      case Branching::kSelect:
+        out_.lines.push_back(indent + "CompilerSelect #Branch");
+        out_.lines.push_back(indent + "  CompilerCase 0");
+        for (const std::string& line : decoy) out_.lines.push_back("  " + line);
+        out_.lines.push_back(indent + "  CompilerCase 1");
+        break;
+    }
+    joinable_ = false;
+  }
+
+  void CloseBranch(Branching branching, const std::vector<std::string>& decoy,
+                   const std::string& indent) {
+    switch (branching) {
+      case Branching::kNone: return;
+      case Branching::kIfFirst:
+        out_.lines.push_back(indent + "CompilerElse");
+        for (const std::string& line : decoy) out_.lines.push_back("  " + line);
+        out_.lines.push_back(indent + "CompilerEndIf");
+        break;
+      case Branching::kIfElse: out_.lines.push_back(indent + "CompilerEndIf"); break;
+      case Branching::kSelect: out_.lines.push_back(indent + "CompilerEndSelect"); break;
+    }
+    joinable_ = false;
   }
 
   const Model& m_;

@@ -1,0 +1,5 @@
+XIncludeFile #PB_Compiler_FilePath + "Lid.pbi"
+Class Box
+  Method Open()
+  EndMethod
+EndClass

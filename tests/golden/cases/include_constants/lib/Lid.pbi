@@ -1,0 +1,4 @@
+Class Lid
+  Method Close()
+  EndMethod
+EndClass
