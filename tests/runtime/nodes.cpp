@@ -305,7 +305,7 @@ std::string CallPtr::S(Machine& m) {
 
 int64_t TextAddr::I(Machine& m) {
   // The string lives in a slot of a block of its own; its characters stay.
-  const uint64_t slot = m.NewBlock(8);
+  const uint64_t slot = m.NewBlock(8, Machine::Owner::Runtime);
   m.StoreS(slot, text);
   return int64_t(m.StringAddress(slot));
 }
