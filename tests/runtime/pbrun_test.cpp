@@ -604,6 +604,8 @@ const ErrorCase kStops[] = {
     {"sort_two_dimensions", "Dim a(2, 2)\nDebug 1\nSortArray(a(), 0)\n", 3,
      "Only arrays of one dimension can be sorted."},
     {"string_too_long", "s$ = Space(1 << 20)\nDebug 1\nRepeat : s$ + s$ : ForEver\n", 3, "String too long."},
+    {"replacement_too_long", "s$ = Space(1 << 14)\nDebug 1\nDebug Len(ReplaceString(s$, \" \", s$))\n", 3,
+     "String too long."},
     {"out_of_memory", "Debug 1\nRepeat : AllocateMemory(1 << 28) : ForEver\n", 2, "Out of memory."},
     {"modulo_by_zero", "Debug 1\nz = 0\nDebug 5 % z\n", 3, "Division by zero."},
     {"free_of_a_strings_characters", "s$ = \"abc\"\nDebug 1\nFreeMemory(@s$)\n", 3,
