@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Runs every fuzz target (or those named) for a given number of seconds each.
-#   scripts/fuzz.sh [seconds] [target...]      targets: tokenizer line_store translate prefs line_skipping viewer lsp
+#   scripts/fuzz.sh [seconds] [target...]      targets: tokenizer line_store translate prefs line_skipping viewer lsp pbrun
 # New inputs go to build/fuzz/corpus/<target>; crashes to build/fuzz/artifacts/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(tokenizer line_store translate prefs line_skipping viewer lsp)
+[ ${#targets[@]} -gt 0 ] || targets=(tokenizer line_store translate prefs line_skipping viewer lsp pbrun)
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz >/dev/null
 # Absolute folders: the translate target works in a folder of its own.

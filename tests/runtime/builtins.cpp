@@ -413,8 +413,8 @@ int64_t BuiltinCall::I(Machine& m) {
       if (size <= 0 || size > (int64_t(1) << 28)) return 0;
       return int64_t(m.NewBlock(size_t(size)));
     }
-    case kFreeMemory: m.FreeBlock(uint64_t(a.I(0))); return 0;
-    case kFreeStructure: m.FreeBlock(uint64_t(a.I(0))); return 0;
+    case kFreeMemory: m.FreeMemory(uint64_t(a.I(0))); return 0;
+    case kFreeStructure: m.FreeMemory(uint64_t(a.I(0))); return 0;
     case kMemorySize: return int64_t(m.BlockSize(uint64_t(a.I(0))));
     case kCopyMemory: {
       const uint64_t src = uint64_t(a.I(0)), dst = uint64_t(a.I(1));
@@ -449,7 +449,7 @@ int64_t BuiltinCall::I(Machine& m) {
       if (old) {
         const size_t keep = std::min(m.BlockSize(old), size_t(size));
         if (keep) std::memcpy(m.At(p, keep), m.At(old, keep), keep);
-        m.FreeBlock(old);
+        m.FreeMemory(old);
       }
       return int64_t(p);
     }
@@ -739,9 +739,7 @@ int64_t BuiltinCall::I(Machine& m) {
       return 0;
     case kPrint:
     case kPrintN:
-      m.out += a.S(0);
-      if (id == kPrintN) m.out += '\n';
-      if (m.out.size() > (size_t(64) << 20)) m.Fail("The program's output is too large.");
+      m.Write(id == kPrintN ? a.S(0) + '\n' : a.S(0));
       return 0;
     case kShowMemoryViewer: {
       const int64_t size = a.I(1);

@@ -27,7 +27,7 @@ size_t Find(const std::u16string& s, const std::u16string& f, size_t from, bool 
 }
 
 // ReplaceString and RemoveString: `count` below zero replaces every one.
-std::u16string Replace(const std::u16string& s, const std::u16string& f, const std::u16string& r,
+std::u16string Replace(Machine& m, const std::u16string& s, const std::u16string& f, const std::u16string& r,
                        bool noCase, int64_t start, int64_t count) {
   if (f.empty()) return s;
   if (start < 1) start = 1;
@@ -38,6 +38,8 @@ std::u16string Replace(const std::u16string& s, const std::u16string& f, const s
   for (size_t at = hay.find(needle, from); at != std::u16string::npos && count != 0;
        at = hay.find(needle, from)) {
     out.append(s, from, at - from);
+    // Each replacement may lengthen the text: it stops at a string's limit.
+    if (out.size() + r.size() > Machine::kMaxString) m.Fail("String too long.");
     out += r;
     from = at + f.size();
     if (count > 0) --count;
@@ -471,7 +473,7 @@ bool TextString(int id, Args& a, std::string& out) {
       const std::u16string r = replace ? ToUnits(a.S(2)) : std::u16string();
       const int64_t mode = a.I(2 + o, 0);
       const std::u16string result =
-          Replace(s, f, r, (mode & kNoCase) != 0, a.I(3 + o, 1), a.Has(4 + o) ? a.I(4 + o) : -1);
+          Replace(m, s, f, r, (mode & kNoCase) != 0, a.I(3 + o, 1), a.Has(4 + o) ? a.I(4 + o) : -1);
       out = FromUnits(result);
       if (replace && (mode & kInPlace)) {
         // The string itself changes; the replacement keeps its length.

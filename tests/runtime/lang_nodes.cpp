@@ -55,7 +55,7 @@ Flow SubReturnStmt::Run(Machine& m) {
 void LoadDataSection(Machine& m) {
   const std::vector<uint8_t>& data = m.program.data;
   if (data.empty()) return;
-  m.dataBase = m.NewBlock(data.size());
+  m.dataBase = m.NewBlock(data.size(), Machine::Owner::Runtime);  // never freed
   std::memcpy(m.At(m.dataBase, data.size()), data.data(), data.size());
   for (size_t at : m.program.dataAddresses)
     m.StoreI(m.dataBase + at, Bt::I, int64_t(m.dataBase + uint64_t(m.LoadI(m.dataBase + at, Bt::I))));

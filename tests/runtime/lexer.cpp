@@ -78,7 +78,7 @@ class SourceFiles {
 
   // The index of the file's tokens; -1 when it cannot be read.
   int Load(const std::string& path) {
-    // A folder is no file, though it opens as an empty one.
+    // Only a file: a device or a folder named as an include is not read.
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) return -1;
     std::ifstream in(path, std::ios::binary);

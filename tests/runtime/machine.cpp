@@ -1,5 +1,6 @@
 #include "runtime/machine.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "runtime/ast.h"
@@ -26,47 +27,84 @@ size_t BasicSize(Bt bt) {
 
 Machine::Machine(const Program& p, uint64_t limit) : program(p), maxSteps(limit) {
   blocks_.resize(2);
-  blocks_[1].data.assign(p.globalSize, 0);
+  blocks_[1].data = std::make_unique<uint8_t[]>(0);
   blocks_[1].alive = true;
   frames.push_back(kGlobals);
 }
 
+void Machine::Start() {
+  if (program.globalSize > 0xFFFFFFFFu || program.globalSize > maxMemory) Fail("Out of memory.");
+  liveBytes_ = program.globalSize;
+  blocks_[1].data = std::make_unique<uint8_t[]>(program.globalSize);
+  blocks_[1].size = uint32_t(program.globalSize);
+}
+
 void Machine::Fail(const std::string& text) const { throw PbError{file, line, text}; }
 
-uint64_t Machine::NewBlock(size_t size) {
-  // A freed block's number is given out again only long after, so that a
-  // pointer kept to it still meets a freed block.
-  if (freedBlocks_.size() > 4096) {
-    const uint32_t index = freedBlocks_.front();
-    freedBlocks_.pop_front();
-    blocks_[index].data.assign(size, 0);
-    blocks_[index].alive = true;
-    return uint64_t(index) << 32;
+void Machine::Write(const std::string& text) {
+  if (out.size() + text.size() > (size_t(64) << 20)) Fail("The program's output is too large.");
+  out += text;
+  if (onLine) onLine(text);
+}
+
+uint64_t Machine::Room() const {
+  // The records of the blocks count too: a freed block of the program keeps
+  // its record for good.
+  const uint64_t used = liveBytes_ + uint64_t(blocks_.size()) * sizeof(Block);
+  return maxMemory > used ? maxMemory - used : 0;
+}
+
+uint64_t Machine::NewBlock(size_t size, Owner owner) {
+  const bool recycle = owner == Owner::Runtime && recycled_.size() > kRecycleDelay;
+  if (size > 0xFFFFFFFFu || size + (recycle ? 0 : sizeof(Block)) > Room()) Fail("Out of memory.");
+  uint32_t index;
+  if (recycle) {
+    // The runtime's own blocks (characters of strings, elements, arrays) come
+    // back only after thousands of others were freed: a pointer kept to one
+    // still meets a freed block for long, and a program that keeps changing
+    // its strings runs in bounded memory.
+    index = recycled_.front();
+    recycled_.pop_front();
+  } else {
+    if (blocks_.size() >= kMaxBlocks) Fail("Out of memory.");
+    index = uint32_t(blocks_.size());
+    blocks_.emplace_back();
   }
-  if (blocks_.size() >= 0x6FFFFFFF) Fail("Out of memory.");
-  Block b;
-  b.data.assign(size, 0);
+  liveBytes_ += size;
+  Block& b = blocks_[index];
+  b.data = std::make_unique<uint8_t[]>(size);  // zeroed
+  b.size = uint32_t(size);
   b.alive = true;
-  blocks_.push_back(std::move(b));
-  return uint64_t(blocks_.size() - 1) << 32;
+  b.owner = owner;
+  return uint64_t(index) << 32;
 }
 
 void Machine::FreeBlock(uint64_t address) {
   const uint64_t index = address >> 32;
   if (address == 0) return;
   if ((address & 0xFFFFFFFFu) != 0 || index < 2 || index >= blocks_.size() ||
-      !blocks_[index].alive || blocks_[index].frame)
+      !blocks_[index].alive || blocks_[index].owner == Owner::Frame)
     Fail("The memory freed is no block of AllocateMemory.");
-  blocks_[index].alive = false;
-  std::vector<uint8_t>().swap(blocks_[index].data);
-  freedBlocks_.push_back(uint32_t(index));
+  Block& b = blocks_[index];
+  b.alive = false;
+  liveBytes_ -= b.size;
+  b.data.reset();
+  b.size = 0;
+  if (b.owner == Owner::Runtime) recycled_.push_back(uint32_t(index));
+}
+
+void Machine::FreeMemory(uint64_t address) {
+  const uint64_t index = address >> 32;
+  if (address != 0 && index < blocks_.size() && blocks_[index].alive && blocks_[index].owner != Owner::Program)
+    Fail("The memory freed is no block of AllocateMemory.");
+  FreeBlock(address);
 }
 
 size_t Machine::BlockSize(uint64_t address) {
   const uint64_t index = address >> 32;
   if (index < 2 || index >= blocks_.size() || !blocks_[index].alive)
     Fail("Invalid memory access.");
-  return blocks_[index].data.size();
+  return blocks_[index].size;
 }
 
 uint8_t* Machine::At(uint64_t address, size_t size) {
@@ -76,20 +114,27 @@ uint8_t* Machine::At(uint64_t address, size_t size) {
   if (index >= blocks_.size()) Fail("Invalid memory access.");
   Block& b = blocks_[index];
   if (!b.alive) Fail("Invalid memory access: the memory was freed.");
-  if (offset + size > b.data.size()) Fail("Invalid memory access: outside the memory block.");
-  return b.data.data() + offset;
+  if (offset + size > b.size) Fail("Invalid memory access: outside the memory block.");
+  return b.data.get() + offset;
 }
 
 uint64_t Machine::FrameBlock(int level, size_t size) {
   if (frameBlocks_.size() <= size_t(level)) frameBlocks_.resize(size_t(level) + 1, 0);
-  uint32_t& index = frameBlocks_[size_t(level)];
-  if (index == 0) {
-    index = uint32_t(NewBlock(0) >> 32);
-    blocks_[index].frame = true;
+  if (frameBlocks_[size_t(level)] == 0) {
+    const uint32_t index = uint32_t(NewBlock(0, Owner::Frame) >> 32);
+    frameBlocks_[size_t(level)] = index;
   }
-  Block& b = blocks_[index];
-  b.data.assign(size, 0);
-  return uint64_t(index) << 32;
+  Block& b = blocks_[frameBlocks_[size_t(level)]];
+  if (size > 0xFFFFFFFFu) Fail("Out of memory.");
+  if (b.size == size && b.data) {
+    std::memset(b.data.get(), 0, size);
+  } else {
+    if (size > b.size && size - b.size > Room()) Fail("Out of memory.");
+    liveBytes_ = liveBytes_ - b.size + size;
+    b.data = std::make_unique<uint8_t[]>(size);
+    b.size = uint32_t(size);
+  }
+  return uint64_t(frameBlocks_[size_t(level)]) << 32;
 }
 
 int64_t Machine::LoadI(uint64_t a, Bt bt) {
@@ -155,8 +200,8 @@ std::string_view Machine::UnitBytes(uint64_t p, int64_t maxUnits) {
   At(p, 0);
   const Block& b = blocks_[p >> 32];
   const size_t offset = size_t(p & 0xFFFFFFFFu);
-  const uint8_t* data = b.data.data() + offset;
-  const size_t room = b.data.size() - offset;
+  const uint8_t* data = b.data.get() + offset;
+  const size_t room = b.size - offset;
   size_t at = 0;
   for (; maxUnits < 0 || int64_t(at / 2) < maxUnits; at += 2) {
     if (at + 2 > room) {
@@ -170,10 +215,10 @@ std::string_view Machine::UnitBytes(uint64_t p, int64_t maxUnits) {
 
 std::u16string Machine::ReadUnits(uint64_t p, int64_t maxUnits) {
   const std::string_view bytes = UnitBytes(p, maxUnits);
-  std::u16string out(bytes.size() / 2, u'\0');
-  for (size_t k = 0; k < out.size(); ++k)
-    out[k] = char16_t(uint8_t(bytes[2 * k]) | (uint8_t(bytes[2 * k + 1]) << 8));
-  return out;
+  std::u16string units(bytes.size() / 2, u'\0');
+  for (size_t k = 0; k < units.size(); ++k)
+    units[k] = char16_t(uint8_t(bytes[2 * k]) | (uint8_t(bytes[2 * k + 1]) << 8));
+  return units;
 }
 
 std::string Machine::LoadS(uint64_t a) {
@@ -181,23 +226,24 @@ std::string Machine::LoadS(uint64_t a) {
   if (p == 0) return std::string();
   const std::string_view bytes = UnitBytes(p, -1);
   // ASCII text, the most of it, without the trip through UTF-16.
-  std::string out(bytes.size() / 2, '\0');
-  for (size_t k = 0; k < out.size(); ++k) {
+  std::string text(bytes.size() / 2, '\0');
+  for (size_t k = 0; k < text.size(); ++k) {
     const uint8_t lo = uint8_t(bytes[2 * k]), hi = uint8_t(bytes[2 * k + 1]);
     if (hi != 0 || lo >= 0x80) return FromUnits(ReadUnits(p, -1));
-    out[k] = char(lo);
+    text[k] = char(lo);
   }
-  return out;
+  return text;
 }
 
 void Machine::StoreS(uint64_t a, std::string v) {
+  if (v.size() > kMaxString) Fail("String too long.");
   const uint64_t old = uint64_t(LoadI(a, Bt::I));
   bool ascii = true;
   for (char c : v)
     if (static_cast<unsigned char>(c) >= 0x80) ascii = false;
   const std::u16string units = ascii ? std::u16string() : ToUnits(v);
   const size_t count = ascii ? v.size() : units.size();
-  const uint64_t p = NewBlock((count + 1) * 2);
+  const uint64_t p = NewBlock((count + 1) * 2, Owner::Runtime);
   uint8_t* bytes = At(p, (count + 1) * 2);
   for (size_t k = 0; k < count; ++k) {
     const char16_t c = ascii ? char16_t(static_cast<unsigned char>(v[k])) : units[k];
@@ -269,7 +315,7 @@ void Machine::ResizeArray(ArrayObj& a, std::vector<int64_t> sizes, bool keep) {
     count *= size_t(s);
   }
   if (a.elemSize == 0) a.elemSize = 1;
-  const uint64_t block = NewBlock(count * a.elemSize);
+  const uint64_t block = NewBlock(count * a.elemSize, Owner::Runtime);
   if (keep && a.block && sizes.size() == a.sizes.size()) {
     // Each element keeps its indices; the ones outside the new sizes go.
     std::vector<bool> moved(a.count, false);
@@ -317,7 +363,7 @@ MapObj& Machine::Map(int64_t id) {
 }
 
 uint64_t Machine::NewElement(const Type& elem, size_t size) {
-  const uint64_t a = NewBlock(size == 0 ? 1 : size);
+  const uint64_t a = NewBlock(size == 0 ? 1 : size, Owner::Runtime);
   InitValue(a, elem);
   return a;
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -54,11 +55,16 @@ class Machine {
   static constexpr uint64_t kGlobals = uint64_t(1) << 32;
 
   Machine(const Program& program, uint64_t maxSteps);
+  // Lays out the global variables; stops when they do not fit.
+  void Start();
 
   const Program& program;
   std::string out;
+  std::function<void(std::string_view)> onLine;  // each Debug line as it comes
   int file = 0, line = 0;  // the statement running
   uint64_t steps = 0, maxSteps;
+  uint64_t maxMemory = uint64_t(2) << 30;  // bytes of blocks alive at once and their records
+  static constexpr size_t kMaxString = size_t(1) << 27;  // bytes of one string
   int depth = 0;
   int nesting = 0;  // blocks running inside each other
   int breakLevels = 0;
@@ -74,12 +80,22 @@ class Machine {
   uint64_t dataRead = 0;         // where the next Read reads, from dataBase
 
   [[noreturn]] void Fail(const std::string& text) const;
+  // Output of Debug, Print and PrintN: kept, and told to onLine at once.
+  void Write(const std::string& text);
   void Step() {
     if (++steps > maxSteps) Fail("The program ran longer than the step limit allows.");
   }
 
-  uint64_t NewBlock(size_t size);
+  // Who a block belongs to. The program's blocks (AllocateMemory and the
+  // like) are never given out again once freed, so a pointer kept to one
+  // meets the freed block, never a later allocation; the runtime's own
+  // blocks are recycled long after they were freed.
+  enum class Owner : uint8_t { Program, Runtime, Frame };
+  uint64_t NewBlock(size_t size, Owner owner = Owner::Program);
+  // Frees any block but a procedure's variables.
   void FreeBlock(uint64_t address);
+  // FreeMemory and the like: only a block the program allocated.
+  void FreeMemory(uint64_t address);
   size_t BlockSize(uint64_t address);
   uint8_t* At(uint64_t address, size_t size);
   uint64_t FrameBlock(int depth, size_t size);
@@ -125,13 +141,19 @@ class Machine {
   void CopyValue(uint64_t from, uint64_t to, const Type& t);
 
  private:
+  // A freed block keeps only this record.
   struct Block {
-    std::vector<uint8_t> data;
+    std::unique_ptr<uint8_t[]> data;
+    uint32_t size = 0;
     bool alive = false;
-    bool frame = false;  // a procedure's variables, never freed
+    Owner owner = Owner::Program;
   };
+  static constexpr size_t kMaxBlocks = size_t(1) << 25;
+  static constexpr size_t kRecycleDelay = 4096;
+  uint64_t Room() const;  // bytes left under maxMemory
   std::vector<Block> blocks_;
-  std::deque<uint32_t> freedBlocks_;
+  std::deque<uint32_t> recycled_;  // the runtime's freed blocks, oldest first
+  uint64_t liveBytes_ = 0;
   std::vector<std::unique_ptr<ListObj>> lists_;
   std::vector<std::unique_ptr<ArrayObj>> arrays_;
   std::vector<std::unique_ptr<MapObj>> maps_;

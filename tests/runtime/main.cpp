@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "runtime/pbrun.h"
 
@@ -29,9 +30,12 @@ int main(int argc, char** argv) {
     std::fputs("usage: qblx_pbrun [--max-steps N] FILE.pb\n", stderr);
     return 2;
   }
+  // Each Debug line goes out as it is printed.
+  options.onLine = [](std::string_view line) {
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fflush(stdout);
+  };
   const qblx::pbrun::RunResult r = qblx::pbrun::RunFile(file, options);
-  std::fwrite(r.out.data(), 1, r.out.size(), stdout);
-  std::fflush(stdout);
   std::fwrite(r.err.data(), 1, r.err.size(), stderr);
   return r.exitCode;
 }

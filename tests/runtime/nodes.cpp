@@ -17,7 +17,7 @@ bool IsSingle(const Expr& e) {
     return p.type.bt == Bt::F && !p.type.ptr;
   }
   if (const auto* c = dynamic_cast<const CallProc*>(&e)) return c->proc->sig.ret == Bt::F;
-  if (const auto* c = dynamic_cast<const CallPtr*>(&e)) return c->proto->sig.ret == Bt::F;
+  if (const auto* c = dynamic_cast<const CallPtr*>(&e)) return c->ret == Bt::F;
   if (const auto* b = dynamic_cast<const BuiltinCall*>(&e)) return SingleBuiltin(*b);
   if (const auto* u = dynamic_cast<const Unary*>(&e)) return IsSingle(*u->a);
   if (const auto* a = dynamic_cast<const Arith*>(&e)) {
@@ -129,7 +129,9 @@ double Arith::D(Machine& m) {
 
 std::string Concat::S(Machine& m) {
   std::string x = a->S(m);
-  x += b->S(m);
+  const std::string y = b->S(m);
+  if (x.size() + y.size() > Machine::kMaxString) m.Fail("String too long.");
+  x += y;
   return x;
 }
 
@@ -287,23 +289,23 @@ int64_t CallPtr::I(Machine& m) {
     }
     return Expr::I(m);
   }
-  Invoke(m, Target(m, target), proto->sig, args);
+  Invoke(m, Target(m, target), m.program.protos[size_t(protoId)].sig, args);
   return m.retI;
 }
 double CallPtr::D(Machine& m) {
   if (et != Et::Float) return Expr::D(m);
-  Invoke(m, Target(m, target), proto->sig, args);
+  Invoke(m, Target(m, target), m.program.protos[size_t(protoId)].sig, args);
   return m.retD;
 }
 std::string CallPtr::S(Machine& m) {
   if (et != Et::Str) return Expr::S(m);
-  Invoke(m, Target(m, target), proto->sig, args);
+  Invoke(m, Target(m, target), m.program.protos[size_t(protoId)].sig, args);
   return std::move(m.retS);
 }
 
 int64_t TextAddr::I(Machine& m) {
   // The string lives in a slot of a block of its own; its characters stay.
-  const uint64_t slot = m.NewBlock(8);
+  const uint64_t slot = m.NewBlock(8, Machine::Owner::Runtime);
   m.StoreS(slot, text);
   return int64_t(m.StringAddress(slot));
 }
@@ -410,18 +412,21 @@ Flow IfStmt::Run(Machine& m) {
 }
 
 Flow SelectStmt::Run(Machine& m) {
-  const bool str = v->et == Et::Str, flt = v->et == Et::Float;
+  // A float is rounded down, and the cases compare integers.
+  const bool str = v->et == Et::Str;
   const std::string s = str ? v->S(m) : std::string();
-  const double d = flt ? v->D(m) : 0;
-  const int64_t i = (!str && !flt) ? v->I(m) : 0;
+  int64_t i = 0;
+  if (v->et == Et::Float) {
+    const double d = std::floor(v->D(m));
+    i = std::isfinite(d) ? int64_t(std::fmax(std::fmin(d, 9.2e18), -9.2e18)) : 0;
+  } else if (!str) {
+    i = v->I(m);
+  }
   for (Case& c : cases) {
     for (auto& [lo, hi] : c.values) {
       bool hit;
       if (str) {
-        hit = hi ? (CompareText(s, lo->S(m)) >= 0 && CompareText(s, hi->S(m)) <= 0) : s == lo->S(m);
-      } else if (flt || lo->et == Et::Float || (hi && hi->et == Et::Float)) {
-        const double x = flt ? d : double(i);
-        hit = hi ? (x >= lo->D(m) && x <= hi->D(m)) : x == lo->D(m);
+        hit = s == lo->S(m);
       } else {
         hit = hi ? (i >= lo->I(m) && i <= hi->I(m)) : i == lo->I(m);
       }
@@ -448,26 +453,16 @@ bool LeaveLoop(Machine& m, Flow& f) {
 }  // namespace
 
 Flow ForStmt::Run(Machine& m) {
+  // The checker lets only integers into a For: its variable and its Step.
   var->Store(m, *from);
-  const bool flt = var->et == Et::Float;
+  const int64_t s = step ? step->I(m) : 1;
   for (;;) {
     m.Step();
-    const double stepD = step ? step->D(m) : 1;
-    if (flt) {
-      const double x = var->D(m), end = to->D(m);
-      if (stepD >= 0 ? x > end : x < end) break;
-    } else {
-      const int64_t x = var->I(m), end = to->I(m);
-      if (stepD >= 0 ? x > end : x < end) break;
-    }
+    const int64_t x = var->I(m), end = to->I(m);
+    if (s >= 0 ? x > end : x < end) break;
     Flow f = RunBlock(m, body);
     if (LeaveLoop(m, f)) return f;
-    if (flt) {
-      m.StoreD(var->Addr(m), var->type.bt, var->D(m) + stepD);
-    } else {
-      const int64_t s = step ? step->I(m) : 1;
-      m.StoreI(var->Addr(m), var->type.bt, int64_t(uint64_t(var->I(m)) + uint64_t(s)));
-    }
+    m.StoreI(var->Addr(m), var->type.bt, int64_t(uint64_t(var->I(m)) + uint64_t(s)));
   }
   return Flow::Normal;
 }
@@ -532,11 +527,12 @@ Flow ReturnStmt::Run(Machine& m) {
 }
 
 Flow DebugStmt::Run(Machine& m) {
-  if (v->et == Et::Str) m.out += v->S(m);
-  else if (v->et == Et::Float) m.out += FloatText(*v, v->D(m));
-  else m.out += std::to_string(v->I(m));
-  m.out += '\n';
-  if (m.out.size() > (size_t(64) << 20)) m.Fail("The program's output is too large.");
+  // The value first: a procedure it calls may print lines of its own.
+  std::string text = v->et == Et::Str     ? v->S(m)
+                     : v->et == Et::Float ? FloatText(*v, v->D(m))
+                                          : std::to_string(v->I(m));
+  text += '\n';
+  m.Write(text);
   return Flow::Normal;
 }
 

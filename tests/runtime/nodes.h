@@ -86,13 +86,16 @@ struct CallProc : Expr {
   std::string S(Machine& m) override;
 };
 
-// A call through a prototype-typed value: a field or a variable.
+// A call through a prototype-typed value: a field or a variable. The
+// prototype is kept by its number: the table of prototypes grows while the
+// program is read, and its signature is looked up when the call runs.
 struct CallPtr : Expr {
   Expr* target;
-  const ProtoDef* proto;
+  int protoId;
+  Bt ret;
   std::vector<Expr*> args;
-  CallPtr(Expr* t, const ProtoDef* p, std::vector<Expr*> a) : target(t), proto(p), args(std::move(a)) {
-    et = EtOf(p->sig.ret);
+  CallPtr(Expr* t, int id, Bt r, std::vector<Expr*> a) : target(t), protoId(id), ret(r), args(std::move(a)) {
+    et = EtOf(r);
   }
   int64_t I(Machine& m) override;
   double D(Machine& m) override;

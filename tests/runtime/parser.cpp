@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "language/keyword_tables.h"
 #include "runtime/builtins.h"
 #include "runtime/labels.h"
 #include "runtime/lang_nodes.h"
@@ -70,6 +71,9 @@ const char* CloserOpener(std::string_view low) {
   const auto found = kIndex.find(low);
   return found == kIndex.end() ? nullptr : found->second;
 }
+
+// The largest structure or set of variables: its bytes are held for real.
+constexpr size_t kMaxSize = size_t(1) << 30;
 
 class Parser final : public DirectiveHooks {
  public:
@@ -179,8 +183,8 @@ class Parser final : public DirectiveHooks {
       // "*" not joined by the tokenizer, as after "Array".
       const Tok word = src_.Next();
       t.k = Tk::Word;
-      t.text = "*" + word.text;
-      t.low = "*" + word.low;
+      t.text = src_.Keep("*" + word.text);
+      t.low = src_.Keep("*" + word.low);
     }
     if (t.k != Tk::Word || t.low[0] == '#') FailHere("A name is expected.");
     DeclaredName(t);
@@ -503,11 +507,13 @@ class Parser final : public DirectiveHooks {
       v->storage = Storage::Frame;
       v->offset = proc_->frameSize;
       proc_->frameSize += size;
+      if (proc_->frameSize > kMaxSize) FailHere("The variables are too large for the test runtime.");
       proc_->locals.push_back(v.get());
     } else {
       v->storage = Storage::Global;
       v->offset = globalSize_;
       globalSize_ += size;
+      if (globalSize_ > kMaxSize) FailHere("The variables are too large for the test runtime.");
     }
     VarInfo* raw = v.get();
     prog_.vars.push_back(std::move(v));
@@ -891,7 +897,7 @@ class Parser final : public DirectiveHooks {
       if (v->kind == Kind::Scalar) {
         if (v->type.proto >= 0) {
           Place* target = Make<VarPlace>(v);
-          return Postfix(ParseProtoCall(target, prog_.protos[size_t(v->type.proto)]), false);
+          return Postfix(ParseProtoCall(target, v->type.proto), false);
         }
         Fail(name, name.text + "() is not a function, array, list, map or macro.");
       }
@@ -965,10 +971,15 @@ class Parser final : public DirectiveHooks {
         e = MethodCall(e, s, f);
         continue;
       }
-      const Field* field = nullptr;
+      // A copy: the index below is read while the table of structures is open.
+      Field field;
+      bool found = false;
       for (const Field& candidate : s.fields)
-        if (candidate.name == low) field = &candidate;
-      if (!field) Fail(f, "Structure field not found: " + f.text + ".");
+        if (candidate.name == low) {
+          field = candidate;
+          found = true;
+        }
+      if (!found) Fail(f, "Structure field not found: " + f.text + ".");
       if (PeekOp(".")) {
         // A field may be written with its type.
         src_.Next();
@@ -976,9 +987,9 @@ class Parser final : public DirectiveHooks {
       }
       const bool basePtr =
           !(e->IsPlace() && static_cast<Place*>(e)->type.bt == Bt::Struct && !static_cast<Place*>(e)->type.ptr);
-      auto* place = Make<FieldPlace>(e, basePtr, *field);
-      if (field->count >= 0) {
-        place->elemSize = SizeOfType(field->type);
+      auto* place = Make<FieldPlace>(e, basePtr, field);
+      if (field.count >= 0) {
+        place->elemSize = SizeOfType(field.type);
         if (PeekOp("[")) {
           src_.Next();
           Expr* i = ParseExpr();
@@ -988,18 +999,18 @@ class Parser final : public DirectiveHooks {
         }
       }
       e = place;
-      if (field->kind != Kind::Scalar) {
+      if (field.kind != Kind::Scalar) {
         if (slotOnly_) return e;
         if (!PeekOp("(")) {
           if (containerWanted_) return e;
           FailHere("'(' is expected after the list, array or map " + f.text + ".");
         }
-        e = Element(place, field->dims, containerWanted_);
+        e = Element(place, field.dims, containerWanted_);
         if (!e->IsPlace() || static_cast<Place*>(e)->kind != Kind::Scalar) return e;
         continue;
       }
-      if (field->type.proto >= 0 && PeekOp("(")) {
-        e = ParseProtoCall(place, prog_.protos[size_t(field->type.proto)]);
+      if (field.type.proto >= 0 && PeekOp("(")) {
+        e = ParseProtoCall(place, field.type.proto);
       }
     }
     return e;
@@ -1076,10 +1087,12 @@ class Parser final : public DirectiveHooks {
     return Postfix(Make<CallProc>(&p, std::move(args)), false);
   }
 
-  Expr* ParseProtoCall(Expr* target, const ProtoDef& proto) {
-    std::vector<Expr*> args = ParseArgs(proto.sig);
-    auto* call = Make<CallPtr>(target, &proto, std::move(args));
-    return call;
+  // A copy of the signature: the arguments are read while the table of
+  // prototypes may still grow.
+  Expr* ParseProtoCall(Expr* target, int protoId) {
+    const Signature sig = prog_.protos[size_t(protoId)].sig;
+    std::vector<Expr*> args = ParseArgs(sig);
+    return Make<CallPtr>(target, protoId, sig.ret, std::move(args));
   }
 
   // SizeOf takes a structure, an interface, a type or a variable; a
@@ -1231,7 +1244,15 @@ class Parser final : public DirectiveHooks {
   void Close(const Tok& opener, const char* end, const char* endName) {
     const Tok& t = src_.Peek();
     if (!IsWord(t, end)) Fail(opener, "'" + opener.text + "' without '" + endName + "'.");
+    Mark(t);
     src_.Next();
+  }
+
+  // A block's own line after its body (ElseIf, Case, Until...): what is
+  // refused on it is refused there.
+  void Mark(const Tok& t) {
+    file_ = t.file;
+    line_ = t.line;
   }
 
   Expr* Condition() {
@@ -1256,6 +1277,7 @@ class Parser final : public DirectiveHooks {
         return;
       }
       if (Keyword(w, out)) return;
+      Unsupported(t);
     }
     ParseSimple(out);
     EndOfStatement();
@@ -1342,6 +1364,19 @@ class Parser final : public DirectiveHooks {
     if (w == "fakereturn"sv || w == "import"sv)
       FailHere("Not supported by the test runtime: " + src_.Peek().text + ".");
     return false;
+  }
+
+  // A statement that starts with a word of the language the runtime does
+  // not carry out is refused as such, not as a fault of the program.
+  void Unsupported(const Tok& t) {
+    static const std::unordered_set<std::string_view> kNotStatements = {
+        "and", "or", "xor", "not", "to", "step", "as", "align", "extends", "list", "array", "map"};
+    static const std::unordered_set<std::string_view> kStringForms = {
+        "procedure$", "procedurec$", "proceduredll$", "procedurecdll$", "declare$", "declarec$",
+        "declaredll$", "declarecdll$", "prototype$", "prototypec$"};
+    if (kStringForms.count(t.low) ||
+        (!kNotStatements.count(t.low) && IsPureBasicKeyword(StrView(U(t.text)))))
+      Fail(t, "Not supported by the test runtime: " + t.text + ".");
   }
 
   void ParseConstant() {
@@ -1481,12 +1516,14 @@ class Parser final : public DirectiveHooks {
     for (;;) {
       const Tok& t = src_.Peek();
       if (IsWord(t, "elseif")) {
+        Mark(t);
         src_.Next();
         Expr* c = Condition();
         EndOfStatement();
         s->branches.emplace_back(c, Block());
         ParseBlock(s->branches.back().second, {"elseif", "else", "endif"}, &opener);
       } else if (IsWord(t, "else")) {
+        Mark(t);
         src_.Next();
         EndOfStatement();
         ParseBlock(s->otherwise, {"endif"}, &opener);
@@ -1515,6 +1552,7 @@ class Parser final : public DirectiveHooks {
         continue;
       }
       if (IsWord(t, "case")) {
+        Mark(t);
         src_.Next();
         SelectStmt::Case c;
         for (;;) {
@@ -1523,6 +1561,7 @@ class Parser final : public DirectiveHooks {
           if (str) Stringy(lo);
           else Numeric(lo);
           if (PeekWord("to")) {
+            if (str) Fail(src_.Peek(), "'To' in a 'Case' works with numbers only.");
             src_.Next();
             hi = ParseExpr();
             if (str) Stringy(hi);
@@ -1536,6 +1575,7 @@ class Parser final : public DirectiveHooks {
         ParseBlock(c.body, {"case", "default", "endselect"}, &opener);
         s->cases.push_back(std::move(c));
       } else if (IsWord(t, "default")) {
+        Mark(t);
         src_.Next();
         EndOfStatement();
         ParseBlock(s->otherwise, {"case", "default", "endselect"}, &opener);
@@ -1561,6 +1601,7 @@ class Parser final : public DirectiveHooks {
     if (name.k != Tk::Word || name.low[0] == '#') FailHere("A variable is expected after 'For'.");
     Expr* v = ParseVariablePath(name, false);
     if (!v->IsPlace() || v->et == Et::Str) FailHere("'For' needs a numeric variable.");
+    if (v->et == Et::Float) FailHere("'For' works with integers only.");
     s->var = static_cast<Place*>(v);
     Expect("=");
     s->from = Condition();
@@ -1571,11 +1612,17 @@ class Parser final : public DirectiveHooks {
       src_.Next();
       s->step = Condition();
       if (!s->step->IsConst()) FailHere("'Step' needs a constant.");
+      if (s->step->et == Et::Float) FailHere("'For' works with integers only.");
     }
     EndOfStatement();
     LoopBody(s->body, {"next"}, opener);
     Close(opener, "next", "Next");
-    if (!AtEnd()) src_.Next();  // the variable after Next
+    if (!AtEnd()) {
+      // "Next i" names the variable of its own For.
+      const Tok after = src_.Next();
+      if (after.k != Tk::Word || after.low != name.low)
+        Fail(after, "'Next' names another variable than its 'For': " + after.text + ".");
+    }
     out.push_back(s);
     EndOfStatement();
   }
@@ -1627,6 +1674,7 @@ class Parser final : public DirectiveHooks {
     LoopBody(s->body, {"until", "forever"}, opener);
     const Tok& t = src_.Peek();
     if (IsWord(t, "until")) {
+      Mark(t);
       src_.Next();
       s->until = Condition();
     } else {
@@ -2071,9 +2119,16 @@ class Parser final : public DirectiveHooks {
       sig.ret = ty.bt;
     }
     name = ExpectName();
+    if (name.low[0] == '*') Fail(name, "A name is expected.");
     Expect("(");
     while (!PeekOp(")")) {
-      sig.params.push_back(ParseParam());
+      const Tok at = src_.Peek();
+      Param p = ParseParam();
+      if (!p.defaultValue && !sig.params.empty() && sig.params.back().defaultValue)
+        Fail(at, "Only the last parameters can have a default value.");
+      for (const Param& other : sig.params)
+        if (other.name == p.name) Fail(at, "A parameter is named twice: " + p.name + ".");
+      sig.params.push_back(std::move(p));
       if (PeekOp(",")) src_.Next();
       else if (!PeekOp(")")) FailHere("')' is expected.");
     }
@@ -2094,11 +2149,25 @@ class Parser final : public DirectiveHooks {
     return *prog_.procs.back();
   }
 
-  static bool SameSignature(const Signature& a, const Signature& b) {
+  // A Declare and its Procedure say the same: the return type, and for each
+  // parameter its kind, its type and its default (given in both with the same
+  // value, or in neither). A pointer parameter is a pointer in both; the
+  // structure it points to may be left out in one of them.
+  bool SameSignature(const Signature& a, const Signature& b) {
     if (a.params.size() != b.params.size() || a.ret != b.ret) return false;
-    for (size_t k = 0; k < a.params.size(); ++k)
-      if (a.params[k].kind != b.params[k].kind || EtOf(a.params[k].type.bt) != EtOf(b.params[k].type.bt))
+    for (size_t k = 0; k < a.params.size(); ++k) {
+      const Param& x = a.params[k];
+      const Param& y = b.params[k];
+      if (x.kind != y.kind || x.type.ptr != y.type.ptr) return false;
+      if (!x.type.ptr && (x.type.bt != y.type.bt || x.type.sid != y.type.sid || x.type.proto != y.type.proto))
         return false;
+      if (x.type.ptr && x.type.sid >= 0 && y.type.sid >= 0 && x.type.sid != y.type.sid) return false;
+      if (!x.defaultValue != !y.defaultValue) return false;
+      if (x.defaultValue) {
+        const ConstValue u = Evaluate(x.defaultValue), v = Evaluate(y.defaultValue);
+        if (u.et != v.et || u.i != v.i || u.d != v.d || u.s != v.s) return false;
+      }
+    }
     return true;
   }
 
@@ -2181,6 +2250,7 @@ class Parser final : public DirectiveHooks {
   void ParseStructure() {
     const Tok opener = src_.Next();
     const Tok name = ExpectName();
+    if (name.low[0] == '*') Fail(name, "A name is expected.");
     if (structs_.count(modules_.Key(name.low)) || IsBuiltin(Item::Structure, name.low))
       Fail(name, "Structure already declared: " + name.text + ".");
     Declared(Item::Structure, name.low);
@@ -2319,6 +2389,7 @@ class Parser final : public DirectiveHooks {
       const bool wide = (f.type.bt == Bt::Struct && !f.type.ptr) || f.type.fixed;
       f.offset = s.size = FieldOffset(s.size, wide ? (f.type.fixed ? 2 : 8) : SizeOfType(f.type));
       s.size += SizeOfType(f.type) * size_t(f.count < 0 ? 1 : f.count);
+      if (s.size > kMaxSize) FailHere("The structure is too large for the test runtime.");
       if (!f.type.ptr && ((f.type.bt == Bt::S && !f.type.fixed) ||
                           (f.type.bt == Bt::Struct && prog_.structs[size_t(f.type.sid)].dynamic)))
         s.dynamic = true;

@@ -35,7 +35,10 @@ RunResult RunFile(const std::string& path, const RunOptions& options) {
     return result;
   }
   Machine machine(program, options.maxSteps);
+  machine.onLine = options.onLine;
+  machine.maxMemory = options.maxMemory;
   try {
+    machine.Start();
     for (const VarInfo* v : program.globalsToInit)
       machine.InitValue(Machine::kGlobals + v->offset, v->type);
     LoadDataSection(machine);

@@ -4,12 +4,20 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace qblx::pbrun {
 
 struct RunOptions {
   uint64_t maxSteps = 50'000'000;
+  // Bytes of memory blocks alive at once (with the records of all blocks,
+  // freed ones included); an allocation beyond stops the run.
+  uint64_t maxMemory = uint64_t(2) << 30;
+  // Told of each Debug line (with its "\n") as it is printed, so that a
+  // caller can write it out at once: a stop or a crash keeps what came before.
+  std::function<void(std::string_view)> onLine;
 };
 
 struct RunResult {

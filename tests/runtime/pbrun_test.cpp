@@ -79,8 +79,10 @@ const RunCase kRuns[] = {
      "For v = 0 To 12 Step 4\n  Select v\n    Case 0 : Debug \"zero\"\n    Case 1 To 5, 9 : Debug \"low\"\n"
      "    Default : Debug \"other\"\n  EndSelect\nNext\n"
      "If 1 > 2 : Debug \"no\" : ElseIf 2 > 1 And Not 0 : Debug \"elseif\" : Else : Debug \"else\" : EndIf\n"
-     "Select \"b\" : Case \"a\" : Debug 1 : Case \"b\" : Debug 2 : EndSelect\n",
-     "10,7,4,1,\n1357\n10\n22\nzero\nlow\nother\nother\nelseif\n2\n"},
+     "Select \"b\" : Case \"a\" : Debug 1 : Case \"b\" : Debug 2 : EndSelect\n"
+     "x.d = 2.7 : Select x : Case 3 : Debug \"three\" : Case 2 : Debug \"two\" : EndSelect\n"
+     "Select -0.5 : Case 0 : Debug \"zero\" : Case -1 To -1 : Debug \"minus one\" : EndSelect\n",
+     "10,7,4,1,\n1357\n10\n22\nzero\nlow\nother\nother\nelseif\n2\ntwo\nminus one\n"},
     {"lists_arrays_maps",
      "Structure Item\n  name.s\n  qty.i\nEndStructure\n"
      "NewList items.Item()\n"
@@ -335,6 +337,109 @@ const ErrorCase kRefusals[] = {
     {"unclosed_string", "Debug \"abc\n", 1, "The string is not closed."},
     {"garbage", "Debug 1 2\n", 1, "Garbage at the end of the line."},
     {"missing_compilerendif", "CompilerIf 1\nDebug 1\n", 1, "Missing 'CompilerEndIf'."},
+    // A Declare says exactly what its procedure says.
+    {"declare_parameter_type", "Declare F(x.l)\nDebug 1\nProcedure F(x.i)\nEndProcedure\n", 3,
+     "The procedure doesn't match its Declare: F()."},
+    {"declare_default_only_in_declare",
+     "Declare F(a, b = 2)\nF(1)\nProcedure F(a, b)\n  Debug b\nEndProcedure\n", 3,
+     "The procedure doesn't match its Declare: F()."},
+    {"declare_default_only_in_procedure", "Declare F(a, b)\nProcedure F(a, b = 2)\nEndProcedure\n", 2,
+     "The procedure doesn't match its Declare: F()."},
+    {"declare_default_value", "Declare F(s.s = \"a\")\nProcedure F(s.s = \"b\")\nEndProcedure\n", 2,
+     "The procedure doesn't match its Declare: F()."},
+    {"declare_return_type", "Declare.l F()\nProcedure.i F()\nEndProcedure\n", 2,
+     "The procedure doesn't match its Declare: F()."},
+    {"declare_list_for_array", "Declare F(List a.i())\nProcedure F(Array a.i(1))\nEndProcedure\n", 2,
+     "The procedure doesn't match its Declare: F()."},
+    {"declare_after_procedure", "Procedure F(a)\nEndProcedure\nDeclare F(a, b)\n", 3,
+     "Declare doesn't match the procedure: F()."},
+    {"declare_pointer_to_another_structure",
+     "Structure Pa : x.i : EndStructure\nStructure Pb : x.i : EndStructure\nDeclare F(*p.Pa)\n"
+     "Procedure F(*p.Pb)\nEndProcedure\n", 4, "The procedure doesn't match its Declare: F()."},
+    {"declare_pointer_for_value", "Declare F(*p)\nProcedure F(p)\nEndProcedure\n", 2,
+     "The procedure doesn't match its Declare: F()."},
+    // A value of the wrong kind.
+    {"string_returned_from_number_procedure", "Procedure F()\n  ProcedureReturn \"x\"\nEndProcedure\n", 2,
+     "A string can't be used here"},
+    {"number_returned_from_string_procedure", "Procedure.s F()\n  ProcedureReturn 1\nEndProcedure\n", 2,
+     "A number can't be used here"},
+    {"string_procedure_result_as_number", "Procedure.s F()\nEndProcedure\nx = F() + 1\n", 3,
+     "A string can't be used here"},
+    {"string_through_prototype_field",
+     "Prototype Fn(*This, n)\nStructure O : Run.Fn : EndStructure\n*o.O = 0\n*o\\Run(*o, \"x\")\n", 4,
+     "A string can't be used here"},
+    {"string_compared_with_number", "s.s = \"1\"\nIf s = 1 : EndIf\n", 2, "A string can't be compared with a number."},
+    {"string_as_condition", "If \"x\" : EndIf\n", 1, "A string can't be used here"},
+    {"string_map_key_expected", "NewMap m.i()\nm(1) = 2\n", 2, "A number can't be used here"},
+    {"string_array_index", "Dim a(2)\na(\"x\") = 1\n", 2, "A string can't be used here"},
+    {"number_for_a_list", "x = 1\nDebug ListSize(x)\n", 2, "A list is expected as parameter."},
+    // Structures, fields and names.
+    {"field_declared_twice_through_extends",
+     "Structure Base\n  x.i\nEndStructure\nStructure More Extends Base\n  y.i\n  x.i\nEndStructure\n", 6,
+     "Structure field already declared: x."},
+    {"field_declared_twice", "Structure A\n  x.i\n  X.s\nEndStructure\n", 3,
+     "Structure field already declared: X."},
+    {"field_of_the_base_missing", "Structure Base : x.i : EndStructure\nStructure More Extends Base : y.i : EndStructure\n"
+     "m.More\nm\\z = 1\n", 4, "Structure field not found: z."},
+    {"extends_unknown", "Structure B Extends Nowhere\nEndStructure\n", 1, "Structure not found: Nowhere."},
+    {"structure_twice", "Structure A : x.i : EndStructure\nStructure a : y.i : EndStructure\n", 2,
+     "Structure already declared: a."},
+    {"structure_holds_itself", "Structure Box\n  inner.Box\nEndStructure\n", 2, "A structure can't contain itself"},
+    {"prototype_twice", "Prototype P()\nPrototype P(a)\n", 2, "Prototype already declared: P."},
+    {"procedure_twice", "Procedure F()\nEndProcedure\nProcedure F()\nEndProcedure\n", 3,
+     "Procedure already declared: F()."},
+    {"procedure_inside_procedure", "Procedure F()\n  Procedure G()\n  EndProcedure\nEndProcedure\n", 2,
+     "A procedure can't be defined inside a procedure."},
+    {"procedure_named_as_builtin", "Procedure Len(a)\nEndProcedure\n", 1, "Len() is a built-in function."},
+    {"procedure_returns_structure", "Structure Pt : x.i : EndStructure\nProcedure.Pt F()\nEndProcedure\n", 2,
+     "A procedure returns a basic type only."},
+    {"backslash_on_a_number", "x = 1\nDebug x\\y\n", 2, "'\\' needs a structure or a structured pointer."},
+    {"variable_retyped", "x.i = 1\nx.s = \"a\"\n", 2, "Variable already declared with another type: x."},
+    {"protected_twice", "Procedure F()\n  Protected a\n  Protected a\nEndProcedure\n", 3,
+     "Variable already declared: a."},
+    {"list_used_without_parentheses", "NewList l()\nx = l\n", 2, "'l' is a list, array or map"},
+    {"redim_unknown", "ReDim a(3)\n", 1, "ReDim of an array not declared: a()."},
+    {"array_dimensions", "Dim a(2, 2)\na(1) = 0\n", 2, "Incorrect number of array dimensions."},
+    {"constant_redefined", "#A = 1\n#A = 2\n", 2, "Constant already declared: #A."},
+    {"tilde_on_float", "x.d = 1\nDebug ~x\n", 2, "'~' works on integers only."},
+    {"address_of_a_number", "Debug @1\n", 1, "'@' needs a variable or a procedure."},
+    {"with_on_a_number", "x = 1\nWith x\nEndWith\n", 2, "'With' needs a structure or a structured pointer."},
+    {"for_on_a_string", "For s$ = 1 To 2 : Next\n", 1, "'For' needs a numeric variable."},
+    {"next_names_another_variable", "For i = 1 To 2\n  For j = 1 To 2\n  Next i\nNext j\n", 3,
+     "'Next' names another variable than its 'For': i."},
+    {"for_with_a_float", "For x.d = 0 To 1 : Next\n", 1, "'For' works with integers only."},
+    {"step_of_a_float", "For i = 0 To 1 Step 0.5 : Next\n", 1, "'For' works with integers only."},
+    {"default_before_a_plain_parameter", "Procedure F(a = 1, b)\nEndProcedure\n", 1,
+     "Only the last parameters can have a default value."},
+    {"parameter_named_twice", "Prototype P(a, b, A)\n", 1, "A parameter is named twice: a."},
+    // A block's later lines are judged on their own line.
+    {"elseif_condition_on_its_line", "If 0\n  x = 1\nElseIf \"a\"\nEndIf\n", 3, "A string can't be used here"},
+    {"case_value_on_its_line", "Select 1\n  Case 1\n    x = 1\n  Case \"a\"\nEndSelect\n", 4,
+     "A string can't be used here"},
+    {"until_on_its_line", "Repeat\n  x + 1\nUntil \"a\"\n", 3, "A string can't be used here"},
+    {"endif_with_garbage", "If 1\n  x = 1\nEndIf 2\n", 3, "Garbage at the end of the line."},
+    {"case_range_of_strings", "Select \"b\"\n  Case \"a\" To \"c\"\nEndSelect\n", 2,
+     "'To' in a 'Case' works with numbers only."},
+    {"step_not_constant", "s = 1\nFor i = 1 To 2 Step s : Next\n", 2, "'Step' needs a constant."},
+    {"break_too_many_loops", "For i = 1 To 2\n  Break 2\nNext\n", 2, "'Break' leaves more loops than there are."},
+    {"shared_outside_procedure", "Shared x\n", 1, "'Shared' outside of a procedure."},
+    {"protected_outside_procedure", "Protected x\n", 1, "'Protected' outside of a procedure."},
+    {"static_outside_procedure", "Static x\n", 1, "'Static' outside of a procedure."},
+    {"return_outside_procedure", "ProcedureReturn 1\n", 1, "'ProcedureReturn' outside of a procedure."},
+    {"declare_inside_procedure", "Procedure F()\n  Declare G()\nEndProcedure\n", 2, "'Declare' inside a procedure."},
+    {"sizeof_of_a_field_path", "Debug OffsetOf(Nowhere\\x)\n", 1, "Structure not found: Nowhere."},
+    {"builtin_argument_count", "Debug Left(\"abc\")\n", 1, "Incorrect number of parameters."},
+    {"macro_argument_count", "Macro M(a) : a : EndMacro\nDebug M(1, 2)\n", 2, "Incorrect number of parameters."},
+    {"unclosed_structure", "Structure A\n  x.i\n", 1, "'Structure' without 'EndStructure'."},
+    {"unclosed_macro", "Macro M\n  Debug 1\n", 1, "'Macro' without 'EndMacro'."},
+    {"unclosed_enumeration", "Enumeration\n  #A\n", 1, "'Enumeration' without 'EndEnumeration'."},
+    {"compilerendif_alone", "CompilerEndIf\n", 1, "'CompilerEndIf' without 'CompilerIf'."},
+    {"include_missing", "IncludeFile \"nowhere.pbi\"\n", 1, "File not found: nowhere.pbi"},
+    // What the runtime lacks is named, never taken for a fault of the program.
+    {"lacks_import", "Import \"x.lib\"\nEndImport\n", 1, "Not supported by the test runtime: Import."},
+    {"lacks_inline_assembly", "Debug 1\nEnableASM\n", 2, "Not supported by the test runtime: EnableASM."},
+    {"lacks_fakereturn", "Procedure F()\n  FakeReturn\nEndProcedure\n", 2,
+     "Not supported by the test runtime: FakeReturn."},
     {"main_code_unseen_in_module",
      "Procedure F() : EndProcedure\nDeclareModule A : EndDeclareModule\nModule A\n  F()\nEndModule\n", 4,
      "F() is not a function"},
@@ -438,6 +543,75 @@ const ErrorCase kStops[] = {
      "Invalid memory access: the object has no table of methods."},
     {"endless_recursion", "Declare F(n)\nDebug 1\nProcedure F(n)\n  ProcedureReturn F(n + 1)\nEndProcedure\nF(0)\n",
      4, "Stack overflow"},
+    // A freed block stays freed: an allocation between the free and the read
+    // never hands it out again, however many come.
+    {"freed_then_allocated_then_read",
+     "Structure P : x.i : EndStructure\nDebug 1\n*p.P = AllocateMemory(8)\nFreeMemory(*p)\n"
+     "*q.P = AllocateMemory(8)\n*q\\x = 5\nDebug *p\\x\n",
+     7, "Invalid memory access: the memory was freed."},
+    {"freed_then_many_frees_then_allocated",
+     "Debug 1\n*first = AllocateMemory(8)\nDim keep(5000)\nFor i = 0 To 5000 : keep(i) = AllocateMemory(8) : Next\n"
+     "FreeMemory(*first)\nFor i = 0 To 5000 : FreeMemory(keep(i)) : Next\n*n = AllocateMemory(8)\nPokeI(*n, 7)\n"
+     "Debug PeekI(*first)\n",
+     9, "Invalid memory access: the memory was freed."},
+    {"deleted_list_element_then_added",
+     "NewList l.i()\nDebug 1\nAddElement(l()) : l() = 3\n*e.Integer = @l()\nDeleteElement(l())\n"
+     "AddElement(l()) : l() = 4\nDebug *e\\i\n",
+     7, "Invalid memory access: the memory was freed."},
+    {"freed_structure_then_allocated",
+     "Structure P : s.s : EndStructure\nDebug 1\n*p.P = AllocateStructure(P)\n*p\\s = \"a\"\nFreeStructure(*p)\n"
+     "*q.P = AllocateStructure(P)\n*q\\s = \"b\"\nDebug *p\\s\n",
+     8, "Invalid memory access: the memory was freed."},
+    {"call_through_freed_object",
+     "Prototype Fn(*This)\nStructure O : Run.Fn : EndStructure\nProcedure Run(*This)\nEndProcedure\nDebug 1\n"
+     "*o.O = AllocateMemory(SizeOf(O)) : *o\\Run = @Run()\nFreeMemory(*o)\n*n.O = AllocateMemory(SizeOf(O)) : *n\\Run = @Run()\n"
+     "*o\\Run(*o)\n",
+     9, "Invalid memory access: the memory was freed."},
+    {"outside_the_block", "Debug 1\n*m = AllocateMemory(4)\nPokeL(*m + 2, 1)\n", 3,
+     "Invalid memory access: outside the memory block."},
+    {"address_never_allocated", "Debug 1\nDebug PeekI(12345678901234)\n", 2, "Invalid memory access."},
+    {"freed_address_inside_a_block", "Debug 1\n*m = AllocateMemory(8)\nFreeMemory(*m + 4)\n", 3,
+     "The memory freed is no block of AllocateMemory."},
+    {"memory_size_of_freed", "Debug 1\n*m = AllocateMemory(8)\nFreeMemory(*m)\nDebug MemorySize(*m)\n", 4,
+     "Invalid memory access."},
+    {"called_address_no_procedure",
+     "Prototype Fn()\nDebug 1\nf.Fn = 12\nf()\n", 4, "Invalid memory access: the called address is no procedure."},
+    {"string_field_not_a_string",
+     "Structure P : s.s : EndStructure\nDebug 1\n*p.P = AllocateMemory(SizeOf(P))\nPokeI(*p, -5)\nDebug *p\\s\n",
+     5, "Invalid memory access."},
+    {"list_never_initialised",
+     "Structure Bag : List l.i() : EndStructure\nDebug 1\n*b.Bag = AllocateMemory(SizeOf(Bag))\nAddElement(*b\\l())\n", 4,
+     "The list is not initialised."},
+    {"map_never_initialised",
+     "Structure Bag : Map m.i() : EndStructure\nDebug 1\n*b.Bag = AllocateMemory(SizeOf(Bag))\n*b\\m(\"a\") = 1\n", 4,
+     "The map is not initialised."},
+    {"array_never_initialised",
+     "Structure Bag : Array a.i(2) : EndStructure\nDebug 1\n*b.Bag = AllocateMemory(SizeOf(Bag))\n*b\\a(1) = 1\n", 4,
+     "The array is not initialised."},
+    {"list_without_current_element", "NewList l.i()\nDebug 1\nl() = 1\n", 3, "The list has no current element."},
+    {"map_without_current_element", "NewMap m.i()\nDebug 1\nDebug MapKey(m())\n", 3,
+     "The map has no current element."},
+    {"element_of_another_list",
+     "NewList a.i()\nNewList b.i()\nDebug 1\nAddElement(b())\nChangeCurrentElement(a(), @b())\n", 5,
+     "The element is not in the list."},
+    {"redim_changes_dimensions", "Dim a(2)\nDebug 1\nn = 2\nDim a(n, n)\nReDim a(3)\n", 5,
+     "ReDim can't change the dimensions."},
+    {"array_too_large", "Debug 1\nn = 1 << 40\nDim a(n)\n", 3, "Array too large."},
+    {"array_size_dimension", "Dim a(2)\nDebug 1\nDebug ArraySize(a(), 2)\n", 3, "ArraySize: no such dimension."},
+    {"sort_structured_list_by_no_type",
+     "Structure P : x.i : EndStructure\nNewList l.P()\nDebug 1\nSortStructuredList(l(), 0, 0, 99)\n", 4,
+     "The list can't be sorted by this type."},
+    {"sort_two_dimensions", "Dim a(2, 2)\nDebug 1\nSortArray(a(), 0)\n", 3,
+     "Only arrays of one dimension can be sorted."},
+    {"string_too_long", "s$ = Space(1 << 20)\nDebug 1\nRepeat : s$ + s$ : ForEver\n", 3, "String too long."},
+    {"replacement_too_long", "s$ = Space(1 << 14)\nDebug 1\nDebug Len(ReplaceString(s$, \" \", s$))\n", 3,
+     "String too long."},
+    {"out_of_memory", "Debug 1\nRepeat : AllocateMemory(1 << 28) : ForEver\n", 2, "Out of memory."},
+    {"modulo_by_zero", "Debug 1\nz = 0\nDebug 5 % z\n", 3, "Division by zero."},
+    {"free_of_a_strings_characters", "s$ = \"abc\"\nDebug 1\nFreeMemory(@s$)\n", 3,
+     "The memory freed is no block of AllocateMemory."},
+    {"free_of_a_list_element", "NewList l.i()\nAddElement(l())\nDebug 1\nFreeMemory(@l())\n", 4,
+     "The memory freed is no block of AllocateMemory."},
 };
 
 class Stops : public ::testing::TestWithParam<ErrorCase> {};
@@ -456,6 +630,74 @@ TEST_P(Stops, KeepTheOutputAndNameThePlace) {
 
 INSTANTIATE_TEST_SUITE_P(Debugger, Stops, ::testing::ValuesIn(kStops),
                          [](const auto& test) { return std::string(test.param.name); });
+
+TEST(PbRunMemory, CallsThroughPrototypesOmitDefaultsWhileTheTableGrows) {
+  // Each call leaves out the default of a prototype declared before more
+  // than 33 others: the table of prototypes has moved many times since.
+  std::string source =
+      "Prototype.s Greet(*This, name.s = \"you\", times = 2)\n"
+      "Structure O : Hello.Greet : EndStructure\n"
+      "Procedure.s Hello(*This, name.s = \"you\", times = 2)\n"
+      "  ProcedureReturn LSet(\"\", times, \"*\") + name\nEndProcedure\n"
+      "*o.O = AllocateMemory(SizeOf(O))\n*o\\Hello = @Hello()\n"
+      "Debug *o\\Hello(*o)\n";
+  std::string expected = "**you\n";
+  for (int i = 0; i < 40; ++i) {
+    source += "Prototype.i P" + std::to_string(i) + "(a, b = " + std::to_string(i) + ")\n";
+    source += "Debug *o\\Hello(*o, \"n" + std::to_string(i) + "\")\n";
+    expected += "**n" + std::to_string(i) + "\n";
+  }
+  source += "Procedure Add(a, b = 5)\n  ProcedureReturn a + b\nEndProcedure\n"
+            "f.P39 = @Add()\nDebug f(1)\nDebug f(1, 2)\nDebug *o\\Hello(*o, \"x\", 1)\n";
+  expected += "40\n3\n*x\n";  // the prototype's default, not the procedure's
+  Sources files;
+  const RunResult r = RunFile(files.Write("main.pb", source));
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, expected);
+}
+
+TEST(PbRunMemory, ChangingStringsAndElementsRunsInBoundedMemory) {
+  // A string's characters and a list's elements take a block each; their
+  // numbers come back, so hundreds of thousands of changes fit in 1 MB with
+  // the blocks' records. Blocks of AllocateMemory never come back: their
+  // records alone outgrow it.
+  const struct {
+    const char* source;
+    const char* out;
+    const char* err;
+  } kCases[] = {
+      {"For i = 1 To 200000\n  s$ = \"v\" + Str(i)\nNext\nDebug s$\n", "v200000\n", ""},
+      {"NewList l.s()\nFor i = 1 To 100000\n  AddElement(l()) : l() = Str(i)\n  DeleteElement(l())\nNext\n"
+       "Debug ListSize(l())\n",
+       "0\n", ""},
+      {"For i = 1 To 200000\n  FreeMemory(AllocateMemory(8))\nNext\n", "", ":2: error: Out of memory."},
+  };
+  Sources files;
+  for (const auto& c : kCases) {
+    RunOptions options;
+    options.maxMemory = 1 << 20;
+    const RunResult r = RunFile(files.Write("main.pb", c.source), options);
+    EXPECT_EQ(r.out, c.out) << c.source;
+    if (*c.err) EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+    else EXPECT_EQ(r.err, "") << c.source;
+  }
+}
+
+TEST(PbRunOutput, EachDebugLineIsHandedOutAsItComes) {
+  // A Debug line inside a procedure called by a Debug comes first, once;
+  // the lines before a stop are all handed out.
+  Sources files;
+  const std::string path = files.Write(
+      "main.pb", "Procedure F()\n  Debug \"inner\"\n  ProcedureReturn 2\nEndProcedure\n"
+                 "Debug \"first\"\nDebug F()\nPrint(\"a\") : PrintN(\"b\")\n*p.Integer = 0\nDebug *p\\i\n");
+  std::string seen;
+  RunOptions options;
+  options.onLine = [&seen](std::string_view line) { seen += "[" + std::string(line) + "]"; };
+  const RunResult r = RunFile(path, options);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(seen, "[first\n][inner\n][2\n][a][b\n]");
+  EXPECT_EQ(r.out, "first\ninner\n2\nab\n");
+}
 
 TEST(PbRunIncludes, FollowRelativePathsOnceForXInclude) {
   Sources files;
@@ -549,7 +791,8 @@ TEST(PbRunRobustness, GarbageIsRefusedWithoutACrash) {
       "Enumeration X", "Macro M(a =", "Macro M(a = 1, b) : EndMacro", "UndefineMacro",
       "Structure S : StructureUnion", "Structure S : EndStructureUnion", "CompilerError 1",
       "IncludeFile #Nope + \"x\"", "Procedure$.i F()", "x:\nx:", "Interface A Extends A : EndInterface",
-      "Gosub L\nIf 1\nL:\nEndIf"};
+      "Gosub L\nIf 1\nL:\nEndIf",
+      "Structure   *next.Pair\n  z$[0]\nEndStructure\n"};
   for (const char* text : kGarbage) {
     const std::string path = files.Write("main.pb", text);
     RunOptions options;
