@@ -843,6 +843,20 @@ class Generator {
     return s;
   }
 
+  // `NewObject` of class `cls` into the variable added last, with the
+  // arguments its Init takes (some optional ones left out).
+  Stmt NewObjectOf(int cls) {
+    Stmt s;
+    s.kind = Stmt::kNew;
+    s.var = int(m_.vars.size() - 1);
+    s.cls = cls;
+    const int init = m_.Special(cls, true);
+    if (init >= 0) {
+      const Slot& slot = m_.slots[size_t(m_.impls[size_t(init)].slot)];
+      for (size_t k = 0, n = ArgumentCount(slot); k < n; ++k) s.args.push_back(Lit(slot.params[k].ty));
+    }
+    return s;
+  }
   void NewVariable(int cls, std::vector<Stmt>& code, bool local) {
     Var var;
     // Counted in each procedure and at the main level: a procedure's
@@ -856,15 +870,7 @@ class Generator {
     for (int k = m_.classes[size_t(cls)].parent; k >= 0; k = m_.classes[size_t(k)].parent)
       if (Chance(30)) var.type = k;
     m_.vars.push_back(var);
-    Stmt s;
-    s.kind = Stmt::kNew;
-    s.var = int(m_.vars.size() - 1);
-    s.cls = cls;
-    const int init = m_.Special(cls, true);
-    if (init >= 0) {
-      const Slot& slot = m_.slots[size_t(m_.impls[size_t(init)].slot)];
-      for (size_t k = 0, n = ArgumentCount(slot); k < n; ++k) s.args.push_back(Lit(slot.params[k].ty));
-    }
+    Stmt s = NewObjectOf(cls);
     s.declare = local ? "Protected " : Pick(std::vector<std::string>{"", "", "Define ", "Global "});
     s.split = !s.declare.empty() && Chance(50);
     code.push_back(s);
@@ -913,15 +919,7 @@ class Generator {
     }
     m_.holders.insert(var.type);
     m_.vars.push_back(var);
-    Stmt s;
-    s.kind = Stmt::kNew;
-    s.var = int(m_.vars.size() - 1);
-    s.cls = cls;
-    const int init = m_.Special(cls, true);
-    if (init >= 0) {
-      const Slot& slot = m_.slots[size_t(m_.impls[size_t(init)].slot)];
-      for (size_t k = 0, count = ArgumentCount(slot); k < count; ++k) s.args.push_back(Lit(slot.params[k].ty));
-    }
+    Stmt s = NewObjectOf(cls);
     code.push_back(s);
     scope_.push_back(s.var);
   }
