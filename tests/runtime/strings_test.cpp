@@ -136,7 +136,7 @@ const FunctionCase kFunctions[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Runtime, Functions, ::testing::ValuesIn(kFunctions),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(Functions, OutsideTheLanguageAreRefused) {
   // Min and Max are no built-in functions: a program may name its own.
