@@ -156,6 +156,7 @@ class Checker {
     if (!IsMethodLike(member.Kind) && !prototype) return;
     const ParameterCount count = Parameters(member);
     if (use.arguments >= count.required && use.arguments <= count.all) return;
+    if (FitsAnotherBranch(use, member)) return;
     Add(use, (prototype ? u"Prototype " : u"Method ") + Quoted(member.Name) + u" of class " +
                  Quoted(member.Owner) +
                  u" takes " + Expected(count) + u", not " + NumberText(use.arguments));
@@ -170,6 +171,7 @@ class Checker {
     ParameterCount count;
     if (use.member) count = Parameters(*use.member);
     if (use.arguments >= count.required && use.arguments <= count.all) return;
+    if (use.member && FitsAnotherBranch(use, *use.member)) return;
     if (!use.member) {
       Add(use, u"Class " + Quoted(entry->Name) + u" has no Init method and takes no arguments, not " +
                    NumberText(use.arguments));
@@ -177,6 +179,23 @@ class Checker {
     }
     Add(use, u"Init of class " + Quoted(entry->Name) + u" takes " + Expected(count) + u", not " +
                  NumberText(use.arguments));
+  }
+
+  // A member declared once per compiler branch (`Init(n.i)` for one system,
+  // `Init()` for the others): the call fits when it fits the member of any
+  // branch, since the compiler reads only one of them.
+  bool FitsAnotherBranch(const MemberUse& use, const MemberEntry& member) const {
+    if (!IsBranched(member)) return false;
+    const ClassEntry* entry = FindClass(ctx_, use.className);
+    if (!entry) return false;
+    for (const MemberEntry& other : entry->AllMembers) {
+      if (&other == &member || other.Kind != member.Kind || !IsBranched(other) ||
+          !SameText(other.Name, member.Name))
+        continue;
+      const ParameterCount count = Parameters(other);
+      if (use.arguments >= count.required && use.arguments <= count.all) return true;
+    }
+    return false;
   }
 
   static ParameterCount Parameters(const MemberEntry& member) {

@@ -75,9 +75,12 @@ bool StartsStatement(const std::vector<TokenView>& tokens, size_t at) {
   return at < 2 || !IsOtherText(tokens[at - 2], u":");
 }
 
-constexpr std::array<StrView, 11> kDefiningWords = {
+// The toolset's Method and Abstract name a class's member: a method named
+// `Line` is no call of the built-in.
+constexpr std::array<StrView, 13> kDefiningWords = {
     u"Procedure", u"ProcedureC",  u"ProcedureDLL", u"ProcedureCDLL", u"Declare", u"DeclareC",
     u"DeclareDLL", u"DeclareCDLL", u"Prototype",   u"PrototypeC",    u"Macro",
+    u"Method",    u"Abstract",
 };
 constexpr std::array<StrView, 7> kCollectionWords = {
     u"Dim", u"ReDim", u"NewList", u"NewMap", u"Array", u"List", u"Map",

@@ -215,6 +215,11 @@ TEST(ClassChecks, EachCheckOnItsPlaceAndEachSilentCaseSilent) {
        "24:3: \"MethodReturn\" outside a method (a procedure returns with ProcedureReturn)\n"
        "25:3: \"This\" outside a method: only a method has an object at hand\n"
        "27:11: FreeObject on \"n\", which is no object pointer (write *n)"},
+      {"an Init and a method per compiler branch, each with its own parameters",
+       {"Class Buf", "  CompilerIf #PB_Compiler_OS = #PB_OS_Windows", "    Public Method Init(n.i)",
+        "    EndMethod", "    Public Method Fill(a, b)", "    EndMethod", "  CompilerElse",
+        "    Public Method Init()", "    EndMethod", "    Public Method Fill(a)", "    EndMethod",
+        "  CompilerEndIf", "EndClass", "*b.Buf = NewObject.Buf(1) : *b\\Fill(1, 2)"}, ""},
       {"This in a macro, FreeObject on object pointers",
        {"Macro Bump : This\\count + 1 : EndMacro", "*d.Circle = NewObject.Circle(2) : *d = FreeObject",
         "*c = FreeObject"}, ""},
@@ -442,6 +447,9 @@ TEST(BuiltinCalls, EachWrongCountAtItsCallAndOwnNamesSilent) {
         "Module Geo", "  Procedure UCase(a, b) : EndProcedure", "EndModule",
         "Geo::UCase(1, 2)", "UseModule Geo", "UCase(1, 2)"},
        ""},
+      {"a method and an abstract method of a built-in's name",
+       {"Class Row", "  Public Method.s Line()", "  EndMethod", "  Public Abstract Box(a)",
+        "EndClass"}, ""},
       {"arrays, lists and maps of a built-in's name",
        {"Dim Asc(10) : Asc(2) = 1", "NewList Str() : ForEach Str() : Next", "NewMap Val.i()",
         "Global Dim Chr.s(1, 2)", "Chr(0, 1) = \"x\""},
