@@ -76,7 +76,10 @@ if chunk then
 end
 if #failures > 0 then finish() end
 
-vim.cmd("cd " .. vim.fn.fnameescape(root))
+-- Started inside lib/ of a project under version control: the server's
+-- root is still the project's folder, so rename reaches Main.pb.
+vim.fn.mkdir(root .. "/.git", "p")
+vim.cmd("cd " .. vim.fn.fnameescape(root .. "/lib"))
 vim.cmd("edit " .. root .. "/Main.pb")
 local buf = vim.api.nvim_get_current_buf()
 -- The initialized clients named quorbelix attached to a buffer.
@@ -96,6 +99,7 @@ vim.wait(20000, function()
 end, 20)
 check(client ~= nil, "Main.pb: no initialized client named quorbelix attached")
 if not client then finish() end
+check(client.config.root_dir == root, "root: " .. tostring(client.config.root_dir))
 local uri = vim.uri_from_bufnr(buf)
 
 -- The diagnostics of the source with an error.
