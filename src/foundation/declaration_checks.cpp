@@ -6,6 +6,7 @@
 #include "foundation/class_model.h"
 #include "foundation/line_filter.h"
 #include "foundation/line_words.h"
+#include "foundation/member_uses.h"
 #include "foundation/run_context.h"
 #include "foundation/scanner.h"
 
@@ -149,7 +150,8 @@ class DeclarationChecker {
     if (classes.empty()) return;
     for (size_t line = 0; line < ctx_.SourceLines.size(); ++line) {
       const SourceLine& source = ctx_.SourceLines[line];
-      if (!HasLineWords(source, line_word::kStar) || !HasLineWords(source, line_word::kDot)) continue;
+      constexpr uint32_t kTyped = line_word::kStar | line_word::kDot;  // `*name.Type`
+      if (FindLineWords(source, kTyped) != kTyped) continue;
       const std::vector<TokenView>& code = Code(int64_t(line));
       for (size_t i = 0; i + 2 < code.size(); ++i) {
         const TokenView& name = code[i];
@@ -219,8 +221,6 @@ class DeclarationChecker {
     }
     return false;
   }
-
-  static bool IsThisWord(StrView word) { return SameText(word, u"This"); }
 
   static int64_t LineColumn(const TokenList& tokens, size_t at) {
     int64_t column = 1;

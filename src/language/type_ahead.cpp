@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "foundation/scanner.h"
+
 namespace qblx {
 
 int TypeAhead::Type(char16_t c, uint64_t nowMs, const std::vector<TreeRow>& rows, int current) {
@@ -12,7 +14,7 @@ int TypeAhead::Type(char16_t c, uint64_t nowMs, const std::vector<TreeRow>& rows
     if (StartsWithNoCase(rows[i].text, prefix_)) return int(i);
   // "ggg": the rows starting with "g" one after the other.
   const bool repeated = std::all_of(prefix_.begin(), prefix_.end(), [&](char16_t typed) {
-    return Lower(Str(1, typed)) == Lower(Str(1, prefix_[0]));
+    return LowerChar(typed) == LowerChar(prefix_[0]);
   });
   if (!repeated || rows.empty()) return -1;
   const StrView letter(prefix_.data(), 1);
