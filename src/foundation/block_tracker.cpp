@@ -32,10 +32,8 @@ BlockWord ClassifyBlockWord(StrView word) {
   return BlockWord::kNone;
 }
 
-BlockWord BlockTracker::Update(const TokenList& tokens, size_t index, size_t lineIndex) {
+BlockWord BlockTracker::Enter(const TokenList& tokens, size_t index, size_t lineIndex) {
   const Token& token = tokens[index];
-  if (IsOther(token, u":")) onWithLine = false;
-  if (token.Type != kPbscTypeIdentifier) return BlockWord::kNone;
   const BlockWord word = ClassifyBlockWord(token.Text);
   switch (word) {
     case BlockWord::kClass: {

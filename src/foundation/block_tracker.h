@@ -48,14 +48,41 @@ struct BlockTracker {
   void StartLine() { onWithLine = false; }
 
   // Brings the state up to date with token `index` of `tokens`, which hold
-  // line `lineIndex`, and tells which block word the token was.
-  BlockWord Update(const TokenList& tokens, size_t index, size_t lineIndex);
+  // line `lineIndex`, and tells which block word the token was. Every token
+  // of a pass comes here: the few that can be block words go on to Enter.
+  BlockWord Update(const TokenList& tokens, size_t index, size_t lineIndex) {
+    const Token& token = tokens[index];
+    if (token.Type != kPbscTypeIdentifier) {
+      if (IsOther(token, u":")) onWithLine = false;
+      return BlockWord::kNone;
+    }
+    if (!MayBeBlockWord(token.Text)) return BlockWord::kNone;
+    return Enter(tokens, index, lineIndex);
+  }
 
   // Whether `word` names a parameter of the macro whose body holds the token
   // at hand (ignoring case).
   bool IsMacroParameter(StrView word) const;
 
  private:
+  // Every block word is 4 to 12 letters long, starts with c, e, m, p or w
+  // and ends with d, e, h, o or s (letter case aside).
+  static bool MayBeBlockWord(StrView word) {
+    if (word.size() < 4 || word.size() > 12) return false;
+    switch (word.front() | 0x20) {
+      case u'c': case u'e': case u'm': case u'p': case u'w':
+        break;
+      default:
+        return false;
+    }
+    switch (word.back() | 0x20) {
+      case u'd': case u'e': case u'h': case u'o': case u's':
+        return true;
+      default:
+        return false;
+    }
+  }
+  BlockWord Enter(const TokenList& tokens, size_t index, size_t lineIndex);
   void ReadMacroParameters(const TokenList& tokens, size_t macroWord);
 };
 

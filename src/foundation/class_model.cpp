@@ -527,9 +527,15 @@ void ParseToken(RunContext& ctx, ParseState& state, const ClassParseOptions& opt
   auto declares = [&](StrView word) {
     return IsMethodLikeKeyword(word) || (state.declaring && SameText(word, u"Declare"sv));
   };
-  if (declares(tokens.PrevTokenView(kPbscTypeAny, 1)) ||
-      (tokens.PrevTokenView(kPbscTypeAny, 2) == u"."sv &&
-       declares(tokens.PrevTokenView(kPbscTypeAny, 3)))) {
+  // The word before (Method Name), or the one before a type (Method.s Name).
+  const ptrdiff_t before = tokens.FindNonBlank(tokens.current, -1, kPbscTypeAny, 1);
+  const ptrdiff_t twoBefore = before < 0 ? -1 : tokens.FindNonBlank(before, -1, kPbscTypeAny, 1);
+  const ptrdiff_t threeBefore =
+      twoBefore < 0 || tokens[size_t(twoBefore)].Text != u"."sv
+          ? -1
+          : tokens.FindNonBlank(twoBefore, -1, kPbscTypeAny, 1);
+  if ((before >= 0 && declares(tokens[size_t(before)].Text)) ||
+      (threeBefore >= 0 && declares(tokens[size_t(threeBefore)].Text))) {
     entry.Members.push_back(MethodLikeRecord(tokens, state));
     return;
   }

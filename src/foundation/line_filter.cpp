@@ -94,10 +94,18 @@ uint32_t NeedleSet::Scan(StrView text, uint32_t wanted, bool anyIsEnough) const 
 uint32_t NeedleSet::FindAll(StrView text) const {
   if (!automatonHoldsAll_) return Find(text, all_);
   const uint64_t(*const accepts)[2] = accepts_;
+  // Characters that no needle holds leave the state empty, as it starts:
+  // the leading ones (the indentation, mostly) are passed over.
+  size_t first = 0;
+  while (first < text.size()) {
+    const uint64_t* accepted = accepts[text[first] < 0x7F ? text[first] : 0x7F];
+    if ((accepted[0] | accepted[1]) != 0) break;
+    ++first;
+  }
   const uint64_t start0 = starts_[0], start1 = starts_[1];
   uint64_t state0 = 0, state1 = 0;
   uint64_t seen0 = 0, seen1 = 0;  // every bit the state has held
-  for (const char16_t c : text) {
+  for (const char16_t c : text.substr(first)) {
     const uint32_t slot = c < 0x7F ? uint32_t(c) : 0x7Fu;
     state0 = ((state0 << 1) | start0) & accepts[slot][0];
     state1 = ((state1 << 1) | start1) & accepts[slot][1];

@@ -1,6 +1,7 @@
 #include "foundation/line_store.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "foundation/run_context.h"
@@ -219,11 +220,18 @@ bool ScanLineTokens(RunContext& ctx, StrView text, std::vector<TokenView>& views
 
 namespace {
 
-// A digest of a text, eight bytes at a time (a different text of the same
+// A digest of a text, sixteen bytes at a time (a different text of the same
 // length gives the same digest with a chance of about 2^-64).
 uint64_t TextDigest(StrView text) {
   uint64_t hash = 0x9E3779B97F4A7C15ull ^ text.size();
   size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    uint64_t low = 0, high = 0;
+    std::memcpy(&low, text.data() + i, sizeof low);
+    std::memcpy(&high, text.data() + i + 4, sizeof high);
+    hash = ((hash ^ low) * 0xFF51AFD7ED558CCDull) ^ (high * 0xC4CEB9FE1A85EC53ull);
+    hash ^= hash >> 29;
+  }
   for (; i + 4 <= text.size(); i += 4) {
     uint64_t word = 0;
     std::memcpy(&word, text.data() + i, sizeof word);
@@ -241,6 +249,29 @@ constexpr int kTypeBits = 3;
 // Token ends within the line fit 16 bits together with the type.
 constexpr size_t kLongestCachedLine = 512;
 
+// Makes the cache entry of `line` hold `tokens`, the tokens of its text as
+// the scanner reads them (`digest` that of the text).
+template <class TokenSeq>
+void KeepTokensOf(RunContext& ctx, size_t line, uint64_t digest, const TokenSeq& tokens) {
+  LineTokenCache::Entry& entry = ctx.lineTokens.lines[line];
+  const Str& text = ctx.SourceLines[line].Text;
+  std::vector<uint16_t>& marks = ctx.lineTokens.marks;
+  if (entry.count == LineTokenCache::kNone || entry.count < tokens.size()) {
+    entry.first = marks.size();
+    marks.resize(marks.size() + tokens.size());
+  }
+  size_t end = 0;
+  for (size_t k = 0; k < tokens.size(); ++k) {
+    end += tokens[k].Text.size();
+    marks[entry.first + k] = uint16_t((end << kTypeBits) | size_t(tokens[k].Type));
+  }
+  entry.digest = digest;
+  entry.text = text.data();
+  entry.size = uint32_t(text.size());
+  entry.count = uint32_t(tokens.size());
+  ctx.SourceLines[line].TokensKnown = 1;
+}
+
 // The cache entry of a line, brought up to date; nullptr when the line's
 // tokens are no parts of its text, or the line is too long to be kept.
 const LineTokenCache::Entry* CachedTokens(RunContext& ctx, size_t line,
@@ -253,26 +284,33 @@ const LineTokenCache::Entry* CachedTokens(RunContext& ctx, size_t line,
   }
   if (lines.size() < ctx.SourceLines.size()) lines.resize(ctx.SourceLines.size());
   LineTokenCache::Entry& entry = lines[line];
+  const SourceLine& source = ctx.SourceLines[line];
+  // A line not written since its entry was made from its text, which still
+  // stands where it stood, needs no digest. A short text inside the line
+  // itself is digested all the same: another line's text can come to stand
+  // where it stood.
+  const bool inLine = text.data() >= reinterpret_cast<const char16_t*>(&source) &&
+                      text.data() < reinterpret_cast<const char16_t*>(&source + 1);
+  if (source.TokensKnown && !inLine && entry.count != LineTokenCache::kNone &&
+      entry.text == text.data() && entry.size == text.size()) {
+#ifndef NDEBUG
+    // Checked builds stop a writer that changed a text without ForgetWords.
+    if (TextDigest(text) != entry.digest) std::abort();
+#endif
+    return &entry;
+  }
   const uint64_t digest = TextDigest(text);
   if (entry.count != LineTokenCache::kNone && entry.size == text.size() &&
-      entry.digest == digest)
+      entry.digest == digest) {
+    entry.text = text.data();
+    source.TokensKnown = 1;
     return &entry;
-  const uint32_t previous = entry.count;
-  entry.count = LineTokenCache::kNone;
-  if (!ScanLineTokens(ctx, text, scratch)) return nullptr;
-  std::vector<uint16_t>& marks = ctx.lineTokens.marks;
-  if (previous == LineTokenCache::kNone || previous < scratch.size()) {
-    entry.first = marks.size();
-    marks.resize(marks.size() + scratch.size());
   }
-  size_t end = 0;
-  for (size_t k = 0; k < scratch.size(); ++k) {
-    end += scratch[k].Text.size();
-    marks[entry.first + k] = uint16_t((end << kTypeBits) | size_t(scratch[k].Type));
+  if (!ScanLineTokens(ctx, text, scratch)) {
+    entry.count = LineTokenCache::kNone;
+    return nullptr;
   }
-  entry.digest = digest;
-  entry.size = uint32_t(text.size());
-  entry.count = uint32_t(scratch.size());
+  KeepTokensOf(ctx, line, digest, scratch);
   return &entry;
 }
 
@@ -349,12 +387,56 @@ Str JoinedTokens(const TokenList& tokens) {
   return text;
 }
 
+void JoinTokensAsScanned(RunContext& ctx, size_t lineIndex) {
+  JoinTokens(ctx, lineIndex);
+  const TokenList& tokens = ctx.LineTokens;
+  const Str& text = ctx.SourceLines[lineIndex].Text;
+  if (!ctx.keepLineTokens || text.size() > kLongestCachedLine || HoldsLineFeed(text)) return;
+  // Only whole words were written: a token left empty or a written word
+  // with more than word characters is left to the scanner.
+  for (const Token& token : tokens.items) {
+    if (token.Text.empty() || token.Type < 0 || token.Type >= (1 << kTypeBits)) return;
+    if (token.Text.owned()) {
+      if (token.Type != kPbscTypeIdentifier) return;
+      for (size_t k = 0; k < token.Text.size(); ++k) {
+        const char16_t c = token.Text[k];
+        const bool word = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') ||
+                          (c >= u'0' && c <= u'9') || c == u'_' || c == u'$' ||
+                          (k == 0 && (c == u'*' || c == u'#'));
+        if (!word) return;
+      }
+    }
+  }
+  auto& lines = ctx.lineTokens.lines;
+  if (lines.size() < ctx.SourceLines.size()) lines.resize(ctx.SourceLines.size());
+  KeepTokensOf(ctx, lineIndex, TextDigest(text), tokens.items);
+#ifndef NDEBUG
+  // Checked builds scan the line all the same and stop a pass whose tokens
+  // the scanner would read otherwise.
+  std::vector<TokenView> views;
+  if (!ScanLineTokens(ctx, text, views) || views.size() != tokens.size()) std::abort();
+  for (size_t k = 0; k < views.size(); ++k)
+    if (views[k].Text != tokens[k].Text.view() || views[k].Type != tokens[k].Type) std::abort();
+#endif
+}
+
 void JoinTokens(RunContext& ctx, size_t lineIndex) {
   Str joined = JoinedTokens(ctx.LineTokens);
   // Tokens may view the old text, which stays until the next line is
   // tokenized.
   SourceLine& line = ctx.SourceLines[lineIndex];
+  const char16_t* oldBegin = line.Text.data();
+  const char16_t* oldEnd = oldBegin + line.Text.size();
   ctx.lineTokens.retired.push_back(std::move(line.Text));
+  const char16_t* kept = ctx.lineTokens.retired.back().data();
+  if (kept != oldBegin) {
+    // A short text is kept inside the string, so it moved: its views follow.
+    for (Token& token : ctx.LineTokens.items) {
+      const char16_t* at = token.Text.data();
+      if (!token.Text.owned() && at >= oldBegin && at <= oldEnd)
+        token.Text.View(StrView(kept + (at - oldBegin), token.Text.size()));
+    }
+  }
   line.Text = std::move(joined);
   line.ForgetWords();
   ctx.LineTokens.current = ptrdiff_t(ctx.LineTokens.size()) - 1;

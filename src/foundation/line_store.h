@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <utility>
 #include <vector>
 
@@ -32,11 +33,50 @@ struct SourceLine {
   // memory for them.
   mutable uint64_t WordsKnown : 1 = 0;
   mutable uint64_t Words : 28 = 0;
+  // Whether the token cache's entry for this line's place was taken from
+  // Text as it stands (see LineTokenCache). A copied or moved line is at
+  // another place, so the copy starts without it.
+  mutable uint64_t TokensKnown : 1 = 0;
 
-  // To be called whenever Text changes.
+  SourceLine() = default;
+  SourceLine(Str text, LineKind kind) : Text(std::move(text)), Kind(kind) {}
+  SourceLine(const SourceLine& other)
+      : Text(other.Text), Kind(other.Kind), WordsKnown(other.WordsKnown), Words(other.Words) {}
+  SourceLine(SourceLine&& other) noexcept
+      : Text(std::move(other.Text)), Kind(other.Kind), WordsKnown(other.WordsKnown),
+        Words(other.Words) {
+    other.ForgetWords();
+  }
+  SourceLine& operator=(const SourceLine& other) {
+    if (this != &other) {
+      Text = other.Text;
+      TakeMarks(other);
+    }
+    return *this;
+  }
+  SourceLine& operator=(SourceLine&& other) noexcept {
+    if (this != &other) {
+      Text = std::move(other.Text);
+      TakeMarks(other);
+      other.ForgetWords();
+    }
+    return *this;
+  }
+
+  // To be called whenever Text changes: the words found in it and the
+  // tokens kept for it are no longer known.
   void ForgetWords() {
     WordsKnown = 0;
     Words = 0;
+    TokensKnown = 0;
+  }
+
+ private:
+  void TakeMarks(const SourceLine& other) {
+    Kind = other.Kind;
+    WordsKnown = other.WordsKnown;
+    Words = other.Words;
+    TokensKnown = 0;
   }
 };
 static_assert(sizeof(SourceLine) == sizeof(Str) + 8);
@@ -202,6 +242,7 @@ struct LineTokenCache {
   static constexpr uint32_t kNone = ~uint32_t(0);
   struct Entry {
     uint64_t digest = 0;
+    const char16_t* text = nullptr;  // where the text was when it was scanned
     uint32_t size = 0;
     uint32_t count = kNone;  // tokens; kNone: nothing kept
     size_t first = 0;        // where its marks start in `marks`
@@ -214,7 +255,7 @@ struct LineTokenCache {
   std::vector<TokenView> scratch;  // the views of a line being scanned
   // The texts of lines rewritten since a line was last tokenized, which
   // that line's tokens may still view (see TokenText).
-  std::vector<Str> retired;
+  std::deque<Str> retired;  // a deque: a kept text never moves once kept
 };
 
 // The token texts of ctx.LineTokens as views.
@@ -225,5 +266,9 @@ Str JoinedTokens(const TokenList& tokens);
 // Writes the joined tokens into line `lineIndex`; the last token becomes the
 // current one.
 void JoinTokens(RunContext& ctx, size_t lineIndex);
+// JoinTokens for a pass that only rewrote words as words (This as *This, a
+// name with its prefix): the tokens are kept for the line as the scanner
+// would read them, so the next pass to read it scans nothing.
+void JoinTokensAsScanned(RunContext& ctx, size_t lineIndex);
 
 }  // namespace qblx

@@ -79,6 +79,8 @@ class TokenText {
   }
 
   StrView view() const { return StrView(data_, size_); }
+  // Whether the text is its own rather than a view of a line.
+  bool owned() const { return owned_; }
   operator StrView() const { return view(); }  // NOLINT: reads like a Str
   Str str() const { return Str(view()); }
 

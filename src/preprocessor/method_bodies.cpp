@@ -114,7 +114,7 @@ void WriteThisAsPointer(RunContext& ctx) {
         changed = true;
       }
     }
-    if (changed) JoinTokens(ctx, line);
+    if (changed) JoinTokensAsScanned(ctx, line);
   }
 }
 
@@ -230,7 +230,7 @@ void RenameHiddenMembers(RunContext& ctx) {
         }
       }
     }
-    if (changed) JoinTokens(ctx, line);
+    if (changed) JoinTokensAsScanned(ctx, line);
   }
 }
 
