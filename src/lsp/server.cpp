@@ -92,6 +92,7 @@ void Server::Register() {
 
   d.OnNotification("textDocument/didOpen", [this](const json& params) {
     ws_.Open(DocumentPath(ws_, params), TextField(Field(params, "textDocument"), "text"));
+    if (!indexing_) WarnOfUnseenIncluders(pending_);
   });
   d.OnNotification("textDocument/didChange", [this](const json& params) {
     const Str path = DocumentPath(ws_, params);
@@ -220,8 +221,36 @@ void Server::IndexStep(std::vector<std::string>& out) {
                   {"percentage", percentage()}});
     return;
   }
+  if (ws_.SettleRoot()) {
+    // The folders were widened to the project around them: its sources next.
+    progress(json{{"kind", "report"},
+                  {"message", std::to_string(ws_.IndexedCount()) + "/" +
+                                  std::to_string(ws_.SourceCount()) + " files"},
+                  {"percentage", percentage()}});
+    return;
+  }
   indexing_ = false;
   progress(json{{"kind", "end"}, {"message", std::to_string(ws_.SourceCount()) + " files indexed"}});
+  WarnOfUnseenIncluders(out);
+}
+
+void Server::WarnOfUnseenIncluders(std::vector<std::string>& out) {
+  if (rootWarned_ || ws_.folders().empty()) return;
+  if (ws_.SettleRoot()) {
+    indexing_ = true;  // warned, if still needed, once the project is indexed
+    return;
+  }
+  const Str path = ws_.OpenIncludeWithoutIncluders();
+  if (path.empty()) return;
+  rootWarned_ = true;
+  const std::string message =
+      "Quorbelix: no source of the workspace includes " + ToUtf8(FilePart(path)) +
+      ", so a rename or the references from it miss the files that include it. Open the "
+      "project's folder (the one with its .pbp file or version-control folder) as the workspace.";
+  const json notification{{"jsonrpc", "2.0"},
+                          {"method", "window/showMessage"},
+                          {"params", {{"type", 2}, {"message", message}}}};
+  out.push_back(notification.dump(-1, ' ', false, json::error_handler_t::replace));
 }
 
 void Server::Receive(std::string_view body, std::vector<std::string>& out) {

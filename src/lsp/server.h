@@ -47,6 +47,9 @@ class Server {
   void Initialize(const json& params);
   void Initialized(std::vector<std::string>& out);
   void IndexStep(std::vector<std::string>& out);
+  // Warns once (window/showMessage) of an open include file whose includers
+  // the workspace cannot see.
+  void WarnOfUnseenIncluders(std::vector<std::string>& out);
   // A request of the server's own to the client.
   std::string ClientRequest(const std::string& method, const json& params);
 
@@ -64,6 +67,7 @@ class Server {
   bool progressBegun_ = false;
   bool watchSupported_ = false;
   bool welcomed_ = false;  // "initialized" was answered
+  bool rootWarned_ = false;
   int nextRequestId_ = 1;
   std::vector<std::string> pending_;  // messages to send with the next answer
 };

@@ -56,11 +56,15 @@ Str Workspace::Key(StrView path) const { return windows() ? Lower(path) : Str(pa
 
 void Workspace::SetFolders(std::vector<Str> folders) {
   folders_ = std::move(folders);
+  projectSources_.clear();
+  rootSettled_ = false;
   List();
 }
 
 void Workspace::List() {
-  SourceListing listing = ListSources(folders_);
+  std::vector<Str> roots = folders_;
+  roots.insert(roots.end(), projectSources_.begin(), projectSources_.end());
+  SourceListing listing = ListSources(roots);
   const bool same = std::equal(listing.files.begin(), listing.files.end(), listing_.files.begin(),
                                listing_.files.end(),
                                [](const Stamped& a, const Stamped& b) { return a.path == b.path; });
@@ -123,6 +127,7 @@ size_t Workspace::IndexedCount() const {
 }
 
 void Workspace::UpdateGraph() {
+  SettleRoot();
   if (!listed_) List();
   if (graphAt_ == generation_) {
     // Nothing changed since the graph was made; only walks may be left.

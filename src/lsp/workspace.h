@@ -65,6 +65,16 @@ class Workspace {
   size_t SourceCount() const { return listing_.files.size(); }
   size_t IndexedCount() const;
 
+  // Once the whole workspace is indexed: when a folder holds an include
+  // file that none of its sources includes, the folder is widened to the
+  // project around it (lsp/project_root.h), with the sources its project
+  // files name. True when the folders changed (their sources are indexed
+  // next). Runs once for the folders the client gave.
+  bool SettleRoot();
+  // An open include file that no source of the workspace includes, so that
+  // a rename from it cannot reach its includers; empty when there is none.
+  Str OpenIncludeWithoutIncluders();
+
   // The top sources of the workspace (no other source includes them), with
   // their projects up to date.
   const std::vector<Str>& Tops();
@@ -86,6 +96,8 @@ class Workspace {
   uint64_t generation_ = 0;
 
   std::vector<Str> folders_;
+  std::vector<Str> projectSources_;  // named by the project files, listed with the folders
+  bool rootSettled_ = false;
   bool listed_ = true;
   SourceListing listing_;
   std::vector<Str> queue_;                       // the listed files, ".pb" first
