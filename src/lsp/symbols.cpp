@@ -1,7 +1,10 @@
 #include "lsp/symbols.h"
 
+#include <algorithm>
+
 #include "lsp/protocol_kinds.h"
 #include "lsp/resolve.h"
+#include "lsp/symbol_match.h"
 
 namespace qblx::lsp {
 namespace {
@@ -52,7 +55,6 @@ std::vector<DocumentSymbol> DocumentSymbols(Workspace& ws, const DocumentRequest
 
 std::vector<SymbolInformation> WorkspaceSymbols(Workspace& ws, const SymbolQuery& request) {
   const Str& query = request.query;
-  auto matches = [&](StrView name) { return query.empty() || FindNoCase(name, query) != Str::npos; };
   auto location = [&](const FileView& file, StrView name, int64_t line) {
     int64_t start = 0;
     if (line >= 0 && size_t(line) < file.lines->size())
@@ -60,20 +62,34 @@ std::vector<SymbolInformation> WorkspaceSymbols(Workspace& ws, const SymbolQuery
         start = int64_t(at);
     return Location{file.path, LineRange{line, start, start + int64_t(name.size())}};
   };
-  std::vector<SymbolInformation> out;
+  struct Found {
+    MatchKind match;
+    SymbolInformation symbol;
+  };
+  std::vector<Found> found;
+  auto add = [&](const FileView& file, StrView name, int kind, Str container, int64_t line) {
+    if (const std::optional<MatchKind> match = MatchName(name, query))
+      found.push_back(Found{*match, SymbolInformation{Str(name), kind, std::move(container),
+                                                      location(file, name, line)}});
+  };
   for (const Str& path : ws.SeenFiles()) {
     const FileView file = FileOf(ws, path);
     for (const ClassEntry* entry : file.classes) {
-      if (matches(entry->Name))
-        out.push_back(SymbolInformation{entry->Name, symbol_kind::kClass, entry->Module,
-                                        location(file, entry->Name, entry->DeclarationLine)});
-      for (const MemberEntry& member : entry->Members) {
-        if (member.Kind == MemberKind::Attribute || !matches(member.Name)) continue;
-        out.push_back(SymbolInformation{member.Name, MemberKind(member), QualifiedClassName(*entry),
-                                        location(file, member.Name, member.DeclarationLine)});
-      }
+      add(file, entry->Name, symbol_kind::kClass, entry->Module, entry->DeclarationLine);
+      for (const MemberEntry& member : entry->Members)
+        if (member.Kind != MemberKind::Attribute)
+          add(file, member.Name, MemberKind(member), QualifiedClassName(*entry), member.DeclarationLine);
     }
+    for (const ProcedureEntry* procedure : file.procedures)
+      add(file, procedure->Name, symbol_kind::kFunction, Str(), procedure->DeclarationLine);
   }
+  // The best fits first; the rest of a long list is left out.
+  std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+    return RanksBefore(a.match, a.symbol.name, b.match, b.symbol.name);
+  });
+  if (found.size() > kMaxWorkspaceSymbols) found.resize(kMaxWorkspaceSymbols);
+  std::vector<SymbolInformation> out;
+  for (Found& entry : found) out.push_back(std::move(entry.symbol));
   return out;
 }
 
