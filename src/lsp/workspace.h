@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "text/text.h"
+#include "lsp/declarations.h"
 #include "lsp/project.h"
 #include "lsp/source_folders.h"
 #include "platform/overlay_platform.h"
@@ -19,7 +20,8 @@ namespace qblx::lsp {
 
 class Workspace {
  public:
-  explicit Workspace(Platform& system) : system_(system), overlay_(system) {}
+  explicit Workspace(Platform& system)
+      : system_(system), overlay_(system), declarations_(system) {}
 
   bool windows() const { return system_.Separator() == u'\\'; }
   OverlayPlatform& platform() { return overlay_; }
@@ -82,6 +84,10 @@ class Workspace {
   // order (the ".pb" files first).
   std::vector<Str> IncludersOf(StrView path);
 
+  // The declaration index of every file the server knows (SeenFiles), each
+  // file as the editor or the disk holds it now.
+  DeclarationIndex& Declarations();
+
  private:
   Str Key(StrView path) const;
   void List();
@@ -105,6 +111,11 @@ class Workspace {
   std::map<Str, std::vector<Str>> includers_;    // by Key: the walked tops including it
   std::vector<Str> tops_;
   uint64_t graphAt_ = UINT64_MAX;
+
+  DeclarationIndex declarations_;
+  std::vector<Str> declarationsDirty_;  // files whose text may have changed
+  bool declarationsStale_ = true;       // every file may have changed
+  size_t declarationsSeen_ = 0;         // how many SeenFiles were indexed
 };
 
 }  // namespace qblx::lsp
