@@ -123,6 +123,7 @@ struct DocumentSymbol {
   Str detail;
   LineRange range;      // the whole declaring line
   LineRange selection;  // the name
+  std::optional<TextPosition> rangeEnd;  // a block: where its range ends instead
   std::vector<DocumentSymbol> children;
   bool hasChildren = false;  // a class: children are written even when none
 };

@@ -30,6 +30,8 @@ json SymbolJson(const DocumentSymbol& symbol) {
            {"kind", symbol.kind},
            {"range", RangeJson(symbol.range)},
            {"selectionRange", RangeJson(symbol.selection)}};
+  if (symbol.rangeEnd)
+    out["range"]["end"] = {{"line", symbol.rangeEnd->line}, {"character", symbol.rangeEnd->character}};
   if (!symbol.detail.empty()) out["detail"] = ToUtf8(symbol.detail);
   if (symbol.hasChildren) {
     json children = json::array();

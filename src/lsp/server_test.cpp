@@ -100,10 +100,13 @@ TEST_F(ServerTest, DocumentSymbolsOnTheirDeclaringLines) {
 
   const json main = client.Request("textDocument/documentSymbol",
                                    json{{"textDocument", {{"uri", Uri("Main.pb")}}}});
-  ASSERT_EQ(main["result"].size(), 1u);
-  EXPECT_EQ(main["result"][0]["name"], "Demo");
-  EXPECT_EQ(main["result"][0]["kind"], 12);
-  EXPECT_EQ(main["result"][0]["range"]["start"]["line"], 4);
+  ASSERT_EQ(main["result"].size(), 2u);
+  EXPECT_EQ(main["result"][0]["name"], "#Lib");
+  EXPECT_EQ(main["result"][0]["kind"], 14);
+  EXPECT_EQ(main["result"][1]["name"], "Demo");
+  EXPECT_EQ(main["result"][1]["kind"], 12);
+  EXPECT_EQ(main["result"][1]["range"]["start"]["line"], 4);
+  EXPECT_EQ(main["result"][1]["range"]["end"]["line"], 5);
 
   // Workspace symbols cover every file seen, the include files too.
   const json found = client.Request("workspace/symbol", json{{"query", "dra"}});

@@ -76,7 +76,8 @@ TEST(SymbolMatch, WorkspaceSymbolsMatchFuzzilyAndStopAtTheLimit) {
                "  EndMethod\n"
                "EndClass\n"
                "Procedure RDW()\n"
-               "EndProcedure\n");
+               "EndProcedure\n"
+               "#RedLine = 1\n");
   FakePlatform platform;
   LspClient client{platform};
   client.Request("initialize", json{{"processId", nullptr},
@@ -95,6 +96,11 @@ TEST(SymbolMatch, WorkspaceSymbolsMatchFuzzilyAndStopAtTheLimit) {
   ASSERT_EQ(redraw.size(), 1u);
   EXPECT_EQ(redraw[0]["name"], "Redraw");
   EXPECT_EQ(redraw[0]["containerName"], "Shape");
+  // What the declaration index holds, with its own kind.
+  const json constant = client.Request("workspace/symbol", json{{"query", "redl"}})["result"];
+  ASSERT_EQ(constant.size(), 1u);
+  EXPECT_EQ(constant[0]["name"], "RedLine");
+  EXPECT_EQ(constant[0]["kind"], 14);
   client.Finish();
 }
 

@@ -15,43 +15,7 @@ int MemberKind(const MemberEntry& member) {
   return symbol_kind::kMethod;
 }
 
-// The whole declaring line and the name within it.
-DocumentSymbol Symbol(const FileView& file, StrView name, int64_t line, int kind, StrView detail) {
-  int64_t length = 0, start = 0;
-  if (line >= 0 && size_t(line) < file.lines->size()) {
-    const Str& text = (*file.lines)[size_t(line)].Text;
-    length = int64_t(text.size());
-    if (const size_t at = WordColumn(text, name); at != Str::npos) start = int64_t(at);
-  }
-  const int64_t end = std::min(length, start + int64_t(name.size()));
-  DocumentSymbol symbol;
-  symbol.name = Str(name);
-  symbol.kind = kind;
-  symbol.detail = Str(detail);
-  symbol.range = LineRange{line, 0, length};
-  symbol.selection = LineRange{line, start, std::max(start, end)};
-  return symbol;
-}
-
 }  // namespace
-
-std::vector<DocumentSymbol> DocumentSymbols(Workspace& ws, const DocumentRequest& request) {
-  const FileView file = FileOf(ws, request.path);
-  std::vector<DocumentSymbol> out;
-  for (const ClassEntry* entry : file.classes) {
-    DocumentSymbol symbol = Symbol(file, entry->Name, entry->DeclarationLine, symbol_kind::kClass,
-                                   entry->Parent.empty() ? Str() : u"Extends " + entry->Parent);
-    symbol.hasChildren = true;
-    for (const MemberEntry& member : entry->Members)
-      symbol.children.push_back(Symbol(file, member.Name, member.DeclarationLine,
-                                       MemberKind(member), MemberRowText(member)));
-    out.push_back(std::move(symbol));
-  }
-  for (const ProcedureEntry* procedure : file.procedures)
-    out.push_back(Symbol(file, procedure->Name, procedure->DeclarationLine, symbol_kind::kFunction,
-                         u"(" + procedure->Parameters + u")" + procedure->ReturnType));
-  return out;
-}
 
 std::vector<SymbolInformation> WorkspaceSymbols(Workspace& ws, const SymbolQuery& request) {
   const Str& query = request.query;
@@ -80,8 +44,29 @@ std::vector<SymbolInformation> WorkspaceSymbols(Workspace& ws, const SymbolQuery
         if (member.Kind != MemberKind::Attribute)
           add(file, member.Name, MemberKind(member), QualifiedClassName(*entry), member.DeclarationLine);
     }
-    for (const ProcedureEntry* procedure : file.procedures)
-      add(file, procedure->Name, symbol_kind::kFunction, Str(), procedure->DeclarationLine);
+  }
+  // The rest from the declaration index: one entry per module (its
+  // DeclareModule when it has one), no fields.
+  for (const FileDeclarations* declared : ws.Declarations().Files()) {
+    auto declaresModule = [&](StrView name) {
+      return std::any_of(declared->names.begin(), declared->names.end(), [&](const DeclaredName& e) {
+        return e.kind == DeclKind::Module && e.publicPart && SameText(e.name, name);
+      });
+    };
+    for (const DeclaredName& entry : declared->names) {
+      const std::optional<int> kind = DeclarationSymbolKind(entry);
+      if (!kind || entry.kind == DeclKind::Field) continue;
+      if (entry.kind == DeclKind::Module && !entry.publicPart && declaresModule(entry.name)) continue;
+      const std::optional<MatchKind> match = MatchName(entry.name, query);
+      if (!match) continue;
+      Str container = entry.owner.empty() ? entry.module
+                      : entry.module.empty() ? entry.owner
+                                             : entry.module + u"::" + entry.owner;
+      found.push_back(Found{*match, SymbolInformation{entry.name, *kind, std::move(container),
+                                                      Location{declared->path,
+                                                               LineRange{entry.line, int64_t(entry.start),
+                                                                         int64_t(entry.end)}}}});
+    }
   }
   // The best fits first; the rest of a long list is left out.
   std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
