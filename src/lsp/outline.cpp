@@ -78,6 +78,7 @@ struct Node {
 DocumentSymbol Assemble(std::vector<Node>& nodes, size_t k) {
   DocumentSymbol symbol = std::move(nodes[k].symbol);
   for (const size_t child : nodes[k].children) symbol.children.push_back(Assemble(nodes, child));
+  symbol.hasChildren = symbol.hasChildren || !symbol.children.empty();
   return symbol;
 }
 

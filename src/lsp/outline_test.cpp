@@ -57,7 +57,8 @@ TEST(Outline, NestsModulesClassesStructuresAndTheirMembers) {
                "EndInterface\n"                      // 27
                "Threaded *Cursor.Geo::Point\n"       // 28
                "Procedure Main()\n"                  // 29
-               "EndProcedure\n");                    // 30
+               "  Global Late\n"                     // 30
+               "EndProcedure\n");                    // 31
   FakePlatform platform;
   LspClient client{platform};
   client.Initialize();
@@ -73,7 +74,7 @@ TEST(Outline, NestsModulesClassesStructuresAndTheirMembers) {
             "#Top:14 Counter:13 Twice:25 "
             "Geo:2[Point:23[x:8 y:8] Colour:10[#Red:22 #Green:22]] "
             "Geo:2[Length:12 Shape:5[Draw:6]] "
-            "IRun:11[Run:6] *Cursor:13 Main:12");
+            "IRun:11[Run:6] *Cursor:13 Main:12[Late:13]");
   ASSERT_GE(symbols.size(), 4u);
   // A block's range runs to its closing line; the selection is its name.
   const json& module = symbols[3];
