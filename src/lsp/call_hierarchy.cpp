@@ -197,21 +197,37 @@ IncomingCalls IncomingCallsOf(Workspace& ws, const HierarchyRequest& request) {
         it = bodies.emplace(file, BodiesOf(tokenizer, WrittenLines(*project, file, ws.windows()))).first;
       return CallerItem(ws, *project, file, BodyAt(it->second, line));
     };
-    for (const Str& file : mine) {
-      if (method) {
-        project->ForEachUse([&](const MemberUse& use) {
-          if (ws.SamePath(use.file, file) && Reaches(ws, model, use, *owner, *method))
-            calls.Add(caller(file, use.line), RangeOf(use));
-        });
-      } else {
+    if (method) {
+      // One pass over the uses; the calls then in the order of the files.
+      struct Hit {
+        size_t file;
+        const MemberUse* use;
+      };
+      std::vector<Hit> hits;
+      project->ForEachUse([&](const MemberUse& use) {
+        if (!Reaches(ws, model, use, *owner, *method)) return;
+        for (size_t k = 0; k < mine.size(); ++k)
+          if (ws.SamePath(use.file, mine[k])) {
+            hits.push_back(Hit{k, &use});
+            break;
+          }
+      });
+      std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
+        if (a.file != b.file) return a.file < b.file;
+        return a.use->line != b.use->line ? a.use->line < b.use->line
+                                          : a.use->column < b.use->column;
+      });
+      for (const Hit& hit : hits) calls.Add(caller(mine[hit.file], hit.use->line), RangeOf(*hit.use));
+    } else {
+      for (const Str& file : mine) {
         const SourceLineList& lines = WrittenLines(*project, file, ws.windows());
         for (const ProcedureCall& call :
              ProcedureCalls(tokenizer, lines, project->model->Procedures, 0, int64_t(lines.size()),
                             [&](const ProcedureEntry& p) { return &p == procedure; }))
           calls.Add(caller(file, call.line), RangeOf(call));
       }
-      done.push_back(file);
     }
+    done.insert(done.end(), mine.begin(), mine.end());
   }
   return IncomingCalls{calls.Take()};
 }

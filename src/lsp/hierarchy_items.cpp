@@ -71,6 +71,7 @@ std::optional<ClassFound> ClassAt(Workspace& ws, StrView path, const TextPositio
   const std::optional<SymbolTarget> target = TargetAt(ws, path, position, false);
   if (!target || target->kind != SymbolTarget::Kind::Class) return std::nullopt;
   Project& project = ProjectContaining(ws, path);
+  if (!project.model) return std::nullopt;
   const RunContext& model = project.model->ctx;
   const ClassEntry* entry = FindClass(model, target->name);
   // "Geo::Vec2": the word alone is the class's bare name.
@@ -108,7 +109,7 @@ HierarchyItem ClassItem(Workspace& ws, const Project& project, const ClassEntry&
 
 std::optional<HierarchyItem> MethodItem(Workspace& ws, const Project& project,
                                         const MemberEntry& record) {
-  const ClassEntry* owner = FindClass(project.model->ctx, record.Owner);
+  const ClassEntry* owner = project.model ? FindClass(project.model->ctx, record.Owner) : nullptr;
   if (!owner) return std::nullopt;
   HierarchyItem item =
       ItemOn(project, ws.windows(), owner->DeclarationFile, record.DeclarationLine, record.Name);

@@ -23,6 +23,7 @@ void ForEachDescendant(Workspace& ws, StrView path, const ClassEntry& top, Visit
   const Str file = top.DeclarationFile;
   std::vector<const ClassEntry*> seen;
   for (Project* project : WorkspaceProjects(ws, path)) {
+    if (!project->model) continue;
     const RunContext& model = project->model->ctx;
     const ClassEntry* there = ClassNamed(ws, model, name, file);
     if (!there || !ws.SamePath(there->DeclarationFile, file)) continue;
@@ -56,6 +57,7 @@ std::optional<std::vector<Location>> Implementations(Workspace& ws, const Positi
     return std::nullopt;
   // The class the method is asked about: the call's class, or the declaring one.
   Project& origin = ProjectContaining(ws, request.path);
+  if (!origin.model) return std::nullopt;
   const ClassEntry* from = FindClass(origin.model->ctx, target->memberClass);
   if (!from) return std::nullopt;
   ForEachDescendant(ws, request.path, *from, [&](Project& project, const ClassEntry& entry) {

@@ -19,6 +19,7 @@ std::optional<std::vector<HierarchyItem>> Supertypes(Workspace& ws, const Hierar
   const HierarchyTarget& target = request.target;
   if (target.kind != HierarchyTarget::Kind::Class) return std::nullopt;
   const Project& project = ProjectContaining(ws, target.path);
+  if (!project.model) return std::nullopt;
   const RunContext& model = project.model->ctx;
   const ClassEntry* entry = ClassNamed(ws, model, target.name, target.path);
   if (!entry) return std::nullopt;
@@ -35,6 +36,7 @@ std::optional<std::vector<HierarchyItem>> Subtypes(Workspace& ws, const Hierarch
   std::vector<const ClassEntry*> listed;
   bool known = false;
   for (Project* project : WorkspaceProjects(ws, target.path)) {
+    if (!project->model) continue;
     const RunContext& model = project->model->ctx;
     const ClassEntry* entry = ClassNamed(ws, model, target.name, target.path);
     if (!entry || !ws.SamePath(entry->DeclarationFile, target.path)) continue;

@@ -62,6 +62,11 @@ TEST_F(TypeHierarchyTest, ItemsTheServerCannotFollow) {
   // A class that has gone since the item was given: no answer.
   item["data"]["name"] = "Gone";
   EXPECT_TRUE(Ask("typeHierarchy/subtypes", json{{"item", item}}).is_null());
+  // One of a file that does not exist.
+  json missing = item;
+  missing["uri"] = Uri("Missing.pbi");
+  EXPECT_TRUE(Ask("typeHierarchy/supertypes", json{{"item", missing}}).is_null());
+  EXPECT_TRUE(Ask("callHierarchy/incomingCalls", json{{"item", missing}}).empty());
   // An item without the server's data is refused as invalid.
   item.erase("data");
   const json refused = client.Request("typeHierarchy/supertypes", json{{"item", item}});
