@@ -72,14 +72,8 @@ HierarchyItem CallerItem(Workspace& ws, const Project& project, StrView file, co
         return ProcedureItem(ws, project, procedure);
     return FileItem(file);
   }
-  // A method: its record in a class of the block's name (a module's
-  // implementation block stands apart from the declaring one).
-  for (const ClassEntry& entry : model.ClassEntries) {
-    if (!SameText(entry.Name, body->className)) continue;
-    for (const MemberEntry& member : entry.Members)
-      if (IsMethodLike(member.Kind) && SameText(member.Name, body->name))
-        if (std::optional<HierarchyItem> item = MethodItem(ws, project, member)) return *item;
-  }
+  if (const MemberEntry* method = BodyMethod(model, *body))
+    if (std::optional<HierarchyItem> item = MethodItem(ws, project, *method)) return *item;
   return FileItem(file);
 }
 
@@ -162,6 +156,9 @@ std::optional<std::vector<HierarchyItem>> PrepareCallHierarchy(Workspace& ws,
   }
   if (std::optional<HierarchyItem> item = ProcedureAt(ws, request.path, request.position))
     return std::vector<HierarchyItem>{*item};
+  if (const MethodBody found = MethodBodyAt(ws, request.path, request.position); found.record)
+    if (std::optional<HierarchyItem> item = MethodItem(ws, *found.project, *found.record))
+      return std::vector<HierarchyItem>{*item};
   return std::nullopt;
 }
 

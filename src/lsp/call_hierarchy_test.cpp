@@ -19,6 +19,7 @@ TEST_F(CallHierarchyTest, PreparedOnMethodsAndProcedures) {
       {"Main.pb", 16, 4, "Draw@Round.pbi:5"},       // *c\Draw(): the Circle's
       {"lib/Shapes.pbi", 2, 17, "Draw@Shapes.pbi:2"},  // a declaration
       {"Main.pb", 19, 11, "Length@Geo.pbi:3"},      // a module's class
+      {"lib/Geo.pbi", 8, 16, "Length@Geo.pbi:3"},   // its body in the module
       {"Main.pb", 10, 30, ""},                      // a name in a comment
       {"Main.pb", 15, 1, ""},                       // a keyword
       {"lib/Round.pbi", 1, 10, ""},                 // an attribute

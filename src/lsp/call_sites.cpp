@@ -74,6 +74,16 @@ const Body* BodyAt(const std::vector<Body>& bodies, int64_t line) {
   return nullptr;
 }
 
+const MemberEntry* BodyMethod(const RunContext& model, const Body& body) {
+  if (body.className.empty()) return nullptr;
+  for (const ClassEntry& entry : model.ClassEntries) {
+    if (!SameText(entry.Name, body.className)) continue;
+    for (const MemberEntry& member : entry.Members)
+      if (IsMethodLike(member.Kind) && SameText(member.Name, body.name)) return &member;
+  }
+  return nullptr;
+}
+
 bool IsPlainCall(const std::vector<PlacedToken>& tokens, size_t i) {
   if (!IsIdentifier(tokens[i]) || i + 1 >= tokens.size() || !IsOther(tokens[i + 1], u"("))
     return false;

@@ -26,6 +26,10 @@ struct Body {
 std::vector<Body> BodiesOf(LineTokenizer& tokenizer, const SourceLineList& lines);
 // The body holding `line`, or null for the file's main code.
 const Body* BodyAt(const std::vector<Body>& bodies, int64_t line);
+// The method record a Method body stands for: the member of its name in a
+// class of the Class block's name (the block of a module that holds an
+// exported class's bodies is no class of its own); null when there is none.
+const MemberEntry* BodyMethod(const RunContext& model, const Body& body);
 
 struct ProcedureCall {
   int64_t line = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/class_model.h"
+#include "lsp/call_sites.h"
 #include "lsp/protocol_kinds.h"
 #include "lsp/resolve.h"
 #include "lsp/symbol_target.h"
@@ -87,6 +88,26 @@ std::optional<ClassFound> ClassAt(Workspace& ws, StrView path, const TextPositio
   }
   if (!entry) return std::nullopt;
   return ClassFound{&project, entry};
+}
+
+MethodBody MethodBodyAt(Workspace& ws, StrView path, const TextPosition& position) {
+  Project& project = ProjectContaining(ws, path);
+  const SourceLineList& lines = WrittenLines(project, path, ws.windows());
+  if (!project.model || position.line < 0 || size_t(position.line) >= lines.size() ||
+      position.character < 0)
+    return {};
+  LineTokenizer tokenizer(ws.platform());
+  for (const Body& body : BodiesOf(tokenizer, lines)) {
+    if (body.first != position.line || body.className.empty()) continue;
+    const Str& text = lines[size_t(body.first)].Text;
+    const size_t keyword = WordColumn(text, u"Method");
+    const size_t at = WordColumn(text, body.name, keyword == Str::npos ? 0 : keyword + 6);
+    if (at == Str::npos || size_t(position.character) < at ||
+        size_t(position.character) > at + body.name.size())
+      continue;
+    return MethodBody{&project, BodyMethod(project.model->ctx, body)};
+  }
+  return {};
 }
 
 HierarchyItem ClassItem(Workspace& ws, const Project& project, const ClassEntry& entry) {

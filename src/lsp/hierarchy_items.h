@@ -34,6 +34,14 @@ struct ClassFound {
 };
 std::optional<ClassFound> ClassAt(Workspace& ws, StrView path, const TextPosition& position);
 
+// The method whose body's Method line names it at `position` where the
+// line is no declaration of the model's (a module's block of bodies).
+struct MethodBody {
+  Project* project = nullptr;
+  const MemberEntry* record = nullptr;  // null when there is none
+};
+MethodBody MethodBodyAt(Workspace& ws, StrView path, const TextPosition& position);
+
 HierarchyItem ClassItem(Workspace& ws, const Project& project, const ClassEntry& entry);
 // A method or abstract method, declared by its owner; nothing for a record
 // whose class the model lacks.

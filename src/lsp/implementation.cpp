@@ -41,8 +41,19 @@ void ForEachDescendant(Workspace& ws, StrView path, const ClassEntry& top, Visit
 }  // namespace
 
 std::optional<std::vector<Location>> Implementations(Workspace& ws, const PositionRequest& request) {
-  const std::optional<SymbolTarget> target = TargetAt(ws, request.path, request.position, false);
-  if (!target) return std::nullopt;
+  std::optional<SymbolTarget> target = TargetAt(ws, request.path, request.position, false);
+  if (!target) {
+    // The Method line of a module's block of bodies.
+    const MethodBody body = MethodBodyAt(ws, request.path, request.position);
+    const ClassEntry* owner =
+        body.record ? FindClass(body.project->model->ctx, body.record->Owner) : nullptr;
+    if (!owner) return std::nullopt;
+    target.emplace();
+    target->kind = SymbolTarget::Kind::Member;
+    target->name = body.record->Name;
+    target->record = body.record;
+    target->memberClass = QualifiedClassName(*owner);
+  }
   std::vector<Location> out;
   if (target->kind == SymbolTarget::Kind::Class) {
     const std::optional<ClassFound> found = ClassAt(ws, request.path, request.position);

@@ -30,6 +30,7 @@ TEST_F(ImplementationTest, SubclassesAndOverrides) {
       {"Main.pb", 10, 12, areas},
       // A method of a module's class, overridden outside the module.
       {"lib/Geo.pbi", 3, 23, {"Main.pb:4:18-24"}},
+      {"lib/Geo.pbi", 8, 16, {"Main.pb:4:18-24"}},
   };
   for (const auto& c : cases)
     EXPECT_EQ(Places(At("textDocument/implementation", c.file, c.line, c.character)), c.places)
