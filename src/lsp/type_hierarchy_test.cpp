@@ -56,6 +56,19 @@ TEST_F(TypeHierarchyTest, SupertypesAndSubtypesAcrossTheWorkspace) {
   }
 }
 
+TEST_F(TypeHierarchyTest, AModulesClassIsOneClassWithItsMethods) {
+  Open("Main.pb");
+  // The block of bodies in Module Geo belongs to the class DeclareModule
+  // exports, and "Declare" there declares a method, not an attribute.
+  const json symbols = Ask("textDocument/documentSymbol",
+                           json{{"textDocument", {{"uri", Uri("lib/Geo.pbi")}}}});
+  ASSERT_EQ(symbols.size(), 1u);
+  std::vector<std::string> members;
+  for (const json& child : symbols[0]["children"])
+    members.push_back(child["name"].get<std::string>() + ":" + std::to_string(child["kind"].get<int>()));
+  EXPECT_EQ(members, (std::vector<std::string>{"x:8", "Length:6"}));
+}
+
 TEST_F(TypeHierarchyTest, ItemsTheServerCannotFollow) {
   json item = ItemAt("textDocument/prepareTypeHierarchy", "lib/Round.pbi", 0, 8);
   ASSERT_TRUE(item.is_object());
