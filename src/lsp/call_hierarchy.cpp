@@ -16,14 +16,17 @@ namespace {
 class CallList {
  public:
   explicit CallList(const Workspace& ws) : ws_(ws) {}
-  void Add(const HierarchyItem& item, const LineRange& range) {
-    for (HierarchyCall& call : calls_)
-      if (SameTarget(ws_, call.item.target, item.target)) {
-        call.ranges.push_back(range);
-        return;
+  // The call's place in the list.
+  size_t Add(const HierarchyItem& item, const LineRange& range) {
+    for (size_t k = 0; k < calls_.size(); ++k)
+      if (SameTarget(ws_, calls_[k].item.target, item.target)) {
+        AddTo(k, range);
+        return k;
       }
     calls_.push_back(HierarchyCall{item, {range}});
+    return calls_.size() - 1;
   }
+  void AddTo(size_t call, const LineRange& range) { calls_[call].ranges.push_back(range); }
   std::vector<HierarchyCall> Take() { return std::move(calls_); }
 
  private:
@@ -39,28 +42,54 @@ LineRange RangeOf(const ProcedureCall& call) {
   return LineRange{call.line, int64_t(call.start), int64_t(call.start + call.length)};
 }
 
-// Whether `use` (a call) may run `method`, the record its owner declares:
-// Parent\ reaches the very record it names; any other call reaches the
-// record that the object's class, or a class below it, holds.
-bool Reaches(const Workspace& ws, const RunContext& model, const MemberUse& use,
-             const ClassEntry& owner, const MemberEntry& method) {
-  if (!use.call || !use.member || !SameText(use.member->Name, method.Name)) return false;
-  auto ownedBy = [&](const MemberEntry& record) {
-    if (!SameText(record.Owner, owner.Name)) return false;
-    const ClassEntry* declaring = FindClass(model, record.Owner);
-    return declaring && SameClass(ws, *declaring, owner);
-  };
-  if (use.reach == MemberReach::Parent) return ownedBy(*use.member);
-  const ClassEntry* through = FindClass(model, use.className);
-  if (!through) return false;
-  for (const ClassEntry& entry : model.ClassEntries) {
-    if (&entry != through && !DescendsFrom(ws, model, entry, *through)) continue;
-    for (const MemberEntry& record : entry.AllMembers)
-      if (SameText(record.Name, method.Name) && IsMethodLike(record.Kind) && ownedBy(record))
-        return true;
+// Whether a call may run `method`, the record its owner declares: a call
+// through Parent\ reaches the very record it names; any other call reaches
+// the record that the object's class, or a class below it, holds. The
+// answers are kept by record and by class: a method is called many times
+// through few classes.
+class MethodReach {
+ public:
+  MethodReach(const Workspace& ws, const RunContext& model, const ClassEntry& owner,
+              const MemberEntry& method)
+      : ws_(ws), model_(model), owner_(owner), method_(method) {}
+
+  bool operator()(const MemberUse& use) {
+    if (!use.call || !use.member || !SameText(use.member->Name, method_.Name)) return false;
+    if (use.reach == MemberReach::Parent) return OwnedBy(*use.member);
+    const Str key = Lower(use.className);
+    if (const auto known = through_.find(key); known != through_.end()) return known->second;
+    return through_[key] = Through(FindClass(model_, use.className));
   }
-  return false;
-}
+
+ private:
+  bool OwnedBy(const MemberEntry& record) {
+    if (const auto known = owned_.find(&record); known != owned_.end()) return known->second;
+    bool owned = SameText(record.Owner, owner_.Name);
+    if (owned) {
+      const ClassEntry* declaring = FindClass(model_, record.Owner);
+      owned = declaring && SameClass(ws_, *declaring, owner_);
+    }
+    return owned_[&record] = owned;
+  }
+
+  bool Through(const ClassEntry* through) {
+    if (!through) return false;
+    for (const ClassEntry& entry : model_.ClassEntries) {
+      if (&entry != through && !DescendsFrom(ws_, model_, entry, *through)) continue;
+      for (const MemberEntry& record : entry.AllMembers)
+        if (SameText(record.Name, method_.Name) && IsMethodLike(record.Kind) && OwnedBy(record))
+          return true;
+    }
+    return false;
+  }
+
+  const Workspace& ws_;
+  const RunContext& model_;
+  const ClassEntry& owner_;
+  const MemberEntry& method_;
+  std::map<const MemberEntry*, bool> owned_;
+  std::map<Str, bool> through_;
+};
 
 // The item of the body holding a call in `file`, or the file's main code.
 HierarchyItem CallerItem(Workspace& ws, const Project& project, StrView file, const Body* body) {
@@ -187,12 +216,18 @@ IncomingCalls IncomingCallsOf(Workspace& ws, const HierarchyRequest& request) {
     for (const Str& file : project->files)
       if (std::none_of(done.begin(), done.end(), [&](const Str& d) { return ws.SamePath(d, file); }))
         mine.push_back(file);
-    std::map<Str, std::vector<Body>> bodies;
-    auto caller = [&](const Str& file, int64_t line) {
+    // Each file's bodies, and the place in `calls` of each body's item.
+    std::map<size_t, std::vector<Body>> bodies;
+    std::map<std::pair<size_t, const Body*>, size_t> slots;
+    auto add = [&](size_t file, int64_t line, const LineRange& range) {
       auto it = bodies.find(file);
       if (it == bodies.end())
-        it = bodies.emplace(file, BodiesOf(tokenizer, WrittenLines(*project, file, ws.windows()))).first;
-      return CallerItem(ws, *project, file, BodyAt(it->second, line));
+        it = bodies.emplace(file, BodiesOf(tokenizer, WrittenLines(*project, mine[file], ws.windows())))
+                 .first;
+      const Body* body = BodyAt(it->second, line);
+      const auto slot = slots.find({file, body});
+      if (slot != slots.end()) return calls.AddTo(slot->second, range);
+      slots[{file, body}] = calls.Add(CallerItem(ws, *project, mine[file], body), range);
     };
     if (method) {
       // One pass over the uses; the calls then in the order of the files.
@@ -201,8 +236,9 @@ IncomingCalls IncomingCallsOf(Workspace& ws, const HierarchyRequest& request) {
         const MemberUse* use;
       };
       std::vector<Hit> hits;
+      MethodReach reaches(ws, model, *owner, *method);
       project->ForEachUse([&](const MemberUse& use) {
-        if (!Reaches(ws, model, use, *owner, *method)) return;
+        if (!reaches(use)) return;
         for (size_t k = 0; k < mine.size(); ++k)
           if (ws.SamePath(use.file, mine[k])) {
             hits.push_back(Hit{k, &use});
@@ -214,14 +250,14 @@ IncomingCalls IncomingCallsOf(Workspace& ws, const HierarchyRequest& request) {
         return a.use->line != b.use->line ? a.use->line < b.use->line
                                           : a.use->column < b.use->column;
       });
-      for (const Hit& hit : hits) calls.Add(caller(mine[hit.file], hit.use->line), RangeOf(*hit.use));
+      for (const Hit& hit : hits) add(hit.file, hit.use->line, RangeOf(*hit.use));
     } else {
-      for (const Str& file : mine) {
-        const SourceLineList& lines = WrittenLines(*project, file, ws.windows());
+      for (size_t file = 0; file < mine.size(); ++file) {
+        const SourceLineList& lines = WrittenLines(*project, mine[file], ws.windows());
         for (const ProcedureCall& call :
              ProcedureCalls(tokenizer, lines, project->model->Procedures, 0, int64_t(lines.size()),
                             [&](const ProcedureEntry& p) { return &p == procedure; }))
-          calls.Add(caller(file, call.line), RangeOf(call));
+          add(file, call.line, RangeOf(call));
       }
     }
     done.insert(done.end(), mine.begin(), mine.end());
