@@ -90,6 +90,22 @@ struct CommandRequest {
   std::vector<std::string> arguments;  // the text arguments, in order
 };
 
+// What a hierarchy item names, as the server wrote it into the item's data
+// and reads it back with the follow-up requests.
+struct HierarchyTarget {
+  enum class Kind { Class, Method, Procedure, File } kind = Kind::Class;
+  Str name;       // a class by its qualified name, a method or a procedure
+  Str className;  // a method's class, qualified
+  Str path;       // the declaring file (the item's document)
+  int64_t line = 0;  // the declaring line
+};
+
+// typeHierarchy/supertypes, /subtypes and callHierarchy/incomingCalls,
+// /outgoingCalls: the item given back.
+struct HierarchyRequest {
+  HierarchyTarget target;
+};
+
 // --- answers -------------------------------------------------------------------
 
 struct HoverAnswer {
@@ -177,6 +193,32 @@ struct TranslateAnswer {
   std::vector<std::pair<Location, Str>> messages;
   bool translated = false;
   std::optional<Str> output;  // the translation's path
+};
+
+// An item of the type or call hierarchy: a class, a method, a procedure, or
+// a file for its main code.
+struct HierarchyItem {
+  Str name;
+  int kind = 0;
+  Str detail;
+  LineRange range;      // the whole declaring line
+  LineRange selection;  // the name
+  HierarchyTarget target;  // written as the item's uri and data
+};
+
+// A call hierarchy's step: the calling item (incoming) or the called one
+// (outgoing), with the calls' ranges in the caller.
+struct HierarchyCall {
+  HierarchyItem item;
+  std::vector<LineRange> ranges;
+};
+
+struct IncomingCalls {
+  std::vector<HierarchyCall> calls;
+};
+
+struct OutgoingCalls {
+  std::vector<HierarchyCall> calls;
 };
 
 }  // namespace qblx::lsp

@@ -1,5 +1,7 @@
 #include "lsp/protocol_json.h"
 
+#include <algorithm>
+#include <iterator>
 #include <map>
 
 #include "lsp/protocol_kinds.h"
@@ -37,6 +39,34 @@ json SymbolJson(const DocumentSymbol& symbol) {
     json children = json::array();
     for (const DocumentSymbol& child : symbol.children) children.push_back(SymbolJson(child));
     out["children"] = std::move(children);
+  }
+  return out;
+}
+
+const char* const kTargetKinds[] = {"class", "method", "procedure", "file"};
+
+json HierarchyItemJson(const Workspace& ws, const HierarchyItem& item) {
+  const HierarchyTarget& target = item.target;
+  json data{{"kind", kTargetKinds[size_t(target.kind)]},
+            {"name", ToUtf8(target.name)},
+            {"line", target.line}};
+  if (!target.className.empty()) data["class"] = ToUtf8(target.className);
+  json out{{"name", ToUtf8(item.name)},
+           {"kind", item.kind},
+           {"uri", ws.UriOf(target.path)},
+           {"range", RangeJson(item.range)},
+           {"selectionRange", RangeJson(item.selection)},
+           {"data", std::move(data)}};
+  if (!item.detail.empty()) out["detail"] = ToUtf8(item.detail);
+  return out;
+}
+
+json CallsJson(const Workspace& ws, const std::vector<HierarchyCall>& calls, const char* side) {
+  json out = json::array();
+  for (const HierarchyCall& call : calls) {
+    json ranges = json::array();
+    for (const LineRange& range : call.ranges) ranges.push_back(RangeJson(range));
+    out.push_back(json{{side, HierarchyItemJson(ws, call.item)}, {"fromRanges", std::move(ranges)}});
   }
   return out;
 }
@@ -122,6 +152,23 @@ void ReadParams(const Workspace&, const json& params, CommandRequest& out) {
       arguments != params.end() && arguments->is_array())
     for (const json& argument : *arguments)
       out.arguments.push_back(argument.is_string() ? argument.get<std::string>() : std::string());
+}
+
+void ReadParams(const Workspace& ws, const json& params, HierarchyRequest& out) {
+  const json& item = Field(params, "item");
+  HierarchyTarget& target = out.target;
+  target.path = DocumentPath(ws, json{{"textDocument", {{"uri", Field(item, "uri")}}}});
+  const json& data = Field(item, "data");
+  const std::string kind = TextField(data, "kind");
+  const auto known = std::find(std::begin(kTargetKinds), std::end(kTargetKinds), kind);
+  if (known == std::end(kTargetKinds))
+    throw RpcError(error::kInvalidParams, "the item's data names no kind of this server");
+  target.kind = HierarchyTarget::Kind(known - std::begin(kTargetKinds));
+  target.name = FromUtf8(TextField(data, "name"));
+  if (data.contains("class")) target.className = FromUtf8(TextField(data, "class"));
+  const json& line = Field(data, "line");
+  if (!line.is_number_integer()) throw RpcError(error::kInvalidParams, "line must be an integer");
+  target.line = line.get<int64_t>();
 }
 
 json AnswerJson(const Workspace& ws, const std::optional<Location>& answer, const json&) {
@@ -240,6 +287,22 @@ json AnswerJson(const Workspace& ws, const TranslateAnswer& answer, const json&)
   return json{{"messages", messages},
               {"translated", answer.translated},
               {"output", answer.output ? json(ws.UriOf(*answer.output)) : json(nullptr)}};
+}
+
+json AnswerJson(const Workspace& ws, const std::optional<std::vector<HierarchyItem>>& answer,
+                const json&) {
+  if (!answer) return nullptr;
+  json out = json::array();
+  for (const HierarchyItem& item : *answer) out.push_back(HierarchyItemJson(ws, item));
+  return out;
+}
+
+json AnswerJson(const Workspace& ws, const IncomingCalls& answer, const json&) {
+  return CallsJson(ws, answer.calls, "from");
+}
+
+json AnswerJson(const Workspace& ws, const OutgoingCalls& answer, const json&) {
+  return CallsJson(ws, answer.calls, "to");
 }
 
 }  // namespace qblx::lsp

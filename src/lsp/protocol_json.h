@@ -27,6 +27,7 @@ void ReadParams(const Workspace& ws, const json& params, RenameRequest& out);
 void ReadParams(const Workspace& ws, const json& params, SymbolQuery& out);
 void ReadParams(const Workspace& ws, const json& params, CodeActionRequest& out);
 void ReadParams(const Workspace& ws, const json& params, CommandRequest& out);
+void ReadParams(const Workspace& ws, const json& params, HierarchyRequest& out);
 
 // Each answer's JSON; `request` is the request's parameters (code actions
 // name the diagnostics they were asked for).
@@ -48,5 +49,9 @@ json AnswerJson(const Workspace& ws, const std::vector<FoldingRange>& answer, co
 json AnswerJson(const Workspace& ws, const SemanticTokensAnswer& answer, const json& request);
 json AnswerJson(const Workspace& ws, const std::vector<CodeAction>& answer, const json& request);
 json AnswerJson(const Workspace& ws, const TranslateAnswer& answer, const json& request);
+json AnswerJson(const Workspace& ws, const std::optional<std::vector<HierarchyItem>>& answer,
+                const json& request);
+json AnswerJson(const Workspace& ws, const IncomingCalls& answer, const json& request);
+json AnswerJson(const Workspace& ws, const OutgoingCalls& answer, const json& request);
 
 }  // namespace qblx::lsp

@@ -15,6 +15,7 @@ inline constexpr int kConstant = 21;
 
 // SymbolKind.
 namespace symbol_kind {
+inline constexpr int kFile = 1;
 inline constexpr int kModule = 2;
 inline constexpr int kClass = 5;
 inline constexpr int kMethod = 6;

@@ -2,9 +2,11 @@
 
 #include <utility>
 
+#include "lsp/call_hierarchy.h"
 #include "lsp/code_actions.h"
 #include "lsp/completion.h"
 #include "lsp/folding.h"
+#include "lsp/implementation.h"
 #include "lsp/navigation.h"
 #include "lsp/protocol_json.h"
 #include "lsp/references.h"
@@ -13,6 +15,7 @@
 #include "lsp/signature_help.h"
 #include "lsp/symbols.h"
 #include "lsp/translate_command.h"
+#include "lsp/type_hierarchy.h"
 #include "lsp/uri.h"
 
 namespace qblx::lsp {
@@ -38,6 +41,9 @@ json Capabilities() {
       {"codeActionProvider", {{"codeActionKinds", {"quickfix"}}}},
       {"executeCommandProvider", {{"commands", {kTranslateFileCommand}}}},
       {"workspace", {{"workspaceFolders", {{"supported", true}}}}},
+      {"typeHierarchyProvider", true},
+      {"implementationProvider", true},
+      {"callHierarchyProvider", true},
   };
 }
 
@@ -125,6 +131,13 @@ void Server::Register() {
   Answer("textDocument/semanticTokens/full", SemanticTokens);
   Answer("textDocument/codeAction", CodeActions);
   Answer("workspace/executeCommand", ExecuteCommand);
+  Answer("textDocument/prepareTypeHierarchy", PrepareTypeHierarchy);
+  Answer("typeHierarchy/supertypes", Supertypes);
+  Answer("typeHierarchy/subtypes", Subtypes);
+  Answer("textDocument/implementation", Implementations);
+  Answer("textDocument/prepareCallHierarchy", PrepareCallHierarchy);
+  Answer("callHierarchy/incomingCalls", IncomingCallsOf);
+  Answer("callHierarchy/outgoingCalls", OutgoingCallsOf);
 }
 
 template <typename Request, typename Result>

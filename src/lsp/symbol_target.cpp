@@ -125,13 +125,16 @@ std::optional<SymbolTarget> TargetAt(Workspace& ws, StrView path, const TextPosi
     if (!use->member) return std::nullopt;
     target.kind = SymbolTarget::Kind::Member;
     target.record = use->member;
+    target.memberClass = use->className;
   } else if (const MemberEntry* member = afterDot ? nullptr : DeclaredOn(file, position.line, name)) {
     target.kind = SymbolTarget::Kind::Member;
     // The record as the model merged it into its class.
     if (const ClassEntry* owner = FindClass(model, member->Owner))
       for (const MemberEntry& merged : owner->AllMembers)
-        if (SameText(merged.Name, member->Name) && SameText(merged.Owner, member->Owner))
+        if (SameText(merged.Name, member->Name) && SameText(merged.Owner, member->Owner)) {
           target.record = &merged;
+          target.memberClass = QualifiedClassName(*owner);
+        }
     if (!target.record) return std::nullopt;
   } else if (const ClassEntry* entry = FindClass(model, name)) {
     target.kind = SymbolTarget::Kind::Class;

@@ -20,6 +20,9 @@ struct SymbolTarget {
   MemberSlot slot;  // a member's
   const MemberEntry* record = nullptr;  // a member's record in the project's model
   Str className;  // a class's name, or an object variable's class
+  // A member's class as the position sees it: the class a use looks the
+  // name up in (a call's class), or the class declaring it (qualified).
+  Str memberClass;
 };
 
 // The class, member or object variable named at `position` of `path`, or
