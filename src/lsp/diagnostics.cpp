@@ -79,8 +79,8 @@ bool DiagnosticsPublisher::Step(Workspace& ws, std::vector<json>& out) {
     const Str top = includers.empty() ? path : key(includers.front());
     if (covered.count(top)) continue;
     Run run{top, {}, nullptr};
-    if (ws.IsCurrent(top)) {
-      run.project = &ws.ProjectOf(top);
+    if (Project* ready = ws.ReadyProjectOf(top)) {
+      run.project = ready;
       run.files = keys(run.project->files);
     } else if (const Project* last = ws.LastProjectOf(top)) {
       run.files = keys(last->files);
@@ -160,12 +160,6 @@ bool DiagnosticsPublisher::Step(Workspace& ws, std::vector<json>& out) {
                        {"params", std::move(params)}});
   }
   return more;
-}
-
-std::vector<json> DiagnosticsPublisher::Refresh(Workspace& ws) {
-  std::vector<json> notifications;
-  while (Step(ws, notifications)) {}
-  return notifications;
 }
 
 }  // namespace qblx::lsp

@@ -23,8 +23,6 @@ class DiagnosticsPublisher {
   // and changed since they were last sent, each with the version of the
   // open document. Whether sources are left to analyse.
   bool Step(Workspace& ws, std::vector<json>& out);
-  // Steps until every open source is analysed; the notifications.
-  std::vector<json> Refresh(Workspace& ws);
 
  private:
   std::map<Str, json> published_;  // per file: the diagnostics last sent

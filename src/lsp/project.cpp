@@ -31,9 +31,10 @@ const Project* ProjectCache::Last(StrView top) const {
   return it == projects_.end() ? nullptr : it->second.project.get();
 }
 
-bool ProjectCache::Current(OverlayPlatform& platform, StrView top, uint64_t generation) const {
+Project* ProjectCache::Ready(OverlayPlatform& platform, StrView top, uint64_t generation) {
   const auto it = projects_.find(Str(top));
-  return it != projects_.end() && Holds(platform, it->second, generation);
+  return it != projects_.end() && Holds(platform, it->second, generation) ? it->second.project.get()
+                                                                          : nullptr;
 }
 
 int ProjectCache::AnalysesOf(StrView top) const {

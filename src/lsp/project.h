@@ -32,8 +32,8 @@ class ProjectCache {
   // The last analysis of `top`, up to date or not; null before the first.
   // Its files tell what `top` included when it was made.
   const Project* Last(StrView top) const;
-  // Whether Get would give the last analysis of `top` as it is.
-  bool Current(OverlayPlatform& platform, StrView top, uint64_t generation) const;
+  // The last analysis of `top` when Get would give it as it is, else null.
+  Project* Ready(OverlayPlatform& platform, StrView top, uint64_t generation);
   // Every file any analysis met, in the order first met.
   const std::vector<Str>& Files() const { return seen_; }
   // How many analyses took the include files' part over (for tests).

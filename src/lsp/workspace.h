@@ -30,10 +30,10 @@ class Workspace {
   Platform& system() { return system_; }
   // The analysis with `top` as its top source, up to date.
   Project& ProjectOf(StrView top);
-  // The last analysis of `top`, up to date or not (null before the first),
-  // and whether it is up to date.
+  // The last analysis of `top`, up to date or not (null before the first);
+  // the same when it is up to date, else null.
   const Project* LastProjectOf(StrView top) const { return projects_.Last(top); }
-  bool IsCurrent(StrView top) { return projects_.Current(overlay_, top, generation_); }
+  Project* ReadyProjectOf(StrView top) { return projects_.Ready(overlay_, top, generation_); }
   const ProjectCache& projects() const { return projects_; }
 
   std::string UriOf(StrView path) const;
