@@ -778,6 +778,48 @@ int main(int argc, char** argv) {
                 "work, %.1f MB peak, target < 30 ms\n",
                 "lsp: shared include, cpu/keystroke", (long long)shared.lines,
                 keystroke.seconds * 1000, edits, keystroke.peakMb);
+    // The whole workspace's diagnostics pulled after an edit of Core.pbi
+    // (every source including it analysed again), then pulled again with
+    // the result ids of the first answer (every report unchanged).
+    for (const bool again : {false, true}) {
+      const Measure pull = InChild([&] {
+        lsp::Server server(*platform);
+        std::vector<std::string> out;
+        start(server, out);
+        auto pullAll = [&](const lsp::json& ids) {
+          out.clear();
+          server.Receive(lsp::json{{"jsonrpc", "2.0"}, {"id", 2}, {"method", "workspace/diagnostic"},
+                                   {"params", {{"previousResultIds", ids}}}}
+                             .dump(),
+                         out);
+          return lsp::json::parse(out.back())["result"]["items"];
+        };
+        std::vector<double> times;
+        for (int round = 0; round < 10; ++round) {
+          server.Receive(change(round).dump(), out);
+          while (server.HasIdleWork()) server.DoIdleWork(out);
+          double began = CpuClock::now();
+          const lsp::json items = pullAll(lsp::json::array());
+          if (again) {
+            lsp::json ids = lsp::json::array();
+            for (const lsp::json& item : items)
+              ids.push_back({{"uri", item["uri"]}, {"value", item["resultId"]}});
+            began = CpuClock::now();
+            for (const lsp::json& item : pullAll(ids))
+              if (item["kind"] != "unchanged") return -1.0;
+          }
+          times.push_back(Since(began));
+          if (items.size() != 100) return -1.0;
+        }
+        std::sort(times.begin(), times.end());
+        return times[times.size() / 2];
+      });
+      std::printf("| %-34s | %10lld | %8.2f ms | median of 10 edits of lib/Core.pbi, 100 reports%s, "
+                  "%.1f MB peak\n",
+                  again ? "lsp: workspace diagnostics, again" : "lsp: workspace diagnostics",
+                  (long long)shared.lines, pull.seconds * 1000,
+                  again ? " all unchanged" : ", 50 sources analysed again", pull.peakMb);
+    }
   }
   if (wanted("lspindex")) {
     // The first index of a workspace: from initialize with the folder to the
