@@ -81,6 +81,13 @@ Str DocumentPath(const Workspace& ws, const json& params) {
   return path;
 }
 
+std::optional<int64_t> VersionField(const json& document) {
+  if (!document.is_object()) return std::nullopt;
+  const auto it = document.find("version");
+  if (it == document.end() || !it->is_number_integer()) return std::nullopt;
+  return it->get<int64_t>();
+}
+
 std::string TextField(const json& object, const char* key) {
   const json& value = Field(object, key);
   if (!value.is_string()) throw RpcError(error::kInvalidParams, std::string(key) + " must be text");

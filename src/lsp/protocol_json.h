@@ -19,6 +19,8 @@ json RangeJson(const LineRange& range);
 std::string TextField(const json& object, const char* key);
 // The path of params.textDocument.uri; RpcError for a missing or non-file URI.
 Str DocumentPath(const Workspace& ws, const json& params);
+// The "version" of a text document identifier, when it has a whole number.
+std::optional<int64_t> VersionField(const json& document);
 
 void ReadParams(const Workspace& ws, const json& params, DocumentRequest& out);
 void ReadParams(const Workspace& ws, const json& params, PositionRequest& out);

@@ -9,6 +9,7 @@
 #include "lsp/implementation.h"
 #include "lsp/navigation.h"
 #include "lsp/protocol_json.h"
+#include "lsp/pull_diagnostics.h"
 #include "lsp/references.h"
 #include "lsp/rename.h"
 #include "lsp/semantic_tokens.h"
@@ -39,6 +40,7 @@ json Capabilities() {
        {{"legend", {{"tokenTypes", kSemanticTokenTypes}, {"tokenModifiers", kSemanticTokenModifiers}}},
         {"full", true}}},
       {"codeActionProvider", {{"codeActionKinds", {"quickfix"}}}},
+      {"diagnosticProvider", {{"interFileDependencies", true}, {"workspaceDiagnostics", true}}},
       {"executeCommandProvider", {{"commands", {kTranslateFileCommand}}}},
       {"workspace", {{"workspaceFolders", {{"supported", true}}}}},
       {"typeHierarchyProvider", true},
@@ -97,7 +99,8 @@ void Server::Register() {
   d.OnNotification("exit", [this](const json&) { exited_ = true; });
 
   d.OnNotification("textDocument/didOpen", [this](const json& params) {
-    ws_.Open(DocumentPath(ws_, params), TextField(Field(params, "textDocument"), "text"));
+    const json& document = Field(params, "textDocument");
+    ws_.Open(DocumentPath(ws_, params), TextField(document, "text"), VersionField(document));
     if (!indexing_) WarnOfUnseenIncluders(pending_);
   });
   d.OnNotification("textDocument/didChange", [this](const json& params) {
@@ -105,7 +108,7 @@ void Server::Register() {
     const json& changes = Field(params, "contentChanges");
     // Full synchronisation: the last change holds the whole text.
     if (!changes.is_array() || changes.empty() || !ws_.IsOpen(path)) return;
-    ws_.Change(path, TextField(changes.back(), "text"));
+    ws_.Change(path, TextField(changes.back(), "text"), VersionField(Field(params, "textDocument")));
   });
   d.OnNotification("textDocument/didSave", [this](const json& params) {
     const Str path = DocumentPath(ws_, params);
@@ -138,6 +141,14 @@ void Server::Register() {
   Answer("textDocument/prepareCallHierarchy", PrepareCallHierarchy);
   Answer("callHierarchy/incomingCalls", IncomingCallsOf);
   Answer("callHierarchy/outgoingCalls", OutgoingCallsOf);
+  d.OnRequest("textDocument/diagnostic", [this](const json& params) {
+    ws_.CheckDisk();
+    return DocumentDiagnosticReport(ws_, params);
+  });
+  d.OnRequest("workspace/diagnostic", [this](const json& params) {
+    ws_.CheckDisk();
+    return WorkspaceDiagnosticReport(ws_, params);
+  });
 }
 
 template <typename Request, typename Result>
@@ -177,6 +188,14 @@ void Server::Initialize(const json& params) {
     const json& watched =
         workspace.is_object() && workspace.contains("didChangeWatchedFiles") ? workspace["didChangeWatchedFiles"] : none;
     watchSupported_ = watched.is_object() && watched.value("dynamicRegistration", false);
+    // A client that asks for diagnostics gets none pushed; it is told to ask
+    // again when a change reaches files beyond the one edited.
+    const json& document = capabilities.contains("textDocument") ? capabilities["textDocument"] : none;
+    pullClient_ = document.is_object() && document.contains("diagnostic") &&
+                  document["diagnostic"].is_object();
+    const json& pulls =
+        workspace.is_object() && workspace.contains("diagnostics") ? workspace["diagnostics"] : none;
+    refreshSupported_ = pulls.is_object() && pulls.value("refreshSupport", false);
   }
   if (folders.empty()) return;
   ws_.SetFolders(std::move(folders));
@@ -197,10 +216,10 @@ void Server::Initialized(std::vector<std::string>& out) {
 }
 
 std::string Server::ClientRequest(const std::string& method, const json& params) {
-  const json request{{"jsonrpc", "2.0"},
-                     {"id", "quorbelix-" + std::to_string(nextRequestId_++)},
-                     {"method", method},
-                     {"params", params}};
+  json request{{"jsonrpc", "2.0"},
+               {"id", "quorbelix-" + std::to_string(nextRequestId_++)},
+               {"method", method}};
+  if (!params.is_null()) request["params"] = params;
   return request.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
@@ -284,8 +303,22 @@ void Server::DoIdleWork(std::vector<std::string>& out) {
     return;
   }
   diagnosed_ = ws_.generation();
-  for (const json& notification : diagnostics_.Refresh(ws_))
-    out.push_back(notification.dump(-1, ' ', false, json::error_handler_t::replace));
+  std::vector<json> notifications;
+  diagnosticsPending_ = diagnostics_.Step(ws_, notifications);
+  if (!pullClient_) {
+    for (const json& notification : notifications)
+      out.push_back(notification.dump(-1, ' ', false, json::error_handler_t::replace));
+    return;
+  }
+  // The document edited is asked for again by the client itself.
+  const std::vector<Str> byChange = ws_.OpenPathsByChange();
+  const std::string edited = byChange.empty() ? std::string() : ws_.UriOf(byChange.front());
+  for (const json& notification : notifications)
+    if (notification["params"]["uri"] != edited) refreshWanted_ = true;
+  if (refreshWanted_ && !diagnosticsPending_) {
+    refreshWanted_ = false;
+    if (refreshSupported_) out.push_back(ClientRequest("workspace/diagnostic/refresh", nullptr));
+  }
 }
 
 }  // namespace qblx::lsp

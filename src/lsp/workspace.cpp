@@ -16,22 +16,54 @@ Str Workspace::EditorPath(StrView path) const {
   return Str(path);
 }
 
-void Workspace::Open(StrView path, const std::string& text) {
+Project& Workspace::ProjectOf(StrView top) {
+  const int before = projects_.analyses();
+  Project& project = projects_.Get(overlay_, top, generation_);
+  // What the source includes may have changed.
+  if (projects_.analyses() != before) graphDirty_ = true;
+  return project;
+}
+
+void Workspace::Open(StrView path, const std::string& text, std::optional<int64_t> version) {
   // The text is UTF-8; its mark tells the line store so.
   overlay_.SetDocument(path, "\xEF\xBB\xBF" + text);
   if (!IsOpen(path)) open_.push_back(Str(path));
   NoteSeen({Str(path)});
   declarationsDirty_.push_back(Str(path));
   ++generation_;
+  if (version) versions_[Key(path)] = *version;
+  changed_[Key(path)] = generation_;
 }
 
-void Workspace::Change(StrView path, const std::string& text) { Open(path, text); }
+void Workspace::Change(StrView path, const std::string& text, std::optional<int64_t> version) {
+  Open(path, text, version);
+}
 
 void Workspace::Close(StrView path) {
   overlay_.RemoveDocument(path);
   declarationsDirty_.push_back(Str(path));
   std::erase_if(open_, [&](const Str& open) { return SamePath(open, path); });
+  versions_.erase(Key(path));
+  changed_.erase(Key(path));
   ++generation_;
+  graphDirty_ = true;
+}
+
+std::optional<int64_t> Workspace::VersionOf(StrView path) const {
+  const auto it = versions_.find(Key(path));
+  if (it == versions_.end() || !IsOpen(path)) return std::nullopt;
+  return it->second;
+}
+
+std::vector<Str> Workspace::OpenPathsByChange() const {
+  std::vector<Str> paths = open_;
+  auto when = [&](const Str& path) {
+    const auto it = changed_.find(Key(path));
+    return it == changed_.end() ? uint64_t(0) : it->second;
+  };
+  std::stable_sort(paths.begin(), paths.end(),
+                   [&](const Str& a, const Str& b) { return when(a) > when(b); });
+  return paths;
 }
 
 bool Workspace::IsOpen(StrView path) const {
@@ -79,6 +111,7 @@ void Workspace::List() {
     for (const Stamped& file : listing_.files)
       if (EndsWithNoCase(file.path, u".pbi") == include) queue_.push_back(file.path);
   ++generation_;
+  graphDirty_ = true;
 }
 
 void Workspace::CheckDisk() {
@@ -124,6 +157,12 @@ bool Workspace::IndexStep() {
   return false;
 }
 
+std::vector<Str> Workspace::Sources() const {
+  std::vector<Str> files;
+  for (const Stamped& file : listing_.files) files.push_back(file.path);
+  return files;
+}
+
 size_t Workspace::IndexedCount() const {
   size_t count = 0;
   for (const Stamped& file : listing_.files)
@@ -136,21 +175,28 @@ size_t Workspace::IndexedCount() const {
 void Workspace::UpdateGraph() {
   SettleRoot();
   if (!listed_) List();
-  if (graphAt_ == generation_) {
-    // Nothing changed since the graph was made; only walks may be left.
-    while (IndexStep()) {}
-    return;
-  }
-  const std::vector<Str> before = std::move(walked_);
-  walked_.clear();
-  includers_.clear();
-  for (const Str& top : before) {
-    const bool listed = std::find(queue_.begin(), queue_.end(), top) != queue_.end();
-    if (listed || IsOpen(top)) NoteWalk(top);
-  }
+  if (graphDirty_) Rebuild();
   while (IndexStep()) {}
-  graphAt_ = generation_;
+  if (graphDirty_) Rebuild();
+}
 
+void Workspace::Rebuild() {
+  graphDirty_ = false;
+  // A source walked as a top stays one while it is listed or open.
+  std::erase_if(walked_, [&](const Str& top) {
+    return std::find(queue_.begin(), queue_.end(), top) == queue_.end() && !IsOpen(top);
+  });
+  includers_.clear();
+  std::map<Str, size_t> order;  // by Key: the place in walked_
+  for (size_t i = 0; i < walked_.size(); ++i) {
+    order.emplace(Key(walked_[i]), i);
+    const Project* project = projects_.Last(walked_[i]);
+    if (!project) continue;
+    for (size_t k = 1; k < project->files.size(); ++k) {
+      std::vector<Str>& tops = includers_[Key(project->files[k])];
+      if (std::find(tops.begin(), tops.end(), walked_[i]) == tops.end()) tops.push_back(walked_[i]);
+    }
+  }
   // A top is included by no other walked file; of two that include each
   // other, the first walked stays a top.
   auto includes = [&](const Str& outer, const Str& inner) {
@@ -162,14 +208,20 @@ void Workspace::UpdateGraph() {
   for (size_t i = 0; i < walked_.size(); ++i) {
     const Str& top = walked_[i];
     bool isTop = true;
-    for (size_t j = 0; j < walked_.size() && isTop; ++j)
-      if (j != i && includes(walked_[j], top) && !(j > i && includes(top, walked_[j])))
-        isTop = false;
+    if (const auto it = includers_.find(Key(top)); it != includers_.end())
+      for (const Str& outer : it->second) {
+        const auto at = order.find(Key(outer));
+        if (at == order.end() || at->second == i) continue;
+        if (!(at->second > i && includes(top, outer))) isTop = false;
+      }
     if (isTop) tops_.push_back(top);
   }
 }
 
 const std::vector<Str>& Workspace::Tops() {
+  UpdateGraph();
+  const std::vector<Str> walked = walked_;
+  for (const Str& top : walked) ProjectOf(top);
   UpdateGraph();
   return tops_;
 }
