@@ -5,6 +5,7 @@
 #include "lsp/code_actions.h"
 #include "lsp/completion.h"
 #include "lsp/folding.h"
+#include "lsp/formatting.h"
 #include "lsp/navigation.h"
 #include "lsp/protocol_json.h"
 #include "lsp/references.h"
@@ -34,7 +35,10 @@ json Capabilities() {
       {"foldingRangeProvider", true},
       {"semanticTokensProvider",
        {{"legend", {{"tokenTypes", kSemanticTokenTypes}, {"tokenModifiers", kSemanticTokenModifiers}}},
-        {"full", true}}},
+        {"full", {{"delta", true}}},
+        {"range", true}}},
+      {"documentFormattingProvider", true},
+      {"documentRangeFormattingProvider", true},
       {"codeActionProvider", {{"codeActionKinds", {"quickfix"}}}},
       {"executeCommandProvider", {{"commands", {kTranslateFileCommand}}}},
       {"workspace", {{"workspaceFolders", {{"supported", true}}}}},
@@ -122,6 +126,10 @@ void Server::Register() {
   Answer("textDocument/rename", Rename);
   Answer("textDocument/foldingRange", FoldingRanges);
   Answer("textDocument/semanticTokens/full", SemanticTokens);
+  Answer("textDocument/semanticTokens/full/delta", SemanticTokensEdits);
+  Answer("textDocument/semanticTokens/range", SemanticTokens);
+  Answer("textDocument/formatting", Formatting);
+  Answer("textDocument/rangeFormatting", Formatting);
   Answer("textDocument/codeAction", CodeActions);
   Answer("workspace/executeCommand", ExecuteCommand);
 }

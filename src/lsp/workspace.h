@@ -12,6 +12,7 @@
 
 #include "text/text.h"
 #include "lsp/project.h"
+#include "lsp/semantic_results.h"
 #include "lsp/source_folders.h"
 #include "platform/overlay_platform.h"
 
@@ -41,6 +42,8 @@ class Workspace {
   bool IsOpen(StrView path) const;
   // The open documents in the order they were opened.
   const std::vector<Str>& OpenPaths() const { return open_; }
+  // The semantic tokens last sent for each document.
+  SemanticResults& semanticResults() { return semanticResults_; }
   // Counts every change of a text: an open document's, or a file's on disk.
   uint64_t generation() const { return generation_; }
 
@@ -93,6 +96,7 @@ class Workspace {
   std::map<Str, std::vector<Str>> includers_;    // by Key: the walked tops including it
   std::vector<Str> tops_;
   uint64_t graphAt_ = UINT64_MAX;
+  SemanticResults semanticResults_;
 };
 
 }  // namespace qblx::lsp
