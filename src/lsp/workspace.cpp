@@ -21,6 +21,7 @@ void Workspace::Open(StrView path, const std::string& text) {
   overlay_.SetDocument(path, "\xEF\xBB\xBF" + text);
   if (!IsOpen(path)) open_.push_back(Str(path));
   NoteSeen({Str(path)});
+  declarationsDirty_.push_back(Str(path));
   ++generation_;
 }
 
@@ -28,6 +29,7 @@ void Workspace::Change(StrView path, const std::string& text) { Open(path, text)
 
 void Workspace::Close(StrView path) {
   overlay_.RemoveDocument(path);
+  declarationsDirty_.push_back(Str(path));
   std::erase_if(open_, [&](const Str& open) { return SamePath(open, path); });
   ++generation_;
 }
@@ -66,6 +68,7 @@ void Workspace::List() {
                                [](const Stamped& a, const Stamped& b) { return a.path == b.path; });
   listing_ = std::move(listing);
   listed_ = true;
+  declarationsStale_ = true;
   if (same) return;
   queue_.clear();
   for (const bool include : {false, true})
@@ -86,6 +89,7 @@ void Workspace::CheckDisk() {
     } else if (*time != file.time) {
       file.time = *time;
       changed = true;
+      declarationsDirty_.push_back(file.path);
     }
   }
   if (!listed_) List();
@@ -108,6 +112,9 @@ bool Workspace::IndexStep() {
         std::find(walked_.begin(), walked_.end(), file) != walked_.end())
       continue;
     NoteWalk(file);
+    // The walked files' declarations, while the first index goes on.
+    for (const Str& walked : ProjectOf(file).files)
+      if (!declarations_.Find(walked)) declarations_.Update(overlay_, walked);
     return true;
   }
   return false;
@@ -172,6 +179,28 @@ std::vector<Str> Workspace::IncludersOf(StrView path) {
     if (!SamePath(top, path) && std::find(it->second.begin(), it->second.end(), top) != it->second.end())
       out.push_back(top);
   return out;
+}
+
+DeclarationIndex& Workspace::Declarations() {
+  if (!listed_) List();
+  const std::vector<Str> seen = SeenFiles();
+  if (declarationsStale_) {
+    declarationsStale_ = false;
+    declarationsDirty_.clear();
+    for (const Str& file : seen) declarations_.Update(overlay_, file);
+    // Files no longer listed nor met leave the index.
+    for (const FileDeclarations* file : declarations_.Files())
+      if (std::none_of(seen.begin(), seen.end(), [&](const Str& s) { return s == file->path; }))
+        declarations_.Forget(Str(file->path));
+  } else {
+    std::vector<Str> dirty = std::move(declarationsDirty_);
+    declarationsDirty_.clear();
+    for (const Str& file : dirty) declarations_.Update(overlay_, file);
+    for (size_t k = declarationsSeen_; k < seen.size(); ++k)
+      if (!declarations_.Find(seen[k])) declarations_.Update(overlay_, seen[k]);
+  }
+  declarationsSeen_ = seen.size();
+  return declarations_;
 }
 
 }  // namespace qblx::lsp

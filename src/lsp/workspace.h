@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "text/text.h"
+#include "lsp/declarations.h"
 #include "lsp/project.h"
 #include "lsp/semantic_results.h"
 #include "lsp/source_folders.h"
@@ -20,7 +21,8 @@ namespace qblx::lsp {
 
 class Workspace {
  public:
-  explicit Workspace(Platform& system) : system_(system), overlay_(system) {}
+  explicit Workspace(Platform& system)
+      : system_(system), overlay_(system), declarations_(system) {}
 
   bool windows() const { return system_.Separator() == u'\\'; }
   OverlayPlatform& platform() { return overlay_; }
@@ -75,6 +77,10 @@ class Workspace {
   // order (the ".pb" files first).
   std::vector<Str> IncludersOf(StrView path);
 
+  // The declaration index of every file the server knows (SeenFiles), each
+  // file as the editor or the disk holds it now.
+  DeclarationIndex& Declarations();
+
  private:
   Str Key(StrView path) const;
   void List();
@@ -97,6 +103,11 @@ class Workspace {
   std::vector<Str> tops_;
   uint64_t graphAt_ = UINT64_MAX;
   SemanticResults semanticResults_;
+
+  DeclarationIndex declarations_;
+  std::vector<Str> declarationsDirty_;  // files whose text may have changed
+  bool declarationsStale_ = true;       // every file may have changed
+  size_t declarationsSeen_ = 0;         // how many SeenFiles were indexed
 };
 
 }  // namespace qblx::lsp
