@@ -8,21 +8,11 @@
 #include "lsp/class_names.h"
 #include "lsp/line_tokens.h"
 #include "lsp/resolve.h"
+#include "lsp/semantic_marks.h"
+#include "lsp/semantic_names.h"
 
 namespace qblx::lsp {
 namespace {
-
-// Indexes into the legend's lists (kSemanticTokenTypes, kSemanticTokenModifiers).
-enum TokenType : int { kClass = 0, kMethod = 1, kProperty = 2, kKeyword = 3 };
-enum TokenModifier : int { kDeclaration = 1, kStatic = 2, kAbstract = 4, kReadonly = 8 };
-
-struct Mark {
-  int64_t line;
-  size_t start;
-  size_t length;
-  int type;
-  int modifiers;
-};
 
 int MemberType(const MemberEntry& member) {
   return member.Kind == MemberKind::Attribute ? kProperty : kMethod;
@@ -53,16 +43,42 @@ std::vector<std::vector<const MemberEntry*>> DeclaredMembers(const FileView& fil
   return byLine;
 }
 
+// The declarations of the files the project reads, the document's first.
+std::vector<const FileDeclarations*> ProjectDeclarations(Workspace& ws, const Project& project,
+                                                         const Str& path) {
+  DeclarationIndex& index = ws.Declarations();
+  std::vector<const FileDeclarations*> files;
+  if (const FileDeclarations* own = index.Find(path)) files.push_back(own);
+  for (const auto& [file, lines] : project.written)
+    if (const FileDeclarations* found = index.Find(file);
+        found && std::find(files.begin(), files.end(), found) == files.end())
+      files.push_back(found);
+  return files;
+}
+
 std::vector<Mark> Marks(Workspace& ws, const Str& path) {
   Project& project = ProjectContaining(ws, path);
   const FileView file = ViewOf(project, path, ws.windows());
   const RunContext& model = project.model->ctx;
   const auto declared = DeclaredMembers(file);
-  LineTokenizer tokenizer(ws.platform());
   std::vector<Mark> marks;
+  // The members reached behind a backslash, as the member uses find them;
+  // they come before a name of the same place.
+  project.ForEachUse([&](const MemberUse& use) {
+    if (use.member && use.reach != MemberReach::NewObject && ws.SamePath(use.file, path))
+      marks.push_back(Mark{use.line, size_t(use.column), size_t(use.length),
+                           MemberType(*use.member), MemberModifiers(*use.member)});
+  });
+  const std::vector<const FileDeclarations*> files = ProjectDeclarations(ws, project, path);
+  NameMarks names(ws.Declarations().Find(path), files);
+  LineTokenizer tokenizer(ws.platform());
   for (size_t line = 0; line < file.lines->size(); ++line) {
     const std::vector<PlacedToken>& tokens = tokenizer.Tokens((*file.lines)[line].Text);
     std::vector<const MemberEntry*> members = declared[line];
+    names.StartLine(int64_t(line), tokens,
+                    std::any_of(members.begin(), members.end(), [](const MemberEntry* member) {
+                      return member->Kind == MemberKind::Method;
+                    }));
     for (size_t i = 0; i < tokens.size(); ++i) {
       const PlacedToken& token = tokens[i];
       if (token.type != kPbscTypeIdentifier) continue;
@@ -82,21 +98,18 @@ std::vector<Mark> Marks(Workspace& ws, const Str& path) {
         continue;
       }
       // The member a line declares, at the first word of its name.
-      for (auto it = members.begin(); it != members.end(); ++it) {
-        if (!SameText((*it)->Name, name)) continue;
-        marks.push_back(Mark{int64_t(line), column, name.size(), MemberType(**it),
-                             MemberModifiers(**it) | kDeclaration});
-        members.erase(it);
-        break;
+      const auto member = std::find_if(members.begin(), members.end(), [&](const MemberEntry* m) {
+        return SameText(m->Name, name);
+      });
+      if (member != members.end()) {
+        marks.push_back(Mark{int64_t(line), column, name.size(), MemberType(**member),
+                             MemberModifiers(**member) | kDeclaration});
+        members.erase(member);
+        continue;
       }
+      names.Add(tokens, i, marks);
     }
   }
-  // The members reached behind a backslash, as the member uses find them.
-  project.ForEachUse([&](const MemberUse& use) {
-    if (use.member && use.reach != MemberReach::NewObject && ws.SamePath(use.file, path))
-      marks.push_back(Mark{use.line, size_t(use.column), size_t(use.length),
-                           MemberType(*use.member), MemberModifiers(*use.member)});
-  });
   return marks;
 }
 
@@ -104,7 +117,8 @@ std::vector<Mark> Marks(Workspace& ws, const Str& path) {
 // distances from the token before, its length, type and modifiers. Only the
 // marks on lines first .. last are written.
 SemanticTokensAnswer Encode(std::vector<Mark>& marks, int64_t first, int64_t last) {
-  std::sort(marks.begin(), marks.end(), [](const Mark& a, const Mark& b) {
+  // Of two marks at one place the one found first stays.
+  std::stable_sort(marks.begin(), marks.end(), [](const Mark& a, const Mark& b) {
     return a.line != b.line ? a.line < b.line : a.start < b.start;
   });
   std::vector<int64_t> data;

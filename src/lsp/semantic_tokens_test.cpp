@@ -52,7 +52,8 @@ TEST_F(SemanticTokensTest, ClassesMembersAndTheToolsetsKeywords) {
                 "3:2:6:keyword", "3:9:6:keyword", "3:16:4:method+",                  //
                 "4:20:4:keyword", "4:25:5:property",                                 //
                 "5:2:9:keyword", "6:0:8:keyword",                                    //
-                "7:10:3:class", "7:16:9:keyword", "7:26:3:class"}));
+                "7:8:1:variable+", "7:10:3:class", "7:16:9:keyword", "7:26:3:class",  //
+                "7:34:2:variable+"}));
 }
 
 // An abstract method is a method, declared where Abstract names it, and
@@ -74,7 +75,53 @@ TEST_F(SemanticTokensTest, AbstractMethodsAndNamesAtTheLineEnd) {
                 "0:0:5:keyword", "0:6:6:class+/abstract",                                 //
                 "1:2:6:keyword", "1:9:8:keyword", "1:20:4:method+/abstract",              //
                 "2:2:6:keyword", "2:9:5:property+", "3:0:8:keyword",                      //
-                "4:10:6:class/abstract", "5:3:5:property"}));
+                "4:8:1:variable+", "4:10:6:class/abstract", "5:1:1:variable", "5:3:5:property"}));
+}
+
+// PureBasic's own names, declared and used: a module, a declared procedure,
+// a structure and its field, a constant, a macro, a global variable, a
+// procedure with its parameters and a local variable, and a method's
+// parameter. Built-in types and macro parameters stay unmarked.
+TEST_F(SemanticTokensTest, EveryKindOfName) {
+  const json legend = initialized["result"]["capabilities"]["semanticTokensProvider"]["legend"];
+  Open("Kinds.pb", Joined({
+                       "DeclareModule Geo",                     // 0
+                       "  Declare.i Scale(v)",                  // 1
+                       "EndDeclareModule",                      // 2
+                       "Structure Point",                       // 3
+                       "  x.l",                                 // 4
+                       "EndStructure",                          // 5
+                       "#Limit = 10",                           // 6
+                       "Macro Twice(v)",                        // 7
+                       "  (v) * 2",                             // 8
+                       "EndMacro",                              // 9
+                       "Global total.i",                        // 10
+                       "Procedure.i Sum(*p.Point, n)",          // 11
+                       "  Protected k = n + #Limit",            // 12
+                       "  total + *p\\x + Twice(k)",            // 13
+                       "  ProcedureReturn Geo::Scale(k)",       // 14
+                       "EndProcedure",                          // 15
+                       "Class Box",                             // 16
+                       "  Public size.i",                       // 17
+                       "  Public Method Grow(by.i)",            // 18
+                       "    This\\size + by",                   // 19
+                       "  EndMethod",                           // 20
+                       "EndClass",                              // 21
+                   }));
+  const json tokens = Whole("textDocument/semanticTokens/full", "Kinds.pb")["result"];
+  EXPECT_EQ(Decode(tokens["data"], legend),
+            (std::vector<std::string>{
+                "0:14:3:namespace+", "1:12:5:function+", "3:10:5:struct+", "4:2:1:property+",
+                "6:0:6:variable+/readonly", "7:6:5:macro+", "10:7:5:variable+/static",
+                "11:12:3:function+", "11:17:1:parameter+", "11:19:5:struct", "11:26:1:parameter+",
+                "12:12:1:variable+", "12:16:1:parameter", "12:20:6:variable/readonly",
+                "13:2:5:variable/static", "13:11:1:parameter", "13:13:1:property",
+                "13:17:5:macro", "13:23:1:variable",                                       //
+                "14:18:3:namespace", "14:23:5:function", "14:29:1:variable",               //
+                "16:0:5:keyword", "16:6:3:class+", "17:2:6:keyword", "17:9:4:property+",  //
+                "18:2:6:keyword", "18:9:6:keyword", "18:16:4:method+", "18:21:2:parameter+",
+                "19:4:4:keyword", "19:9:4:property", "19:16:2:parameter",                 //
+                "20:2:9:keyword", "21:0:8:keyword"}));
 }
 
 // The integers of `data` with the edits of a delta answer made, the later
