@@ -9,7 +9,7 @@ bool IsOther(const PlacedToken& token, StrView text) {
   return token.type == kPbscTypeOther && token.text == text;
 }
 
-uint64_t PlaceKey(int64_t line, size_t start) { return uint64_t(line) << 24 | uint64_t(start); }
+uint64_t PlaceKey(int64_t line, size_t start) { return uint64_t(line) << 32 | uint64_t(uint32_t(start)); }
 
 bool StaticStorage(Storage storage) {
   return storage == Storage::Global || storage == Storage::Static || storage == Storage::Threaded ||

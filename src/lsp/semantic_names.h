@@ -36,7 +36,7 @@ class NameMarks {
 
   const FileDeclarations* own_;
   std::unordered_map<Str, std::vector<const DeclaredName*>> byName_;  // by WordKey
-  std::unordered_map<uint64_t, const DeclaredName*> declared_;        // own, by line << 24 | start
+  std::unordered_map<uint64_t, const DeclaredName*> declared_;        // own, by line << 32 | start
   std::vector<std::pair<int64_t, int64_t>> procedures_;               // own, first and last line
   int64_t line_ = 0;
   int64_t scopeFirst_ = -1;  // the first line of the procedure or method around
