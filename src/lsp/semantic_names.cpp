@@ -1,7 +1,5 @@
 #include "lsp/semantic_names.h"
 
-#include "language/keyword_tables.h"
-
 namespace qblx::lsp {
 namespace {
 
@@ -9,7 +7,9 @@ bool IsOther(const PlacedToken& token, StrView text) {
   return token.type == kPbscTypeOther && token.text == text;
 }
 
-uint64_t PlaceKey(int64_t line, size_t start) { return uint64_t(line) << 32 | uint64_t(uint32_t(start)); }
+uint64_t PlaceKey(int64_t line, size_t start) {
+  return uint64_t(line) << 32 | uint64_t(uint32_t(start));
+}
 
 bool StaticStorage(Storage storage) {
   return storage == Storage::Global || storage == Storage::Static || storage == Storage::Threaded ||
@@ -55,7 +55,7 @@ std::pair<int, int> Look(const DeclaredName& name) {
 NameMarks::NameMarks(const FileDeclarations* own, const std::vector<const FileDeclarations*>& files)
     : own_(own) {
   for (const FileDeclarations* file : files)
-    for (const DeclaredName& name : file->names) byName_[WordKey(name.name)].push_back(&name);
+    for (const DeclaredName& name : file->names) byName_[StrView(name.name)].push_back(&name);
   if (!own) return;
   for (const DeclaredName& name : own->names) {
     declared_.emplace(PlaceKey(name.line, name.start), &name);
@@ -88,10 +88,8 @@ void NameMarks::StartLine(int64_t line, const std::vector<PlacedToken>& tokens, 
 }
 
 template <typename Fits>
-const DeclaredName* NameMarks::Find(StrView name, Fits&& fits) const {
-  const auto it = byName_.find(WordKey(name));
-  if (it == byName_.end()) return nullptr;
-  for (const DeclaredName* entry : it->second)
+const DeclaredName* NameMarks::Find(const Candidates& candidates, Fits&& fits) {
+  for (const DeclaredName* entry : candidates)
     if (fits(*entry)) return entry;
   return nullptr;
 }
@@ -99,22 +97,22 @@ const DeclaredName* NameMarks::Find(StrView name, Fits&& fits) const {
 // A variable the line at hand sees: one of the procedure or method around
 // it (declared in the document within its lines), else one of the main
 // code's, the document's or a global one of the project.
-const DeclaredName* NameMarks::Variable(StrView name) const {
+const DeclaredName* NameMarks::Variable(const Candidates& candidates) const {
   auto ownFile = [&](const DeclaredName& entry) {
     return own_ && &entry >= own_->names.data() && &entry < own_->names.data() + own_->names.size();
   };
   if (scopeFirst_ >= 0) {
-    if (const DeclaredName* local = Find(name, [&](const DeclaredName& e) {
+    if (const DeclaredName* local = Find(candidates, [&](const DeclaredName& e) {
           return e.kind == DeclKind::Variable && !e.procedure.empty() && ownFile(e) &&
                  scopeFirst_ <= e.line && e.line <= scopeLast_;
         }))
       return local;
-  } else if (const DeclaredName* main = Find(name, [&](const DeclaredName& e) {
+  } else if (const DeclaredName* main = Find(candidates, [&](const DeclaredName& e) {
                return e.kind == DeclKind::Variable && e.procedure.empty() && ownFile(e);
              })) {
     return main;
   }
-  return Find(name, [](const DeclaredName& e) {
+  return Find(candidates, [](const DeclaredName& e) {
     return e.kind == DeclKind::Variable &&
            (e.storage == Storage::Global || e.storage == Storage::Threaded);
   });
@@ -123,8 +121,7 @@ const DeclaredName* NameMarks::Variable(StrView name) const {
 void NameMarks::Add(const std::vector<PlacedToken>& tokens, size_t i,
                     std::vector<Mark>& marks) const {
   const PlacedToken& token = tokens[i];
-  if (token.type != kPbscTypeIdentifier || token.text == u"_" || IsPureBasicKeyword(token.text))
-    return;
+  if (token.type != kPbscTypeIdentifier || token.text == u"_") return;
   const bool constant = token.text.starts_with(u'#');
   const size_t skip = constant || token.text.starts_with(u'*') ? 1 : 0;
   const StrView name = token.text.substr(skip);
@@ -148,19 +145,24 @@ void NameMarks::Add(const std::vector<PlacedToken>& tokens, size_t i,
   }
   const PlacedToken* before = i > 0 ? &tokens[i - 1] : nullptr;
   const PlacedToken* after = i + 1 < tokens.size() ? &tokens[i + 1] : nullptr;
-  auto is = [&](DeclKind kind) { return [kind](const DeclaredName& e) { return e.kind == kind; }; };
-  auto first = [&](std::initializer_list<DeclKind> kinds) -> const DeclaredName* {
-    for (DeclKind kind : kinds)
-      if (const DeclaredName* entry = Find(name, is(kind))) return entry;
-    return nullptr;
-  };
-  const DeclaredName* found = nullptr;
   if (after && IsOther(*after, u":") && i + 2 < tokens.size() && IsOther(tokens[i + 2], u":") &&
       tokens[i + 2].column == after->column + 1) {
     // "Name::" names a module, declared or not.
     mark(start, name.size(), {kNamespace, 0});
     return;
   }
+  // Most words (PureBasic's, the built-in functions) name nothing declared.
+  const auto listed = byName_.find(name);
+  if (listed == byName_.end()) return;
+  const Candidates& candidates = listed->second;
+  auto first = [&](std::initializer_list<DeclKind> kinds) -> const DeclaredName* {
+    for (DeclKind kind : kinds)
+      if (const DeclaredName* entry =
+              Find(candidates, [kind](const DeclaredName& e) { return e.kind == kind; }))
+        return entry;
+    return nullptr;
+  };
+  const DeclaredName* found = nullptr;
   if (before && IsOther(*before, u"\\")) {
     found = first({DeclKind::Field});
   } else if (before && IsOther(*before, u".")) {
@@ -168,11 +170,11 @@ void NameMarks::Add(const std::vector<PlacedToken>& tokens, size_t i,
   } else if (after && IsOther(*after, u"(")) {
     found = first({DeclKind::Procedure, DeclKind::Declare, DeclKind::Macro});
     if (!found) {
-      const DeclaredName* variable = Variable(name);
+      const DeclaredName* variable = Variable(candidates);
       if (variable && variable->container != Container::None) found = variable;
     }
   } else {
-    found = Variable(name);
+    found = Variable(candidates);
     if (!found)
       found = first({DeclKind::Macro, DeclKind::Structure, DeclKind::Interface, DeclKind::Prototype,
                      DeclKind::Enumeration});

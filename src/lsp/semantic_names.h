@@ -30,14 +30,24 @@ class NameMarks {
   void Add(const std::vector<PlacedToken>& tokens, size_t i, std::vector<Mark>& marks) const;
 
  private:
+  using Candidates = std::vector<const DeclaredName*>;
+  // Names compared without letter case, looked up without a copy.
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(StrView name) const { return NoCaseHash(name); }
+  };
+  struct NameEqual {
+    using is_transparent = void;
+    bool operator()(StrView a, StrView b) const { return SameText(a, b); }
+  };
   template <typename Fits>
-  const DeclaredName* Find(StrView name, Fits&& fits) const;
-  const DeclaredName* Variable(StrView name) const;
+  static const DeclaredName* Find(const Candidates& candidates, Fits&& fits);
+  const DeclaredName* Variable(const Candidates& candidates) const;
 
   const FileDeclarations* own_;
-  std::unordered_map<Str, std::vector<const DeclaredName*>> byName_;  // by WordKey
-  std::unordered_map<uint64_t, const DeclaredName*> declared_;        // own, by line << 32 | start
-  std::vector<std::pair<int64_t, int64_t>> procedures_;               // own, first and last line
+  std::unordered_map<StrView, Candidates, NameHash, NameEqual> byName_;  // the index's texts
+  std::unordered_map<uint64_t, const DeclaredName*> declared_;  // own, by line << 32 | start
+  std::vector<std::pair<int64_t, int64_t>> procedures_;         // own, first and last line
   int64_t line_ = 0;
   int64_t scopeFirst_ = -1;  // the first line of the procedure or method around
   int64_t scopeLast_ = -1;

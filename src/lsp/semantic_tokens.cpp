@@ -44,9 +44,8 @@ std::vector<std::vector<const MemberEntry*>> DeclaredMembers(const FileView& fil
 }
 
 // The declarations of the files the project reads, the document's first.
-std::vector<const FileDeclarations*> ProjectDeclarations(Workspace& ws, const Project& project,
-                                                         const Str& path) {
-  DeclarationIndex& index = ws.Declarations();
+std::vector<const FileDeclarations*> ProjectDeclarations(const DeclarationIndex& index,
+                                                         const Project& project, const Str& path) {
   std::vector<const FileDeclarations*> files;
   if (const FileDeclarations* own = index.Find(path)) files.push_back(own);
   for (const auto& [file, lines] : project.written)
@@ -69,8 +68,9 @@ std::vector<Mark> Marks(Workspace& ws, const Str& path) {
       marks.push_back(Mark{use.line, size_t(use.column), size_t(use.length),
                            MemberType(*use.member), MemberModifiers(*use.member)});
   });
-  const std::vector<const FileDeclarations*> files = ProjectDeclarations(ws, project, path);
-  NameMarks names(ws.Declarations().Find(path), files);
+  // The index is brought up to date once: its records stay while the request runs.
+  const DeclarationIndex& index = ws.Declarations();
+  NameMarks names(index.Find(path), ProjectDeclarations(index, project, path));
   LineTokenizer tokenizer(ws.platform());
   for (size_t line = 0; line < file.lines->size(); ++line) {
     const std::vector<PlacedToken>& tokens = tokenizer.Tokens((*file.lines)[line].Text);
