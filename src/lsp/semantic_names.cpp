@@ -82,9 +82,14 @@ void NameMarks::StartLine(int64_t line, const std::vector<PlacedToken>& tokens, 
         scopeLast_ = line;
     return;
   }
+  // The procedures stand in the order of their lines, as the lines come.
+  while (nextProcedure_ < procedures_.size() && procedures_[nextProcedure_].second < line)
+    ++nextProcedure_;
   scopeFirst_ = scopeLast_ = -1;
-  for (const auto& [first, last] : procedures_)
-    if (first <= line && line <= last) std::tie(scopeFirst_, scopeLast_) = std::pair(first, last);
+  if (nextProcedure_ < procedures_.size() && procedures_[nextProcedure_].first <= line) {
+    scopeFirst_ = procedures_[nextProcedure_].first;
+    scopeLast_ = procedures_[nextProcedure_].second;
+  }
 }
 
 template <typename Fits>

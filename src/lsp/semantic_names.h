@@ -22,9 +22,9 @@ class NameMarks {
   // those of its project.
   NameMarks(const FileDeclarations* own, const std::vector<const FileDeclarations*>& files);
 
-  // To be called for each line in order, before its tokens: `opensMethod`
-  // when the line declares a method of a class, whose body is a scope of
-  // its own up to its EndMethod.
+  // To be called for each line in order, from the first, before its
+  // tokens: `opensMethod` when the line declares a method of a class, whose
+  // body is a scope of its own up to its EndMethod.
   void StartLine(int64_t line, const std::vector<PlacedToken>& tokens, bool opensMethod);
   // Marks token `i` of the line's tokens when it names one of the names.
   void Add(const std::vector<PlacedToken>& tokens, size_t i, std::vector<Mark>& marks) const;
@@ -48,6 +48,7 @@ class NameMarks {
   std::unordered_map<StrView, Candidates, NameHash, NameEqual> byName_;  // the index's texts
   std::unordered_map<uint64_t, const DeclaredName*> declared_;  // own, by line << 32 | start
   std::vector<std::pair<int64_t, int64_t>> procedures_;         // own, first and last line
+  size_t nextProcedure_ = 0;  // the first of procedures_ not ended above the line
   int64_t line_ = 0;
   int64_t scopeFirst_ = -1;  // the first line of the procedure or method around
   int64_t scopeLast_ = -1;

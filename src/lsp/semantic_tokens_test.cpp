@@ -81,7 +81,8 @@ TEST_F(SemanticTokensTest, AbstractMethodsAndNamesAtTheLineEnd) {
 // PureBasic's own names, declared and used: a module, a declared procedure,
 // a structure and its field, a constant, a macro, a global variable, a
 // procedure with its parameters and a local variable, and a method's
-// parameter. Built-in types and macro parameters stay unmarked.
+// parameter. Built-in types and macro parameters stay unmarked, as does a
+// procedure's local variable named in the main code.
 TEST_F(SemanticTokensTest, EveryKindOfName) {
   const json legend = initialized["result"]["capabilities"]["semanticTokensProvider"]["legend"];
   Open("Kinds.pb", Joined({
@@ -107,6 +108,10 @@ TEST_F(SemanticTokensTest, EveryKindOfName) {
                        "    This\\size + by",                   // 19
                        "  EndMethod",                           // 20
                        "EndClass",                              // 21
+                       "Procedure Other()",                     // 22
+                       "  k = 1",                               // 23
+                       "EndProcedure",                          // 24
+                       "k + total",                             // 25
                    }));
   const json tokens = Whole("textDocument/semanticTokens/full", "Kinds.pb")["result"];
   EXPECT_EQ(Decode(tokens["data"], legend),
@@ -121,7 +126,8 @@ TEST_F(SemanticTokensTest, EveryKindOfName) {
                 "16:0:5:keyword", "16:6:3:class+", "17:2:6:keyword", "17:9:4:property+",  //
                 "18:2:6:keyword", "18:9:6:keyword", "18:16:4:method+", "18:21:2:parameter+",
                 "19:4:4:keyword", "19:9:4:property", "19:16:2:parameter",                 //
-                "20:2:9:keyword", "21:0:8:keyword"}));
+                "20:2:9:keyword", "21:0:8:keyword", "22:10:5:function+", "23:2:1:variable+",
+                "25:4:5:variable/static"}));
 }
 
 // The integers of `data` with the edits of a delta answer made, the later
