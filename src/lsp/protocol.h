@@ -106,6 +106,24 @@ struct HierarchyRequest {
   HierarchyTarget target;
 };
 
+// Formatting of a whole document, or of its lines first..last.
+struct FormattingRequest {
+  Str path;
+  int64_t tabSize = 4;
+  bool insertSpaces = true;
+  int64_t firstLine = 0;
+  int64_t lastLine = INT64_MAX;
+};
+
+// Semantic tokens of a whole document, of its lines first..last (range), or
+// as the edits since the result the editor holds (delta).
+struct SemanticTokensRequest {
+  Str path;
+  int64_t firstLine = 0;
+  int64_t lastLine = INT64_MAX;
+  std::optional<std::string> previousResultId;  // a delta request
+};
+
 // --- answers -------------------------------------------------------------------
 
 struct HoverAnswer {
@@ -178,6 +196,22 @@ struct FoldingRange {
 
 struct SemanticTokensAnswer {
   std::vector<int64_t> data;
+  std::string resultId;  // none for a range
+};
+
+// The protocol's integers from `start`, `deleteCount` of them replaced by `data`.
+struct SemanticTokensEdit {
+  size_t start = 0;
+  size_t deleteCount = 0;
+  std::vector<int64_t> data;
+};
+
+// A delta request's answer: the edits to the result named, or the whole
+// result when that one is no longer known.
+struct SemanticTokensDelta {
+  std::string resultId;
+  std::optional<std::vector<SemanticTokensEdit>> edits;
+  SemanticTokensAnswer full;
 };
 
 // A quick fix: the edit, offered for one of the request's diagnostics.

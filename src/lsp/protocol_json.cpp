@@ -178,6 +178,34 @@ void ReadParams(const Workspace& ws, const json& params, HierarchyRequest& out) 
   target.line = line.get<int64_t>();
 }
 
+// The lines a range touches; an end at the start of a line leaves that line out.
+void ReadLines(const json& params, int64_t& first, int64_t& last) {
+  const auto range = params.find("range");
+  if (range == params.end()) return;
+  const TextPosition start = Position(Field(*range, "start"));
+  const TextPosition end = Position(Field(*range, "end"));
+  first = start.line;
+  last = end.character == 0 && end.line > start.line ? end.line - 1 : end.line;
+}
+
+void ReadParams(const Workspace& ws, const json& params, FormattingRequest& out) {
+  out.path = DocumentPath(ws, params);
+  const json& options = Field(params, "options");
+  if (const auto size = options.find("tabSize"); size != options.end() && size->is_number_integer())
+    out.tabSize = size->get<int64_t>();
+  if (const auto spaces = options.find("insertSpaces");
+      spaces != options.end() && spaces->is_boolean())
+    out.insertSpaces = spaces->get<bool>();
+  ReadLines(params, out.firstLine, out.lastLine);
+}
+
+void ReadParams(const Workspace& ws, const json& params, SemanticTokensRequest& out) {
+  out.path = DocumentPath(ws, params);
+  ReadLines(params, out.firstLine, out.lastLine);
+  if (const auto id = params.find("previousResultId"); id != params.end())
+    out.previousResultId = id->is_string() ? id->get<std::string>() : std::string();
+}
+
 json AnswerJson(const Workspace& ws, const std::optional<Location>& answer, const json&) {
   return answer ? LocationJson(ws, *answer) : json(nullptr);
 }
@@ -267,7 +295,24 @@ json AnswerJson(const Workspace&, const std::vector<FoldingRange>& answer, const
 }
 
 json AnswerJson(const Workspace&, const SemanticTokensAnswer& answer, const json&) {
-  return json{{"data", answer.data}};
+  json out{{"data", answer.data}};
+  if (!answer.resultId.empty()) out["resultId"] = answer.resultId;
+  return out;
+}
+
+json AnswerJson(const Workspace& ws, const SemanticTokensDelta& answer, const json& request) {
+  if (!answer.edits) return AnswerJson(ws, answer.full, request);
+  json edits = json::array();
+  for (const SemanticTokensEdit& edit : *answer.edits)
+    edits.push_back(
+        json{{"start", edit.start}, {"deleteCount", edit.deleteCount}, {"data", edit.data}});
+  return json{{"resultId", answer.resultId}, {"edits", std::move(edits)}};
+}
+
+json AnswerJson(const Workspace&, const std::vector<TextEdit>& answer, const json&) {
+  json out = json::array();
+  for (const TextEdit& edit : answer) out.push_back(EditJson(edit));
+  return out;
 }
 
 json AnswerJson(const Workspace& ws, const std::vector<CodeAction>& answer, const json& request) {

@@ -30,6 +30,8 @@ void ReadParams(const Workspace& ws, const json& params, SymbolQuery& out);
 void ReadParams(const Workspace& ws, const json& params, CodeActionRequest& out);
 void ReadParams(const Workspace& ws, const json& params, CommandRequest& out);
 void ReadParams(const Workspace& ws, const json& params, HierarchyRequest& out);
+void ReadParams(const Workspace& ws, const json& params, FormattingRequest& out);
+void ReadParams(const Workspace& ws, const json& params, SemanticTokensRequest& out);
 
 // Each answer's JSON; `request` is the request's parameters (code actions
 // name the diagnostics they were asked for).
@@ -49,6 +51,8 @@ json AnswerJson(const Workspace& ws, const std::optional<SignatureAnswer>& answe
                 const json& request);
 json AnswerJson(const Workspace& ws, const std::vector<FoldingRange>& answer, const json& request);
 json AnswerJson(const Workspace& ws, const SemanticTokensAnswer& answer, const json& request);
+json AnswerJson(const Workspace& ws, const SemanticTokensDelta& answer, const json& request);
+json AnswerJson(const Workspace& ws, const std::vector<TextEdit>& answer, const json& request);
 json AnswerJson(const Workspace& ws, const std::vector<CodeAction>& answer, const json& request);
 json AnswerJson(const Workspace& ws, const TranslateAnswer& answer, const json& request);
 json AnswerJson(const Workspace& ws, const std::optional<std::vector<HierarchyItem>>& answer,

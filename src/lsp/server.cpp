@@ -7,6 +7,7 @@
 #include "lsp/completion.h"
 #include "lsp/folding.h"
 #include "lsp/implementation.h"
+#include "lsp/formatting.h"
 #include "lsp/navigation.h"
 #include "lsp/protocol_json.h"
 #include "lsp/pull_diagnostics.h"
@@ -38,7 +39,10 @@ json Capabilities() {
       {"foldingRangeProvider", true},
       {"semanticTokensProvider",
        {{"legend", {{"tokenTypes", kSemanticTokenTypes}, {"tokenModifiers", kSemanticTokenModifiers}}},
-        {"full", true}}},
+        {"full", {{"delta", true}}},
+        {"range", true}}},
+      {"documentFormattingProvider", true},
+      {"documentRangeFormattingProvider", true},
       {"codeActionProvider", {{"codeActionKinds", {"quickfix"}}}},
       {"diagnosticProvider", {{"interFileDependencies", true}, {"workspaceDiagnostics", true}}},
       {"executeCommandProvider", {{"commands", {kTranslateFileCommand}}}},
@@ -132,6 +136,10 @@ void Server::Register() {
   Answer("textDocument/rename", Rename);
   Answer("textDocument/foldingRange", FoldingRanges);
   Answer("textDocument/semanticTokens/full", SemanticTokens);
+  Answer("textDocument/semanticTokens/full/delta", SemanticTokensEdits);
+  Answer("textDocument/semanticTokens/range", SemanticTokens);
+  Answer("textDocument/formatting", Formatting);
+  Answer("textDocument/rangeFormatting", Formatting);
   Answer("textDocument/codeAction", CodeActions);
   Answer("workspace/executeCommand", ExecuteCommand);
   Answer("textDocument/prepareTypeHierarchy", PrepareTypeHierarchy);

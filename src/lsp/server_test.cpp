@@ -72,7 +72,9 @@ TEST(ServerLifecycle, RequestsBeforeInitializeAndExitWithoutShutdown) {
         "signatureHelpProvider", "codeActionProvider"})
     EXPECT_TRUE(capabilities.contains(provider)) << provider;
   EXPECT_EQ(capabilities["renameProvider"]["prepareProvider"], true);
-  EXPECT_EQ(capabilities["semanticTokensProvider"]["legend"]["tokenTypes"],
+  // The class kinds keep the places they had in the legend.
+  const json& types = capabilities["semanticTokensProvider"]["legend"]["tokenTypes"];
+  EXPECT_EQ(json(std::vector<json>(types.begin(), types.begin() + 4)),
             json::parse(R"(["class", "method", "property", "keyword"])"));
   client.Notify("exit", nullptr);
   EXPECT_EQ(client.Finish(), 1);

@@ -16,6 +16,7 @@
 #include "text/text.h"
 #include "lsp/declarations.h"
 #include "lsp/project.h"
+#include "lsp/semantic_results.h"
 #include "lsp/source_folders.h"
 #include "platform/overlay_platform.h"
 
@@ -56,6 +57,8 @@ class Workspace {
   std::vector<Str> OpenPathsByChange() const;
   // The open documents in the order they were opened.
   const std::vector<Str>& OpenPaths() const { return open_; }
+  // The semantic tokens last sent for each document.
+  SemanticResults& semanticResults() { return semanticResults_; }
   // Counts every change of a text: an open document's, or a file's on disk.
   uint64_t generation() const { return generation_; }
 
@@ -134,6 +137,7 @@ class Workspace {
   std::map<Str, std::vector<Str>> includers_;    // by Key: the walked tops including it
   std::vector<Str> tops_;
   bool graphDirty_ = true;
+  SemanticResults semanticResults_;
 
   DeclarationIndex declarations_;
   std::vector<Str> declarationsDirty_;  // files whose text may have changed
