@@ -27,6 +27,9 @@ void ReadParams(const Workspace& ws, const json& params, RenameRequest& out);
 void ReadParams(const Workspace& ws, const json& params, SymbolQuery& out);
 void ReadParams(const Workspace& ws, const json& params, CodeActionRequest& out);
 void ReadParams(const Workspace& ws, const json& params, CommandRequest& out);
+void ReadParams(const Workspace& ws, const json& params, CompletionResolveRequest& out);
+void ReadParams(const Workspace& ws, const json& params, RangeRequest& out);
+void ReadParams(const Workspace& ws, const json& params, SelectionRangeRequest& out);
 
 // Each answer's JSON; `request` is the request's parameters (code actions
 // name the diagnostics they were asked for).
@@ -48,5 +51,10 @@ json AnswerJson(const Workspace& ws, const std::vector<FoldingRange>& answer, co
 json AnswerJson(const Workspace& ws, const SemanticTokensAnswer& answer, const json& request);
 json AnswerJson(const Workspace& ws, const std::vector<CodeAction>& answer, const json& request);
 json AnswerJson(const Workspace& ws, const TranslateAnswer& answer, const json& request);
+// The item asked about, with the documentation added.
+json AnswerJson(const Workspace& ws, const CompletionResolveAnswer& answer, const json& request);
+json AnswerJson(const Workspace& ws, const std::vector<InlayHint>& answer, const json& request);
+json AnswerJson(const Workspace& ws, const std::vector<DocumentLink>& answer, const json& request);
+json AnswerJson(const Workspace& ws, const SelectionRangeAnswer& answer, const json& request);
 
 }  // namespace qblx::lsp

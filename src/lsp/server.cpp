@@ -4,6 +4,10 @@
 
 #include "lsp/code_actions.h"
 #include "lsp/completion.h"
+#include "lsp/completion_resolve.h"
+#include "lsp/document_links.h"
+#include "lsp/inlay_hints.h"
+#include "lsp/selection_ranges.h"
 #include "lsp/folding.h"
 #include "lsp/navigation.h"
 #include "lsp/protocol_json.h"
@@ -24,7 +28,7 @@ json Capabilities() {
       {"textDocumentSync", {{"openClose", true}, {"change", 1}, {"save", {{"includeText", true}}}}},
       {"documentSymbolProvider", true},
       {"workspaceSymbolProvider", true},
-      {"completionProvider", {{"triggerCharacters", {"\\", "."}}, {"resolveProvider", false}}},
+      {"completionProvider", {{"triggerCharacters", {"\\", "."}}, {"resolveProvider", true}}},
       {"signatureHelpProvider", {{"triggerCharacters", {"(", ","}}}},
       {"definitionProvider", true},
       {"hoverProvider", true},
@@ -38,6 +42,9 @@ json Capabilities() {
       {"codeActionProvider", {{"codeActionKinds", {"quickfix"}}}},
       {"executeCommandProvider", {{"commands", {kTranslateFileCommand}}}},
       {"workspace", {{"workspaceFolders", {{"supported", true}}}}},
+      {"inlayHintProvider", true},
+      {"documentLinkProvider", {{"resolveProvider", false}}},
+      {"selectionRangeProvider", true},
   };
 }
 
@@ -124,6 +131,10 @@ void Server::Register() {
   Answer("textDocument/semanticTokens/full", SemanticTokens);
   Answer("textDocument/codeAction", CodeActions);
   Answer("workspace/executeCommand", ExecuteCommand);
+  Answer("completionItem/resolve", ResolveCompletion);
+  Answer("textDocument/inlayHint", InlayHints);
+  Answer("textDocument/documentLink", DocumentLinks);
+  Answer("textDocument/selectionRange", SelectionRanges);
 }
 
 template <typename Request, typename Result>
@@ -163,6 +174,12 @@ void Server::Initialize(const json& params) {
     const json& watched =
         workspace.is_object() && workspace.contains("didChangeWatchedFiles") ? workspace["didChangeWatchedFiles"] : none;
     watchSupported_ = watched.is_object() && watched.value("dynamicRegistration", false);
+    const json* item = &capabilities;
+    for (const char* key : {"textDocument", "completion", "completionItem"})
+      item = item->is_object() && item->contains(key) ? &(*item)[key] : &none;
+    const auto snippets = item->is_object() ? item->find("snippetSupport") : none.end();
+    ws_.snippetSupport = item->is_object() && snippets != item->end() && snippets->is_boolean() &&
+                         snippets->get<bool>();
   }
   if (folders.empty()) return;
   ws_.SetFolders(std::move(folders));

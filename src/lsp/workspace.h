@@ -72,6 +72,9 @@ class Workspace {
   // order (the ".pb" files first).
   std::vector<Str> IncludersOf(StrView path);
 
+  // The client expands snippets in completion items.
+  bool snippetSupport = false;
+
  private:
   Str Key(StrView path) const;
   void List();
