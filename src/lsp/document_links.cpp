@@ -4,6 +4,7 @@
 #include "foundation/lookups.h"
 #include "foundation/run_context.h"
 #include "foundation/scanner.h"
+#include "foundation/source_passes.h"
 #include "lsp/resolve.h"
 
 namespace qblx::lsp {
@@ -13,13 +14,18 @@ std::vector<DocumentLink> DocumentLinks(Workspace& ws, const DocumentRequest& re
   const FileView file = FileOf(ws, request.path);
   RunContext ctx(ws.platform(), kViewerTitle);
   ctx.sourceFile = request.path;
-  if (project.model) ctx.SourceConstants = project.model->ctx.SourceConstants;
+  // The file's own constants, then those the project's files declare.
+  ctx.SourceLines = *file.lines;
+  CollectConstants(ctx);
+  if (project.model)
+    ctx.SourceConstants.insert(ctx.SourceConstants.end(), project.model->ctx.SourceConstants.begin(),
+                               project.model->ctx.SourceConstants.end());
   const Str topFolder = FolderPart(project.top.empty() ? request.path : project.top);
 
   std::vector<DocumentLink> links;
   Str includePath;
-  for (size_t line = 0; line < file.lines->size(); ++line) {
-    const Str text = (*file.lines)[line].Text;
+  for (size_t line = 0; line < ctx.SourceLines.size(); ++line) {
+    const Str text = ctx.SourceLines[line].Text;
     if (!TokenizeLine(ctx, text)) continue;
     const TokenVector tokens = ctx.LineTokens.items;
     size_t column = 0;
