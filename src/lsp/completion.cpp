@@ -44,8 +44,15 @@ bool BehindParent(StrView before) {
   return SameText(before.substr(start, end - start), u"Parent");
 }
 
-CompletionAnswer MemberItems(Workspace& ws, const CursorLine& cursor, size_t column,
-                             bool methodsOnly) {
+// The line declaring a class or one of its members (`line` of the class's
+// file), for resolve to find the name on: nothing is read while completing.
+std::optional<Location> DeclaringLine(const RunContext& ctx, StrView className, int64_t line) {
+  const ClassEntry* entry = FindClass(ctx, className);
+  if (!entry || entry->DeclarationFile.empty() || line < 0) return std::nullopt;
+  return Location{entry->DeclarationFile, LineRange{line, -1, -1}};
+}
+
+CompletionAnswer MemberItems(const CursorLine& cursor, size_t column, bool methodsOnly) {
   CollectingIde ide;
   const CursorAnalysis analysis = AnalyseAt(cursor, int64_t(column), ide);
   if (analysis.TargetClass.empty()) return {};
@@ -72,16 +79,14 @@ CompletionAnswer MemberItems(Workspace& ws, const CursorLine& cursor, size_t col
       CompletionItem item{member->Name, kind, MemberDeclarationText(*member), true,
                           int64_t(answer.items.size())};
       if (group != 0) item.call = RequiredPlaceholders(CallParameters(*member));
-      if (auto place = FindMemberDeclaration(ws, cursor.project, *member))
-        item.target.declaration = Location{place->path, LineRange{place->line, int64_t(place->start),
-                                                                  int64_t(place->end)}};
+      item.target.declaration = DeclaringLine(cursor.model->ctx, member->Owner, member->DeclarationLine);
       answer.items.push_back(std::move(item));
     }
   }
   return answer;
 }
 
-CompletionAnswer ClassItems(Workspace& ws, const CursorLine& cursor) {
+CompletionAnswer ClassItems(const CursorLine& cursor) {
   const ViewerModel& model = *cursor.model;
   CompletionAnswer answer;
   for (const ClassEntry& entry : model.ctx.ClassEntries) {
@@ -90,9 +95,7 @@ CompletionAnswer ClassItems(Workspace& ws, const CursorLine& cursor) {
     // NewObject.Class( takes the parameters of the class's Init.
     const MemberEntry* init = PublicInit(entry);
     item.call = init ? RequiredPlaceholders(CallParameters(*init)) : std::vector<Str>{};
-    if (auto place = FindClassDeclaration(ws, cursor.project, entry.Name))
-      item.target.declaration = Location{
-          place->path, LineRange{place->line, int64_t(place->start), int64_t(place->end)}};
+    item.target.declaration = DeclaringLine(model.ctx, entry.Name, entry.DeclarationLine);
     answer.items.push_back(std::move(item));
   }
   return answer;
@@ -166,10 +169,10 @@ CompletionAnswer Completion(Workspace& ws, const PositionRequest& request) {
   size_t column = before.size();
   while (column > 0 && IsWordChar(before[column - 1])) --column;
   CompletionAnswer answer =
-      BehindNewObjectDot(Tokens(cursor->model->ctx, before)) ? ClassItems(ws, *cursor)
+      BehindNewObjectDot(Tokens(cursor->model->ctx, before)) ? ClassItems(*cursor)
       : column == 0 || before[column - 1] != u'\\'
           ? BuiltinItems(*cursor, column)
-          : MemberItems(ws, *cursor, column, BehindParent(StrView(before).substr(0, column)));
+          : MemberItems(*cursor, column, BehindParent(StrView(before).substr(0, column)));
   const Str& line = cursor->model->ctx.SourceLines[size_t(request.position.line)].Text;
   const CompletionPlace place{request.position.line, before,
                               StrView(line).substr(std::min(line.size(), before.size())),

@@ -1,6 +1,8 @@
 #include "lsp/completion_ranking.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 #include "foundation/scanner.h"
 #include "lsp/call_parameters.h"
@@ -26,21 +28,25 @@ bool StartsWord(StrView label, size_t i) {
 }
 
 // Whether typed[t..] matches pieces that each start a word of label at or
-// after `from`.
-bool MatchesWordStarts(StrView label, StrView typed, size_t t, size_t from) {
+// after `from`. `known` remembers the answers by (t, from): without it a
+// label of many one-letter words could take exponential time.
+bool MatchesWordStarts(StrView label, StrView typed, size_t t, size_t from,
+                       std::vector<int8_t>& known) {
   if (t == typed.size()) return true;
-  for (size_t start = from; start < label.size(); ++start) {
+  int8_t& answer = known[t * (label.size() + 1) + from];
+  if (answer >= 0) return answer == 1;
+  answer = 0;
+  for (size_t start = from; start < label.size() && answer == 0; ++start) {
     if (!StartsWord(label, start) || LowerChar(label[start]) != LowerChar(typed[t])) continue;
-    // The longest piece first, then shorter ones.
     size_t length = 1;
     while (t + length < typed.size() && start + length < label.size() &&
            !StartsWord(label, start + length) &&
            LowerChar(label[start + length]) == LowerChar(typed[t + length]))
       ++length;
-    for (; length > 0; --length)
-      if (MatchesWordStarts(label, typed, t + length, start + length)) return true;
+    for (; length > 0 && answer == 0; --length)
+      if (MatchesWordStarts(label, typed, t + length, start + length, known)) answer = 1;
   }
-  return false;
+  return answer == 1;
 }
 
 Str SnippetEscaped(StrView text) {
@@ -76,7 +82,8 @@ void FillProcedure(CompletionItem& item, ViewerModel& model) {
 
 std::optional<int> MatchTier(StrView label, StrView typed) {
   if (typed.size() <= label.size() && SameText(label.substr(0, typed.size()), typed)) return 0;
-  if (MatchesWordStarts(label, typed, 0, 0)) return 1;
+  std::vector<int8_t> known((typed.size() + 1) * (label.size() + 1), -1);
+  if (MatchesWordStarts(label, typed, 0, 0, known)) return 1;
   // Fuzzy: the first letter starts a word, the others follow in order.
   for (size_t start = 0; start < label.size(); ++start) {
     if (!StartsWord(label, start) || LowerChar(label[start]) != LowerChar(typed[0])) continue;

@@ -23,6 +23,11 @@ TEST(CompletionRanking, MatchTiers) {
     const std::optional<int> tier = lsp::MatchTier(FromUtf8(c.label), FromUtf8(c.typed));
     EXPECT_EQ(tier.value_or(-1), c.tier) << c.label << " / " << c.typed;
   }
+  // A label of many one-letter words and a word that almost matches them
+  // all: answered at once, not by trying every way to split it.
+  Str words;
+  for (int i = 0; i < 30; ++i) words += u"Aa";
+  EXPECT_EQ(lsp::MatchTier(words, Str(40, u'a') + u"z"), std::nullopt);
   EXPECT_EQ(ToUtf8(lsp::CallSnippet(u"Area", {u"scale.d", u"text$"})),
             "Area(${1:scale.d}, ${2:text\\$})$0");
   EXPECT_EQ(ToUtf8(lsp::CallSnippet(u"Reset", {})), "Reset()");
@@ -156,12 +161,10 @@ TEST_F(CompletionTest, ResolveGivesTheHoverOfTheTarget) {
   const json resolved = client.Request("completionItem/resolve", area)["result"];
   EXPECT_EQ(resolved["label"], "Area");
   EXPECT_EQ(resolved["textEdit"], area["textEdit"]);
-  // The member's hover, as asked on its declaration.
-  const json& data = area["data"];
-  const json hover =
-      client.Request("textDocument/hover",
-                     json{{"textDocument", {{"uri", data["uri"]}}},
-                          {"position", {{"line", data["line"]}, {"character", data["character"]}}}})["result"];
+  // The member's hover, as asked on its declaration: Circle's Area.
+  EXPECT_EQ(area["data"]["uri"], Uri("lib/Shapes.pbi"));
+  EXPECT_EQ(area["data"]["line"], 14);
+  const json hover = At("textDocument/hover", "lib/Shapes.pbi", 14, 18)["result"];
   ASSERT_FALSE(hover.is_null());
   EXPECT_NE(hover["contents"]["value"].get<std::string>().find("Area"), std::string::npos);
   EXPECT_EQ(resolved["documentation"], hover["contents"]);
