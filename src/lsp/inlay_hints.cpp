@@ -1,5 +1,8 @@
 #include "lsp/inlay_hints.h"
 
+#include <map>
+
+#include "foundation/member_uses.h"
 #include "foundation/run_context.h"
 #include "foundation/scanner.h"
 #include "language/member_rows.h"
@@ -80,6 +83,14 @@ std::vector<InlayHint> InlayHints(Workspace& ws, const RangeRequest& request) {
     return (p.line > r.start.line || (p.line == r.start.line && p.character >= r.start.character)) &&
            (p.line < r.end.line || (p.line == r.end.line && p.character <= r.end.character));
   };
+  // The members called behind a backslash, as the project's member uses
+  // resolve them, by line and column.
+  std::map<std::pair<int64_t, int64_t>, const MemberEntry*> calls;
+  cursor->project.ForEachUse([&](const MemberUse& use) {
+    if (use.call && use.member && use.reach != MemberReach::NewObject && use.line >= firstLine &&
+        use.line <= lastLine && ws.SamePath(use.file, request.path))
+      calls.emplace(std::pair{use.line, use.column}, use.member);
+  });
   for (int64_t line = firstLine; line <= lastLine; ++line) {
     const Str text = ctx.SourceLines[size_t(line)].Text;
     if (text.find(u'(') == Str::npos || !TokenizeLine(ctx, text)) continue;
@@ -106,11 +117,9 @@ std::vector<InlayHint> InlayHints(Workspace& ws, const RangeRequest& request) {
         if (!init) continue;
         parameters = CallParameters(*init);
       } else if (nameStart > 0 && text[nameStart - 1] == u'\\') {
-        cursor->position = TextPosition{line, int64_t(nameStart)};
-        cursor->before = text.substr(0, nameStart);
-        const MemberEntry* member = ResolveMemberAccess(*cursor, nameStart, name);
-        if (!member || member->Kind == MemberKind::Attribute) continue;
-        parameters = CallParameters(*member);
+        const auto use = calls.find({line, int64_t(nameStart)});
+        if (use == calls.end() || use->second->Kind == MemberKind::Attribute) continue;
+        parameters = CallParameters(*use->second);
       } else {
         if (before && before->Type == kPbscTypeIdentifier && DeclaresName(before->Text)) continue;
         if (!MayNameBuiltinAt(text, nameStart)) continue;
