@@ -12,7 +12,8 @@ std::vector<CallParameter> CallParameters(const MemberEntry& member) {
     if (out.empty() && !member.TakesObject && member.Kind == MemberKind::Prototype &&
         SameText(parameter.name(), u"*This"))
       continue;
-    out.push_back(CallParameter{Str(parameter.name()), Str(parameter.name()) + Str(parameter.type()),
+    out.push_back(CallParameter{Str(parameter.name()),
+                                Str(parameter.name()) + Str(parameter.type()),
                                 !parameter.defaultValue().empty()});
   }
   return out;

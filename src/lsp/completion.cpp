@@ -79,7 +79,8 @@ CompletionAnswer MemberItems(const CursorLine& cursor, size_t column, bool metho
       CompletionItem item{member->Name, kind, MemberDeclarationText(*member), true,
                           int64_t(answer.items.size())};
       if (group != 0) item.call = RequiredPlaceholders(CallParameters(*member));
-      item.target.declaration = DeclaringLine(cursor.model->ctx, member->Owner, member->DeclarationLine);
+      item.target.declaration =
+          DeclaringLine(cursor.model->ctx, member->Owner, member->DeclarationLine);
       answer.items.push_back(std::move(item));
     }
   }

@@ -72,8 +72,8 @@ void FillProcedure(CompletionItem& item, ViewerModel& model) {
     item.call = RequiredPlaceholders(CallParameters(model.ctx, procedure));
     if (!item.target.declaration && !procedure.DeclarationFile.empty() &&
         procedure.DeclarationLine >= 0)
-      item.target.declaration = Location{procedure.DeclarationFile,
-                                         LineRange{procedure.DeclarationLine, -1, -1}};
+      item.target.declaration =
+          Location{procedure.DeclarationFile, LineRange{procedure.DeclarationLine, -1, -1}};
     return;
   }
 }

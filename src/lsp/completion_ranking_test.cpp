@@ -14,10 +14,10 @@ TEST(CompletionRanking, MatchTiers) {
     const char* typed;
     int tier;  // -1: no match
   } cases[] = {
-      {"Radius", "", 0},          {"Radius", "rA", 0},        {"OpenWindow", "ow", 1},
-      {"OpenWindow", "OpWin", 1}, {"GetArea", "area", 1},     {"Get_Area", "ar", 1},
-      {"Radius", "rdus", 2},      {"OpenWindow", "owd", 2},   {"Radius", "adi", -1},
-      {"Draw", "ra", -1},         {"Area", "Areas", -1},      {"MenuItem", "mi", 1},
+      {"Radius", "", 0},          {"Radius", "rA", 0},      {"OpenWindow", "ow", 1},
+      {"OpenWindow", "OpWin", 1}, {"GetArea", "area", 1},   {"Get_Area", "ar", 1},
+      {"Radius", "rdus", 2},      {"OpenWindow", "owd", 2}, {"Radius", "adi", -1},
+      {"Draw", "ra", -1},         {"Area", "Areas", -1},    {"MenuItem", "mi", 1},
   };
   for (const auto& c : cases) {
     const std::optional<int> tier = lsp::MatchTier(FromUtf8(c.label), FromUtf8(c.typed));
@@ -48,7 +48,8 @@ TEST(CompletionRanking, ProcedureCallsTakeTheirHeader) {
   answer.items.push_back(lsp::CompletionItem{u"Other", 3, u""});
   lsp::RankCompletion(answer, lsp::CompletionPlace{4, u"x = De", u"", true}, model);
   ASSERT_EQ(answer.items.size(), 1u);
-  EXPECT_EQ(ToUtf8(answer.items[0].newText), "Demo(${1:n.l}, ${2:*p.Point}, ${3:l.s()}, ${4:a.i(1)})$0");
+  EXPECT_EQ(ToUtf8(answer.items[0].newText),
+            "Demo(${1:n.l}, ${2:*p.Point}, ${3:l.s()}, ${4:a.i(1)})$0");
   EXPECT_TRUE(answer.items[0].snippet);
   EXPECT_EQ(answer.items[0].replace->start, 4);
 }
@@ -57,17 +58,20 @@ class CompletionTest : public LspProjectTest {
  protected:
   // A second client on the same files that expands snippets.
   void StartSnippetClient() {
-    snippets.Request("initialize",
-                     json{{"processId", nullptr},
-                          {"capabilities",
-                           {{"textDocument",
-                             {{"completion", {{"completionItem", {{"snippetSupport", true}}}}}}}}}});
+    snippets.Request(
+        "initialize",
+        json{{"processId", nullptr},
+             {"capabilities",
+              {{"textDocument",
+                {{"completion", {{"completionItem", {{"snippetSupport", true}}}}}}}}}});
     snippets.Notify("initialized", json::object());
   }
   json Complete(LspClient& on, const std::string& text, int line, int character) {
-    on.Notify("textDocument/didOpen",
-              json{{"textDocument",
-                    {{"uri", Uri("Main.pb")}, {"languageId", "purebasic"}, {"version", ++version}, {"text", text}}}});
+    on.Notify("textDocument/didOpen", json{{"textDocument",
+                                            {{"uri", Uri("Main.pb")},
+                                             {"languageId", "purebasic"},
+                                             {"version", ++version},
+                                             {"text", text}}}});
     json params;
     params["textDocument"]["uri"] = Uri("Main.pb");
     params["position"] = json{{"line", line}, {"character", character}};
@@ -130,7 +134,8 @@ TEST_F(CompletionTest, FiltersOrdersAndReplacesTheTypedWord) {
     labels.push_back(item["label"]);
     sorted.push_back(item["sortText"]);
   }
-  EXPECT_EQ(labels, (std::vector<std::string>{"ResetAll", "Rest", "Reset", "AutoReset", "RaiseStep"}));
+  EXPECT_EQ(labels,
+            (std::vector<std::string>{"ResetAll", "Rest", "Reset", "AutoReset", "RaiseStep"}));
   EXPECT_TRUE(std::is_sorted(sorted.begin(), sorted.end()));
 }
 
@@ -174,6 +179,13 @@ TEST_F(CompletionTest, ResolveGivesTheHoverOfTheTarget) {
   const json midHover = At("textDocument/hover", "Main.pb", 7, 18)["result"];
   EXPECT_EQ(client.Request("completionItem/resolve", mid)["result"]["documentation"],
             midHover["contents"]);
+  // A class behind NewObject: the hover on its name where it is declared.
+  lines[7] = "*x = NewObject.Ci";
+  const json circle = Complete(client, Joined(lines), 7, 17)[0];
+  const json classHover = At("textDocument/hover", "lib/Shapes.pbi", 12, 8)["result"];
+  ASSERT_FALSE(classHover.is_null());
+  EXPECT_EQ(client.Request("completionItem/resolve", circle)["result"]["documentation"],
+            classHover["contents"]);
   // An item without data (or a foreign one) comes back as it was.
   const json bare{{"label", "Nothing"}};
   EXPECT_EQ(client.Request("completionItem/resolve", bare)["result"], bare);

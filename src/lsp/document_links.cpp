@@ -18,7 +18,8 @@ std::vector<DocumentLink> DocumentLinks(Workspace& ws, const DocumentRequest& re
   ctx.SourceLines = *file.lines;
   CollectConstants(ctx);
   if (project.model)
-    ctx.SourceConstants.insert(ctx.SourceConstants.end(), project.model->ctx.SourceConstants.begin(),
+    ctx.SourceConstants.insert(ctx.SourceConstants.end(),
+                               project.model->ctx.SourceConstants.begin(),
                                project.model->ctx.SourceConstants.end());
   const Str topFolder = FolderPart(project.top.empty() ? request.path : project.top);
 
@@ -56,7 +57,8 @@ std::vector<DocumentLink> DocumentLinks(Workspace& ws, const DocumentRequest& re
         if (!IsRootedPath(full)) full = topFolder + full;
         full = ws.platform().FullPathName(full);
         if (!full.empty() && ws.platform().FileSize(full) >= 0)
-          links.push_back(DocumentLink{LineRange{int64_t(line), int64_t(start), int64_t(end)}, full});
+          links.push_back(
+              DocumentLink{LineRange{int64_t(line), int64_t(start), int64_t(end)}, full});
       }
       // Go on after the statement.
       while (i + 1 < j) column += tokens[i++].Text.size();

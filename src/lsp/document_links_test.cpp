@@ -10,14 +10,15 @@ namespace {
 using DocumentLinkTest = LspProjectTest;
 
 TEST_F(DocumentLinkTest, LinksTheIncludedFiles) {
-  Open("Links.pb", Joined({
-                       "#Lib = \"lib/\"",                                       // 0
-                       "IncludeFile #Lib + \"Shapes.pbi\" ; the shapes",        // 1
-                       "IncludePath \"lib\"",                                   // 2
-                       "XIncludeFile \"Extra.pbi\" : IncludeBinary #PB_Compiler_FilePath + \"Edit.pb\"",  // 3
-                       "IncludeFile \"Missing.pbi\"",                           // 4
-                       "x$ = \"IncludeFile Main.pb\" ; IncludeFile \"Main.pb\"",  // 5
-                   }));
+  Open("Links.pb",
+       Joined({
+           "#Lib = \"lib/\"",                                                                 // 0
+           "IncludeFile #Lib + \"Shapes.pbi\" ; the shapes",                                  // 1
+           "IncludePath \"lib\"",                                                             // 2
+           "XIncludeFile \"Extra.pbi\" : IncludeBinary #PB_Compiler_FilePath + \"Edit.pb\"",  // 3
+           "IncludeFile \"Missing.pbi\"",                                                     // 4
+           "x$ = \"IncludeFile Main.pb\" ; IncludeFile \"Main.pb\"",                          // 5
+       }));
   std::vector<std::string> links;
   const json found = Whole("textDocument/documentLink", "Links.pb")["result"];
   for (const json& link : found)

@@ -34,12 +34,13 @@ bool EndsInWord(StrView name, StrView word) {
 
 // The words a declaration's name follows: no call stands there.
 bool DeclaresName(StrView word) {
-  for (StrView declaring : {u"Procedure", u"ProcedureC", u"ProcedureCDLL", u"ProcedureDLL",
-                            u"Declare", u"DeclareC", u"DeclareCDLL", u"DeclareDLL", u"Method",
-                            u"Abstract", u"Prototype", u"PrototypeC", u"Macro", u"Public",
-                            u"Private", u"Protect", u"Static", u"Global", u"Define",
-                            u"Protected", u"Shared", u"Threaded", u"Dim", u"ReDim", u"NewList",
-                            u"NewMap", u"Structure", u"Interface"})
+  for (StrView declaring :
+       {u"Procedure", u"ProcedureC",  u"ProcedureCDLL", u"ProcedureDLL", u"Declare",
+        u"DeclareC",  u"DeclareCDLL", u"DeclareDLL",    u"Method",       u"Abstract",
+        u"Prototype", u"PrototypeC",  u"Macro",         u"Public",       u"Private",
+        u"Protect",   u"Static",      u"Global",        u"Define",       u"Protected",
+        u"Shared",    u"Threaded",    u"Dim",           u"ReDim",        u"NewList",
+        u"NewMap",    u"Structure",   u"Interface"})
     if (SameText(word, declaring)) return true;
   return false;
 }
@@ -63,7 +64,8 @@ bool ArgumentSaysParameter(StrView argument, StrView parameter) {
   const StrView last = argument.substr(start, end - start);
   // Only a plain name or a chain of members ends in a name that says it.
   for (size_t i = 0; i < start; ++i)
-    if (!IsWordChar(argument[i]) && argument[i] != u'\\' && argument[i] != u'*' && argument[i] != u' ')
+    if (!IsWordChar(argument[i]) && argument[i] != u'\\' && argument[i] != u'*' &&
+        argument[i] != u' ')
       return false;
   return EndsInWord(last, name);
 }
@@ -80,7 +82,8 @@ std::vector<InlayHint> InlayHints(Workspace& ws, const RangeRequest& request) {
       std::min<int64_t>(request.range.end.line, int64_t(ctx.SourceLines.size()) - 1);
   auto inRange = [&](const TextPosition& p) {
     const TextRange& r = request.range;
-    return (p.line > r.start.line || (p.line == r.start.line && p.character >= r.start.character)) &&
+    return (p.line > r.start.line ||
+            (p.line == r.start.line && p.character >= r.start.character)) &&
            (p.line < r.end.line || (p.line == r.end.line && p.character <= r.end.character));
   };
   // The members called behind a backslash, as the project's member uses

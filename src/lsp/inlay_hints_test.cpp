@@ -11,22 +11,22 @@ using InlayHintTest = LspProjectTest;
 
 std::vector<std::string> Calls() {
   return {
-      "XIncludeFile \"lib/Shapes.pbi\"",                 // 0
-      "XIncludeFile \"lib/Scene.pbi\"",                  // 1
-      "Procedure Move(*shape.Shape, dx.l, dy.l = 0)",    // 2
-      "EndProcedure",                                    // 3
-      "Procedure SetWidth(width.d)",                     // 4
-      "EndProcedure",                                    // 5
-      "Define *c.Circle = NewObject.Circle(1.0, 2.0)",   // 6
-      "*c\\Init(w, 2.0)",                                // 7
-      "Move(*shape, 1, 2)",                              // 8
-      "Move(*c, boxDx, Len(\"a, b\"))",                  // 9
-      "SetWidth(3)",                                     // 10
-      "Define *s.Scene = NewObject.Scene()",             // 11
-      "*s\\Paint(*c, Max(1, 2)) : Move(*c\\Main, 0)",    // 12
-      "; Move(1, 2) in a comment",                       // 13
-      "x$ = \"Move(1, 2)\" : *c\\Radius = Len(\"x\")",   // 14
-      "With *s : \\Paint(*c, times) : EndWith",           // 15
+      "XIncludeFile \"lib/Shapes.pbi\"",                // 0
+      "XIncludeFile \"lib/Scene.pbi\"",                 // 1
+      "Procedure Move(*shape.Shape, dx.l, dy.l = 0)",   // 2
+      "EndProcedure",                                   // 3
+      "Procedure SetWidth(width.d)",                    // 4
+      "EndProcedure",                                   // 5
+      "Define *c.Circle = NewObject.Circle(1.0, 2.0)",  // 6
+      "*c\\Init(w, 2.0)",                               // 7
+      "Move(*shape, 1, 2)",                             // 8
+      "Move(*c, boxDx, Len(\"a, b\"))",                 // 9
+      "SetWidth(3)",                                    // 10
+      "Define *s.Scene = NewObject.Scene()",            // 11
+      "*s\\Paint(*c, Max(1, 2)) : Move(*c\\Main, 0)",   // 12
+      "; Move(1, 2) in a comment",                      // 13
+      "x$ = \"Move(1, 2)\" : *c\\Radius = Len(\"x\")",  // 14
+      "With *s : \\Paint(*c, times) : EndWith",         // 15
   };
 }
 
@@ -43,8 +43,8 @@ std::vector<std::string> Hints(const LspClient::json& result) {
 
 LspClient::json LinesRange(int fromLine, int fromCharacter, int toLine, int toCharacter) {
   return LspClient::json{{"range",
-               {{"start", {{"line", fromLine}, {"character", fromCharacter}}},
-                {"end", {{"line", toLine}, {"character", toCharacter}}}}}};
+                          {{"start", {{"line", fromLine}, {"character", fromCharacter}}},
+                           {"end", {{"line", toLine}, {"character", toCharacter}}}}}};
 }
 
 TEST_F(InlayHintTest, NamesTheArgumentsThatDoNotSayThem) {
@@ -71,9 +71,9 @@ TEST(InlayHintWords, ArgumentSaysParameter) {
     const char* parameter;
     bool says;
   } cases[] = {
-      {"width", "Width", true},      {"*shape", "*shape", true},   {"shape", "*shape", true},
-      {"*box\\width", "width", true}, {"boxWidth", "width", true}, {"box_width", "width", true},
-      {"text$", "text$", true},      {"bandwidth", "width", false}, {"width + 1", "width", false},
+      {"width", "Width", true},       {"*shape", "*shape", true},    {"shape", "*shape", true},
+      {"*box\\width", "width", true}, {"boxWidth", "width", true},   {"box_width", "width", true},
+      {"text$", "text$", true},       {"bandwidth", "width", false}, {"width + 1", "width", false},
       {"Len(width)", "width", false}, {"\"width\"", "width", false}, {"w", "width", false},
   };
   for (const auto& c : cases)

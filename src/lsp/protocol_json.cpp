@@ -220,7 +220,8 @@ json AnswerJson(const Workspace& ws, const CompletionAnswer& answer, const json&
     }
     if (item.replace) {
       out.erase("insertText");
-      out["textEdit"] = json{{"range", RangeJson(*item.replace)}, {"newText", ToUtf8(item.newText)}};
+      out["textEdit"] =
+          json{{"range", RangeJson(*item.replace)}, {"newText", ToUtf8(item.newText)}};
       out["filterText"] = label;
       out["insertTextFormat"] = item.snippet ? 2 : 1;
     }
@@ -297,7 +298,8 @@ json AnswerJson(const Workspace& ws, const CompletionResolveAnswer& answer, cons
 json AnswerJson(const Workspace&, const std::vector<InlayHint>& answer, const json&) {
   json out = json::array();
   for (const InlayHint& hint : answer)
-    out.push_back(json{{"position", {{"line", hint.position.line}, {"character", hint.position.character}}},
+    out.push_back(json{{"position",
+                        {{"line", hint.position.line}, {"character", hint.position.character}}},
                        {"label", ToUtf8(hint.label)},
                        {"kind", inlay_hint_kind::kParameter},
                        {"paddingRight", true}});

@@ -52,9 +52,12 @@ json AnswerJson(const Workspace& ws, const SemanticTokensAnswer& answer, const j
 json AnswerJson(const Workspace& ws, const std::vector<CodeAction>& answer, const json& request);
 json AnswerJson(const Workspace& ws, const TranslateAnswer& answer, const json& request);
 // The item asked about, with the documentation added.
-json AnswerJson(const Workspace& ws, const CompletionResolveAnswer& answer, const json& request);
-json AnswerJson(const Workspace& ws, const std::vector<InlayHint>& answer, const json& request);
-json AnswerJson(const Workspace& ws, const std::vector<DocumentLink>& answer, const json& request);
+json AnswerJson(const Workspace& ws, const CompletionResolveAnswer& answer,
+                const json& request);
+json AnswerJson(const Workspace& ws, const std::vector<InlayHint>& answer,
+                const json& request);
+json AnswerJson(const Workspace& ws, const std::vector<DocumentLink>& answer,
+                const json& request);
 json AnswerJson(const Workspace& ws, const SelectionRangeAnswer& answer, const json& request);
 
 }  // namespace qblx::lsp

@@ -40,8 +40,10 @@ void LineRanges(const std::vector<PlacedToken>& tokens, StrView text, int64_t li
   size_t at = tokens.size();
   for (size_t i = 0; i < tokens.size(); ++i) {
     const size_t start = tokens[i].column, end = start + tokens[i].text.size();
-    if (character >= start && character < end) at = i;
-    else if (character == end && at == tokens.size() && isName(i)) at = i;
+    if (character >= start && character < end)
+      at = i;
+    else if (character == end && at == tokens.size() && isName(i))
+      at = i;
   }
   if (at < tokens.size() && tokens[at].type != kPbscTypeComment) {
     Grow(chain, range(at, at));
@@ -58,16 +60,20 @@ void LineRanges(const std::vector<PlacedToken>& tokens, StrView text, int64_t li
   std::vector<size_t> opens;
   for (size_t i = 0; i < tokens.size(); ++i) {
     if (tokens[i].column >= character) break;
-    if (IsText(tokens[i], u"(")) opens.push_back(i);
-    else if (IsText(tokens[i], u")") && !opens.empty()) opens.pop_back();
+    if (IsText(tokens[i], u"("))
+      opens.push_back(i);
+    else if (IsText(tokens[i], u")") && !opens.empty())
+      opens.pop_back();
   }
   for (auto it = opens.rbegin(); it != opens.rend(); ++it) {
     const size_t open = *it;
     size_t close = open + 1;
     int depth = 0;
     for (; close < tokens.size(); ++close) {
-      if (IsText(tokens[close], u"(")) ++depth;
-      else if (IsText(tokens[close], u")") && depth-- == 0) break;
+      if (IsText(tokens[close], u"("))
+        ++depth;
+      else if (IsText(tokens[close], u")") && depth-- == 0)
+        break;
     }
     const size_t last = close < tokens.size() ? close : tokens.size() - 1;
     // The argument: between the commas of this depth around the position.
@@ -110,7 +116,8 @@ void LineRanges(const std::vector<PlacedToken>& tokens, StrView text, int64_t li
   }
   if (last < tokens.size() && last >= first) Grow(chain, range(first, last));
   size_t end = text.size();
-  while (end > 0 && (text[end - 1] == u' ' || text[end - 1] == u'\t' || text[end - 1] == u'\r')) --end;
+  while (end > 0 && (text[end - 1] == u' ' || text[end - 1] == u'\t' || text[end - 1] == u'\r'))
+    --end;
   size_t start = 0;
   while (start < end && (text[start] == u' ' || text[start] == u'\t')) ++start;
   if (end > start) Grow(chain, TextRange{{line, int64_t(start)}, {line, int64_t(end)}});

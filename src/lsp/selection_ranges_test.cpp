@@ -12,7 +12,8 @@ using SelectionRangeTest = LspProjectTest;
 // Each range of the chain as "l:c-l:c", innermost first.
 std::vector<std::string> Chain(const LspClient::json& range) {
   std::vector<std::string> out;
-  for (const LspClient::json* at = &range; at->is_object(); at = at->contains("parent") ? &(*at)["parent"] : nullptr) {
+  for (const LspClient::json* at = &range; at->is_object();
+       at = at->contains("parent") ? &(*at)["parent"] : nullptr) {
     const auto& r = (*at)["range"];
     out.push_back(std::to_string(r["start"]["line"].get<int>()) + ":" +
                   std::to_string(r["start"]["character"].get<int>()) + "-" +
@@ -25,18 +26,18 @@ std::vector<std::string> Chain(const LspClient::json& range) {
 
 TEST_F(SelectionRangeTest, GrowsFromTheWordToTheFile) {
   Open("Sel.pb", Joined({
-                     "Procedure Demo(*s.Scene)",                                   // 0
-                     "  If *s",                                                    // 1
+                     "Procedure Demo(*s.Scene)",                                      // 0
+                     "  If *s",                                                       // 1
                      "    x = 1 : *s\\Main\\Paint(*s\\Main, Len(\"a\") + 2) ; note",  // 2
-                     "  EndIf",                                                    // 3
-                     "EndProcedure",                                               // 4
-                     "Demo(0)",                                                    // 5
+                     "  EndIf",                                                       // 3
+                     "EndProcedure",                                                  // 4
+                     "Demo(0)",                                                       // 5
                  }));
-  const json result =
-      Whole("textDocument/selectionRange", "Sel.pb",
-            json{{"positions", json::array({json{{"line", 2}, {"character", 40}},
-                                            json{{"line", 2}, {"character", 17}},
-                                            json{{"line", 40}, {"character", 0}}})}})["result"];
+  const json result = Whole(
+      "textDocument/selectionRange", "Sel.pb",
+      json{{"positions",
+            json::array({json{{"line", 2}, {"character", 40}}, json{{"line", 2}, {"character", 17}},
+                         json{{"line", 40}, {"character", 0}}})}})["result"];
   ASSERT_EQ(result.size(), 3u);
   EXPECT_EQ(Chain(result[0]), (std::vector<std::string>{
                                   "2:39-2:42",  // "a"
