@@ -93,8 +93,7 @@ TEST_F(CompletionTest, FiltersOrdersAndReplacesTheTypedWord) {
   std::vector<std::string> lines = MainLines();
   lines[7] = "*shape\\dr";
   const json items = Complete(client, Joined(lines), 7, 9);
-  // "Draw" starts with it; "Radius" holds its letters (fuzzy) and so does
-  // "Width" not at all.
+  // Only "Draw" matches: no other member has a word starting with "d".
   ASSERT_EQ(items.size(), 1u) << items;
   const json& draw = items[0];
   EXPECT_EQ(draw["label"], "Draw");
