@@ -40,7 +40,14 @@ TEST_F(BuiltinHelpTest, CompletesNamesWhereAnExpressionStarts) {
   };
   const std::vector<std::string> mi = labels(2, 7);
   ASSERT_FALSE(mi.empty());
-  for (const std::string& label : mi) EXPECT_EQ(label.substr(0, 2), "Mi") << label;
+  // The names that start with the prefix first, then those whose words it
+  // starts ("MenuItem").
+  bool prefixed = true;
+  for (const std::string& label : mi) {
+    if (label.substr(0, 2) != "Mi") prefixed = false;
+    else EXPECT_TRUE(prefixed) << label;
+  }
+  EXPECT_NE(std::find(mi.begin(), mi.end(), "MenuItem"), mi.end());
   const json mid = At("textDocument/completion", "Built.pb", 2, 7)["result"]["items"][0];
   EXPECT_EQ(mid["label"], "Mid");
   EXPECT_EQ(mid["kind"], 3);

@@ -6,6 +6,8 @@
 #include "language/cursor_analysis.h"
 #include "language/member_rows.h"
 #include "lsp/builtin_help.h"
+#include "lsp/call_parameters.h"
+#include "lsp/completion_ranking.h"
 #include "lsp/protocol_kinds.h"
 #include "lsp/resolve.h"
 
@@ -42,6 +44,14 @@ bool BehindParent(StrView before) {
   return SameText(before.substr(start, end - start), u"Parent");
 }
 
+// The line declaring a class or one of its members (`line` of the class's
+// file), for resolve to find the name on: nothing is read while completing.
+std::optional<Location> DeclaringLine(const RunContext& ctx, StrView className, int64_t line) {
+  const ClassEntry* entry = FindClass(ctx, className);
+  if (!entry || entry->DeclarationFile.empty() || line < 0) return std::nullopt;
+  return Location{entry->DeclarationFile, LineRange{line, -1, -1}};
+}
+
 CompletionAnswer MemberItems(const CursorLine& cursor, size_t column, bool methodsOnly) {
   CollectingIde ide;
   const CursorAnalysis analysis = AnalyseAt(cursor, int64_t(column), ide);
@@ -66,19 +76,28 @@ CompletionAnswer MemberItems(const CursorLine& cursor, size_t column, bool metho
       const int kind = group == 0 ? completion_kind::kField
                        : group == 1 ? completion_kind::kInterface
                                     : completion_kind::kMethod;
-      answer.items.push_back(CompletionItem{member->Name, kind, MemberDeclarationText(*member),
-                                            true, int64_t(answer.items.size())});
+      CompletionItem item{member->Name, kind, MemberDeclarationText(*member), true,
+                          int64_t(answer.items.size())};
+      if (group != 0) item.call = RequiredPlaceholders(CallParameters(*member));
+      item.target.declaration =
+          DeclaringLine(cursor.model->ctx, member->Owner, member->DeclarationLine);
+      answer.items.push_back(std::move(item));
     }
   }
   return answer;
 }
 
-CompletionAnswer ClassItems(const ViewerModel& model) {
+CompletionAnswer ClassItems(const CursorLine& cursor) {
+  const ViewerModel& model = *cursor.model;
   CompletionAnswer answer;
   for (const ClassEntry& entry : model.ctx.ClassEntries) {
     if (FirstAbstractMember(entry)) continue;  // a class that cannot be made
-    answer.items.push_back(
-        CompletionItem{entry.Name, completion_kind::kClass, ClassRowText(model, entry.Name)});
+    CompletionItem item{entry.Name, completion_kind::kClass, ClassRowText(model, entry.Name)};
+    // NewObject.Class( takes the parameters of the class's Init.
+    const MemberEntry* init = PublicInit(entry);
+    item.call = init ? RequiredPlaceholders(CallParameters(*init)) : std::vector<Str>{};
+    item.target.declaration = DeclaringLine(model.ctx, entry.Name, entry.DeclarationLine);
+    answer.items.push_back(std::move(item));
   }
   return answer;
 }
@@ -124,10 +143,18 @@ CompletionAnswer BuiltinItems(const CursorLine& cursor, size_t column) {
       !LeadsExpression(tokens[tokens.size() - 2].Text))
     return answer;
   if (!MayNameBuiltinAt(before, column)) return answer;
-  for (const BuiltinFunction& function : BuiltinFunctions())
-    if (StartsWithNoCaseView(function.name, prefix) && !ProcedureNamed(*cursor.model, function.name))
-      answer.items.push_back(CompletionItem{Str(function.name), completion_kind::kFunction,
-                                            BuiltinDeclarationText(function)});
+  for (const BuiltinFunction& function : BuiltinFunctions()) {
+    // The ranking keeps the names that start with the prefix or whose words
+    // it starts; the first letter has to be the same for both.
+    if (LowerChar(function.name[0]) != LowerChar(prefix[0]) ||
+        !MatchTier(function.name, prefix) || ProcedureNamed(*cursor.model, function.name))
+      continue;
+    CompletionItem item{Str(function.name), completion_kind::kFunction,
+                        BuiltinDeclarationText(function)};
+    item.call = RequiredPlaceholders(CallParameters(function));
+    item.target.builtin = Str(function.name);
+    answer.items.push_back(std::move(item));
+  }
   return answer;
 }
 
@@ -138,13 +165,21 @@ CompletionAnswer Completion(Workspace& ws, const PositionRequest& request) {
   if (!cursor) return {};
   const Str& before = cursor->before;
 
-  if (BehindNewObjectDot(Tokens(cursor->model->ctx, before))) return ClassItems(*cursor->model);
   // Behind a backslash, or a name begun behind it: the list the viewer shows
   // right after that backslash.
   size_t column = before.size();
   while (column > 0 && IsWordChar(before[column - 1])) --column;
-  if (column == 0 || before[column - 1] != u'\\') return BuiltinItems(*cursor, column);
-  return MemberItems(*cursor, column, BehindParent(StrView(before).substr(0, column)));
+  CompletionAnswer answer =
+      BehindNewObjectDot(Tokens(cursor->model->ctx, before)) ? ClassItems(*cursor)
+      : column == 0 || before[column - 1] != u'\\'
+          ? BuiltinItems(*cursor, column)
+          : MemberItems(*cursor, column, BehindParent(StrView(before).substr(0, column)));
+  const Str& line = cursor->model->ctx.SourceLines[size_t(request.position.line)].Text;
+  const CompletionPlace place{request.position.line, before,
+                              StrView(line).substr(std::min(line.size(), before.size())),
+                              ws.snippetSupport};
+  RankCompletion(answer, place, *cursor->model);
+  return answer;
 }
 
 }  // namespace qblx::lsp

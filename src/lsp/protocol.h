@@ -169,12 +169,30 @@ struct SymbolInformation {
   Location location;
 };
 
+// What a completion item names, for completionItem/resolve: a declaration
+// of the workspace (the place hover is asked at; a start of -1 when the
+// label is to be found on that line) or a built-in function.
+struct CompletionTarget {
+  std::optional<Location> declaration;
+  Str builtin;
+};
+
 struct CompletionItem {
   Str label;
   int kind = 0;
   Str detail;
   bool insertLabel = false;  // insertText and sortText are written
   int64_t sortIndex = 0;
+  // A call's parameters, each the placeholder of its argument; none for an
+  // item that is no call.
+  std::optional<std::vector<Str>> call = std::nullopt;
+  CompletionTarget target = {};
+  // Set by the ranking: the text inserted (a snippet when `snippet`) over
+  // `replace`, the typed prefix, and the key the client sorts by.
+  std::optional<LineRange> replace = std::nullopt;
+  Str newText = {};
+  bool snippet = false;
+  Str sortText = {};
 };
 
 struct CompletionAnswer {
@@ -187,6 +205,47 @@ struct SignatureAnswer {
   std::vector<std::pair<size_t, size_t>> parameters;
   Str documentation;
   int64_t activeParameter = 0;
+};
+
+struct CompletionResolveRequest {
+  Str label;
+  CompletionTarget target;
+};
+
+// The hover of the item's target, its documentation.
+struct CompletionResolveAnswer {
+  std::optional<HoverAnswer> hover;
+};
+
+// A place of a document: both ends may stand on different lines.
+struct TextRange {
+  TextPosition start;
+  TextPosition end;
+};
+
+struct RangeRequest {
+  Str path;
+  TextRange range;
+};
+
+struct SelectionRangeRequest {
+  Str path;
+  std::vector<TextPosition> positions;
+};
+
+// For each position asked for, its ranges from the innermost out.
+struct SelectionRangeAnswer {
+  std::vector<std::vector<TextRange>> chains;
+};
+
+struct InlayHint {
+  TextPosition position;
+  Str label;  // "name:"
+};
+
+struct DocumentLink {
+  LineRange range;
+  Str target;  // the file's full path
 };
 
 struct FoldingRange {

@@ -152,6 +152,38 @@ void ReadParams(const Workspace& ws, const json& params, CodeActionRequest& out)
   }
 }
 
+void ReadParams(const Workspace& ws, const json& params, CompletionResolveRequest& out) {
+  out.label = FromUtf8(TextField(params, "label"));
+  const auto data = params.find("data");
+  if (data == params.end() || !data->is_object()) return;
+  if (const auto builtin = data->find("builtin"); builtin != data->end() && builtin->is_string()) {
+    out.target.builtin = FromUtf8(builtin->get<std::string>());
+    return;
+  }
+  const auto uri = data->find("uri");
+  const auto line = data->find("line"), character = data->find("character");
+  if (uri == data->end() || !uri->is_string() || line == data->end() ||
+      !line->is_number_integer() || character == data->end() || !character->is_number_integer())
+    return;
+  const Str path = PathFromUri(uri->get<std::string>(), ws.windows());
+  if (path.empty()) return;
+  const int64_t start = character->get<int64_t>();
+  out.target.declaration = Location{path, LineRange{line->get<int64_t>(), start, start}};
+}
+
+void ReadParams(const Workspace& ws, const json& params, RangeRequest& out) {
+  out.path = DocumentPath(ws, params);
+  const json& range = Field(params, "range");
+  out.range = TextRange{Position(Field(range, "start")), Position(Field(range, "end"))};
+}
+
+void ReadParams(const Workspace& ws, const json& params, SelectionRangeRequest& out) {
+  out.path = DocumentPath(ws, params);
+  const json& positions = Field(params, "positions");
+  if (!positions.is_array()) throw RpcError(error::kInvalidParams, "positions must be an array");
+  for (const json& position : positions) out.positions.push_back(Position(position));
+}
+
 void ReadParams(const Workspace&, const json& params, CommandRequest& out) {
   const json& command = Field(params, "command");
   if (command.is_string()) out.command = command.get<std::string>();
@@ -261,7 +293,7 @@ json AnswerJson(const Workspace& ws, const std::vector<SymbolInformation>& answe
   return out;
 }
 
-json AnswerJson(const Workspace&, const CompletionAnswer& answer, const json&) {
+json AnswerJson(const Workspace& ws, const CompletionAnswer& answer, const json&) {
   json items = json::array();
   for (const CompletionItem& item : answer.items) {
     const std::string label = ToUtf8(item.label);
@@ -269,6 +301,23 @@ json AnswerJson(const Workspace&, const CompletionAnswer& answer, const json&) {
     if (item.insertLabel) {
       out["insertText"] = label;
       out["sortText"] = std::to_string(100000 + item.sortIndex);
+    }
+    if (item.replace) {
+      out.erase("insertText");
+      out["textEdit"] =
+          json{{"range", RangeJson(*item.replace)}, {"newText", ToUtf8(item.newText)}};
+      out["filterText"] = label;
+      out["insertTextFormat"] = item.snippet ? 2 : 1;
+    }
+    if (!item.sortText.empty()) out["sortText"] = ToUtf8(item.sortText);
+    // What completionItem/resolve needs to find the item's target again.
+    if (!item.target.builtin.empty()) {
+      out["data"] = json{{"builtin", ToUtf8(item.target.builtin)}};
+    } else if (item.target.declaration) {
+      const Location& place = *item.target.declaration;
+      out["data"] = json{{"uri", ws.UriOf(place.path)},
+                         {"line", place.range.line},
+                         {"character", place.range.start}};
     }
     items.push_back(std::move(out));
   }
@@ -355,6 +404,48 @@ json AnswerJson(const Workspace& ws, const IncomingCalls& answer, const json&) {
 
 json AnswerJson(const Workspace& ws, const OutgoingCalls& answer, const json&) {
   return CallsJson(ws, answer.calls, "to");
+}
+
+json AnswerJson(const Workspace& ws, const CompletionResolveAnswer& answer, const json& request) {
+  json item = request;
+  if (answer.hover) item["documentation"] = AnswerJson(ws, answer.hover, request)["contents"];
+  return item;
+}
+
+json AnswerJson(const Workspace&, const std::vector<InlayHint>& answer, const json&) {
+  json out = json::array();
+  for (const InlayHint& hint : answer)
+    out.push_back(json{{"position",
+                        {{"line", hint.position.line}, {"character", hint.position.character}}},
+                       {"label", ToUtf8(hint.label)},
+                       {"kind", inlay_hint_kind::kParameter},
+                       {"paddingRight", true}});
+  return out;
+}
+
+json AnswerJson(const Workspace& ws, const std::vector<DocumentLink>& answer, const json&) {
+  json out = json::array();
+  for (const DocumentLink& link : answer)
+    out.push_back(json{{"range", RangeJson(link.range)}, {"target", ws.UriOf(link.target)}});
+  return out;
+}
+
+json AnswerJson(const Workspace&, const SelectionRangeAnswer& answer, const json&) {
+  auto position = [](const TextPosition& p) {
+    return json{{"line", p.line}, {"character", p.character}};
+  };
+  json out = json::array();
+  for (const std::vector<TextRange>& chain : answer.chains) {
+    // Written from the outermost in, each range the parent of the next.
+    json range = nullptr;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+      json inner{{"range", {{"start", position(it->start)}, {"end", position(it->end)}}}};
+      if (!range.is_null()) inner["parent"] = std::move(range);
+      range = std::move(inner);
+    }
+    out.push_back(range.is_null() ? json::object() : std::move(range));
+  }
+  return out;
 }
 
 }  // namespace qblx::lsp

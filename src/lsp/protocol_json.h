@@ -32,6 +32,9 @@ void ReadParams(const Workspace& ws, const json& params, CommandRequest& out);
 void ReadParams(const Workspace& ws, const json& params, HierarchyRequest& out);
 void ReadParams(const Workspace& ws, const json& params, FormattingRequest& out);
 void ReadParams(const Workspace& ws, const json& params, SemanticTokensRequest& out);
+void ReadParams(const Workspace& ws, const json& params, CompletionResolveRequest& out);
+void ReadParams(const Workspace& ws, const json& params, RangeRequest& out);
+void ReadParams(const Workspace& ws, const json& params, SelectionRangeRequest& out);
 
 // Each answer's JSON; `request` is the request's parameters (code actions
 // name the diagnostics they were asked for).
@@ -59,5 +62,13 @@ json AnswerJson(const Workspace& ws, const std::optional<std::vector<HierarchyIt
                 const json& request);
 json AnswerJson(const Workspace& ws, const IncomingCalls& answer, const json& request);
 json AnswerJson(const Workspace& ws, const OutgoingCalls& answer, const json& request);
+// The item asked about, with the documentation added.
+json AnswerJson(const Workspace& ws, const CompletionResolveAnswer& answer,
+                const json& request);
+json AnswerJson(const Workspace& ws, const std::vector<InlayHint>& answer,
+                const json& request);
+json AnswerJson(const Workspace& ws, const std::vector<DocumentLink>& answer,
+                const json& request);
+json AnswerJson(const Workspace& ws, const SelectionRangeAnswer& answer, const json& request);
 
 }  // namespace qblx::lsp

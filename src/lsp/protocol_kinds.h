@@ -41,4 +41,9 @@ inline constexpr int kText = 1;
 inline constexpr int kWrite = 3;
 }  // namespace highlight_kind
 
+// InlayHintKind.
+namespace inlay_hint_kind {
+inline constexpr int kParameter = 2;
+}  // namespace inlay_hint_kind
+
 }  // namespace qblx::lsp

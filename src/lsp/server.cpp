@@ -5,6 +5,10 @@
 #include "lsp/call_hierarchy.h"
 #include "lsp/code_actions.h"
 #include "lsp/completion.h"
+#include "lsp/completion_resolve.h"
+#include "lsp/document_links.h"
+#include "lsp/inlay_hints.h"
+#include "lsp/selection_ranges.h"
 #include "lsp/folding.h"
 #include "lsp/implementation.h"
 #include "lsp/formatting.h"
@@ -29,7 +33,7 @@ json Capabilities() {
       {"textDocumentSync", {{"openClose", true}, {"change", 1}, {"save", {{"includeText", true}}}}},
       {"documentSymbolProvider", true},
       {"workspaceSymbolProvider", true},
-      {"completionProvider", {{"triggerCharacters", {"\\", "."}}, {"resolveProvider", false}}},
+      {"completionProvider", {{"triggerCharacters", {"\\", "."}}, {"resolveProvider", true}}},
       {"signatureHelpProvider", {{"triggerCharacters", {"(", ","}}}},
       {"definitionProvider", true},
       {"hoverProvider", true},
@@ -50,6 +54,9 @@ json Capabilities() {
       {"typeHierarchyProvider", true},
       {"implementationProvider", true},
       {"callHierarchyProvider", true},
+      {"inlayHintProvider", true},
+      {"documentLinkProvider", {{"resolveProvider", false}}},
+      {"selectionRangeProvider", true},
   };
 }
 
@@ -157,6 +164,10 @@ void Server::Register() {
     ws_.CheckDisk();
     return WorkspaceDiagnosticReport(ws_, params);
   });
+  Answer("completionItem/resolve", ResolveCompletion);
+  Answer("textDocument/inlayHint", InlayHints);
+  Answer("textDocument/documentLink", DocumentLinks);
+  Answer("textDocument/selectionRange", SelectionRanges);
 }
 
 template <typename Request, typename Result>
@@ -204,6 +215,12 @@ void Server::Initialize(const json& params) {
     const json& pulls =
         workspace.is_object() && workspace.contains("diagnostics") ? workspace["diagnostics"] : none;
     refreshSupported_ = pulls.is_object() && pulls.value("refreshSupport", false);
+    const json* item = &capabilities;
+    for (const char* key : {"textDocument", "completion", "completionItem"})
+      item = item->is_object() && item->contains(key) ? &(*item)[key] : &none;
+    const auto snippets = item->is_object() ? item->find("snippetSupport") : none.end();
+    ws_.snippetSupport = item->is_object() && snippets != item->end() && snippets->is_boolean() &&
+                         snippets->get<bool>();
   }
   if (folders.empty()) return;
   ws_.SetFolders(std::move(folders));

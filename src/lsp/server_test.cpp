@@ -127,10 +127,11 @@ TEST_F(ServerTest, CompletionFollowsTheUnsavedText) {
             (std::vector<std::string>{"Width|Width.d", "Radius|Radius.d",
                                       "Init|Method Init(w.d, h.d)", "Area|Method Area()",
                                       "Draw|Method Draw()"}));
-  // A name begun behind the backslash gets the same list.
+  // A name begun behind the backslash keeps the members it matches.
   lines[7] = "*shape\\Ra";
   Change("Main.pb", Joined(lines));
-  EXPECT_EQ(Items(At("textDocument/completion", "Main.pb", 7, 9)).size(), 5u);
+  EXPECT_EQ(Items(At("textDocument/completion", "Main.pb", 7, 9)),
+            (std::vector<std::string>{"Radius|Radius.d"}));
 
   // Behind "NewObject." the classes that can be made; an unsaved class is
   // among them, Shape (abstract Area) and Half (inherits it unimplemented)

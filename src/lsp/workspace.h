@@ -108,6 +108,9 @@ class Workspace {
   // file as the editor or the disk holds it now.
   DeclarationIndex& Declarations();
 
+  // The client expands snippets in completion items.
+  bool snippetSupport = false;
+
   // The key of a path in maps: the path, in lower case on Windows.
   Str Key(StrView path) const;
 
