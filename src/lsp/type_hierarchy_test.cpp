@@ -1,5 +1,7 @@
 #include "lsp/type_hierarchy.h"
 
+#include <functional>
+
 #include "support/class_nav_fixture.h"
 
 namespace qblx {
@@ -62,9 +64,18 @@ TEST_F(TypeHierarchyTest, AModulesClassIsOneClassWithItsMethods) {
   // exports, and "Declare" there declares a method, not an attribute.
   const json symbols = Ask("textDocument/documentSymbol",
                            json{{"textDocument", {{"uri", Uri("lib/Geo.pbi")}}}});
-  ASSERT_EQ(symbols.size(), 1u);
+  // The outline nests the class in its module: one Vec2 wherever it stands.
+  std::vector<json> classes;
+  std::function<void(const json&)> collect = [&](const json& list) {
+    for (const json& symbol : list) {
+      if (symbol["name"] == "Vec2") classes.push_back(symbol);
+      if (symbol.contains("children")) collect(symbol["children"]);
+    }
+  };
+  collect(symbols);
+  ASSERT_EQ(classes.size(), 1u) << symbols.dump();
   std::vector<std::string> members;
-  for (const json& child : symbols[0]["children"])
+  for (const json& child : classes[0]["children"])
     members.push_back(child["name"].get<std::string>() + ":" + std::to_string(child["kind"].get<int>()));
   EXPECT_EQ(members, (std::vector<std::string>{"x:8", "Length:6"}));
 }
