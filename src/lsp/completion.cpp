@@ -6,6 +6,7 @@
 #include "language/cursor_analysis.h"
 #include "language/member_rows.h"
 #include "lsp/builtin_help.h"
+#include "lsp/declared_completion.h"
 #include "lsp/protocol_kinds.h"
 #include "lsp/resolve.h"
 
@@ -97,6 +98,22 @@ bool StartsWithNoCaseView(StrView text, StrView prefix) {
   return text.size() >= prefix.size() && SameText(text.substr(0, prefix.size()), prefix);
 }
 
+// Whether the word begun at `column` of the cursor's line is code where an
+// expression starts: the last token, a name, after an operator, "(", ",",
+// at a statement's start or after a keyword that leads one.
+bool ExpressionStartsAt(const CursorLine& cursor, size_t column) {
+  const Str& before = cursor.before;
+  const StrView prefix = StrView(before).substr(column);
+  if (prefix.empty()) return false;
+  const std::vector<Token> tokens = Tokens(cursor.model->ctx, before);
+  if (tokens.empty() || tokens.back().Type != kPbscTypeIdentifier || tokens.back().Text != prefix)
+    return false;
+  if (tokens.size() >= 2 && tokens[tokens.size() - 2].Type == kPbscTypeIdentifier &&
+      !LeadsExpression(tokens[tokens.size() - 2].Text))
+    return false;
+  return MayNameBuiltinAt(before, column);
+}
+
 // A word begun where an expression starts (after an operator, "(", ",",
 // at a statement's start or after a keyword that leads one): the built-in
 // functions whose names start with it; behind "#" the built-in constants.
@@ -114,16 +131,7 @@ CompletionAnswer BuiltinItems(const CursorLine& cursor, size_t column) {
                                      : Str(constant.library) + u" library"});
     return answer;
   }
-  if (prefix.empty()) return answer;
-  // The word must be code: the last token, a name, and what stands before
-  // it must start an expression.
-  const std::vector<Token> tokens = Tokens(cursor.model->ctx, before);
-  if (tokens.empty() || tokens.back().Type != kPbscTypeIdentifier || tokens.back().Text != prefix)
-    return answer;
-  if (tokens.size() >= 2 && tokens[tokens.size() - 2].Type == kPbscTypeIdentifier &&
-      !LeadsExpression(tokens[tokens.size() - 2].Text))
-    return answer;
-  if (!MayNameBuiltinAt(before, column)) return answer;
+  if (!ExpressionStartsAt(cursor, column)) return answer;
   for (const BuiltinFunction& function : BuiltinFunctions())
     if (StartsWithNoCaseView(function.name, prefix) && !ProcedureNamed(*cursor.model, function.name))
       answer.items.push_back(CompletionItem{Str(function.name), completion_kind::kFunction,
@@ -143,8 +151,26 @@ CompletionAnswer Completion(Workspace& ws, const PositionRequest& request) {
   // right after that backslash.
   size_t column = before.size();
   while (column > 0 && IsWordChar(before[column - 1])) --column;
-  if (column == 0 || before[column - 1] != u'\\') return BuiltinItems(*cursor, column);
-  return MemberItems(*cursor, column, BehindParent(StrView(before).substr(0, column)));
+  // The names of the declaration index after the built-in ones.
+  auto withDeclared = [&](CompletionAnswer answer, NameSpot spot) {
+    CompletionAnswer declared =
+        DeclaredItems(ws, request.path, request.position.line, before, column, spot);
+    for (CompletionItem& item : declared.items) answer.items.push_back(std::move(item));
+    return answer;
+  };
+  if (column == 0 || before[column - 1] != u'\\') {
+    const std::optional<NameSpot> spot = SpotBefore(before, column);
+    if (spot == NameSpot::ModuleItem) return withDeclared({}, *spot);
+    if (spot == NameSpot::Constant) return withDeclared(BuiltinItems(*cursor, column), *spot);
+    if (ExpressionStartsAt(*cursor, column))
+      return withDeclared(BuiltinItems(*cursor, column), NameSpot::Expression);
+    return BuiltinItems(*cursor, column);
+  }
+  const bool parent = BehindParent(StrView(before).substr(0, column));
+  CompletionAnswer members = MemberItems(*cursor, column, parent);
+  // Behind a value of a structure: its fields.
+  if (members.items.empty() && !parent) return withDeclared({}, NameSpot::Field);
+  return members;
 }
 
 }  // namespace qblx::lsp

@@ -74,6 +74,7 @@ class FileReader {
   void Run() {
     file_.names.clear();
     file_.wordLines.clear();
+    file_.bodies.clear();
     std::vector<Tok> statement;
     for (size_t line = 0; line < file_.lines.size(); ++line) {
       const Str& text = file_.lines[line];
@@ -104,6 +105,7 @@ class FileReader {
       }
     }
     SplitStatements(statement);
+    CloseBody(int64_t(file_.lines.size()));
     std::sort(file_.wordLines.begin(), file_.wordLines.end());
     file_.wordLines.erase(std::unique(file_.wordLines.begin(), file_.wordLines.end()),
                           file_.wordLines.end());
@@ -236,6 +238,15 @@ class FileReader {
     }
   }
 
+  void OpenBody(int64_t line) {
+    CloseBody(line - 1);
+    file_.bodies.push_back({procedure_, line, INT64_MAX});
+  }
+  void CloseBody(int64_t line) {
+    if (!file_.bodies.empty() && file_.bodies.back().last == INT64_MAX)
+      file_.bodies.back().last = std::max(line, file_.bodies.back().first);
+  }
+
   void OpenBlock(DeclKind kind) {
     blocks_.push_back({kind, file_.names.size() - 1});
   }
@@ -327,8 +338,10 @@ class FileReader {
     if (inClass_) {
       if (SameText(word, u"EndClass")) {
         inClass_ = false;
+        CloseBody(first.line);
         procedure_.clear();
       } else if (SameText(word, u"EndMethod")) {
+        CloseBody(first.line);
         procedure_.clear();
       } else if (procedure_.empty()) {
         size_t at = 0;
@@ -338,6 +351,7 @@ class FileReader {
         const size_t open = at < n ? TypeAt(toks, at + 1, type) : n;
         if (open < n && IsName(toks[at]) && IsOp(toks[open], u"(")) {
           procedure_ = className_ + u"." + Str(toks[at].text);
+          OpenBody(first.line);
           const size_t close = Matching(toks, open);
           for (const auto& [a, b] : SplitAtCommas(toks, open + 1, std::min(close, n))) {
             size_t end = a;
@@ -366,6 +380,7 @@ class FileReader {
       if (kind == DeclKind::Procedure) {
         procedure_ = entry.name;
         OpenBlock(kind);
+        OpenBody(entry.line);
       }
       const size_t index = file_.names.size() - 1;
       Parameters(toks, at + 1, file_.names[index], variables);
@@ -379,6 +394,7 @@ class FileReader {
     }
     if (SameText(word, u"EndProcedure")) {
       CloseBlock(DeclKind::Procedure, first.line);
+      CloseBody(first.line);
       procedure_.clear();
       return;
     }

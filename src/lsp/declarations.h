@@ -83,6 +83,14 @@ struct FileDeclarations {
   size_t size = 0;
   std::vector<Str> lines;       // the file's lines as written
   std::vector<DeclaredName> names;  // in the order written
+  // The bodies of procedures and of class methods ("Class.Method"), each
+  // from its opening to its closing line, in the order written.
+  struct Body {
+    Str procedure;
+    int64_t first = 0;
+    int64_t last = 0;
+  };
+  std::vector<Body> bodies;
   // (word id << 32 | line), sorted: the lines each word stands on.
   std::vector<uint64_t> wordLines;
 };

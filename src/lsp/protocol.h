@@ -95,6 +95,7 @@ struct CommandRequest {
 struct HoverAnswer {
   Str text;  // plain text
   LineRange range;
+  bool markdown = false;  // the text is markdown
 };
 
 struct Highlight {
@@ -140,6 +141,8 @@ struct CompletionItem {
   Str detail;
   bool insertLabel = false;  // insertText and sortText are written
   int64_t sortIndex = 0;
+  Str documentation = {};      // written when not empty
+  bool markdownDocumentation = false;
 };
 
 struct CompletionAnswer {

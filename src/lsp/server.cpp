@@ -27,6 +27,7 @@ json Capabilities() {
       {"completionProvider", {{"triggerCharacters", {"\\", "."}}, {"resolveProvider", false}}},
       {"signatureHelpProvider", {{"triggerCharacters", {"(", ","}}}},
       {"definitionProvider", true},
+      {"declarationProvider", true},
       {"hoverProvider", true},
       {"referencesProvider", true},
       {"documentHighlightProvider", true},
@@ -115,6 +116,7 @@ void Server::Register() {
   Answer("textDocument/completion", Completion);
   Answer("textDocument/signatureHelp", SignatureHelp);
   Answer("textDocument/definition", Definition);
+  Answer("textDocument/declaration", DeclarationOf);
   Answer("textDocument/hover", Hover);
   Answer("textDocument/references", References);
   Answer("textDocument/documentHighlight", DocumentHighlights);
@@ -163,6 +165,22 @@ void Server::Initialize(const json& params) {
     const json& watched =
         workspace.is_object() && workspace.contains("didChangeWatchedFiles") ? workspace["didChangeWatchedFiles"] : none;
     watchSupported_ = watched.is_object() && watched.value("dynamicRegistration", false);
+    // Markdown where the client lists it among the formats it reads.
+    auto listsMarkdown = [](const json& at) {
+      if (!at.is_array()) return false;
+      for (const json& format : at)
+        if (format.is_string() && format.get<std::string>() == "markdown") return true;
+      return false;
+    };
+    const json& document = capabilities.contains("textDocument") ? capabilities["textDocument"] : none;
+    if (document.is_object()) {
+      const json hover = document.value("hover", json::object());
+      if (hover.is_object()) ws_.formats.hoverMarkdown = listsMarkdown(hover.value("contentFormat", json()));
+      const json completion = document.value("completion", json::object());
+      const json item = completion.is_object() ? completion.value("completionItem", json::object()) : json();
+      if (item.is_object())
+        ws_.formats.completionMarkdown = listsMarkdown(item.value("documentationFormat", json()));
+    }
   }
   if (folders.empty()) return;
   ws_.SetFolders(std::move(folders));

@@ -121,8 +121,23 @@ std::optional<SymbolTarget> TargetAt(Workspace& ws, StrView path, const TextPosi
   const bool afterBackslash = word->start > 0 && text[word->start - 1] == u'\\';
   SymbolTarget target;
   target.span = *word;
-  if (const MemberUse* use = MemberUseAt(ws, project, path, position.line, int64_t(word->start))) {
-    if (!use->member) return std::nullopt;
+  // A name of the declaration index: a structure's field, a variable, a
+  // procedure, a constant, …
+  auto declared = [&]() -> std::optional<SymbolTarget> {
+    NameResolver resolver(ws);
+    const FileDeclarations* indexed = resolver.File(path);
+    if (!indexed) return std::nullopt;
+    const std::optional<DeclaredTarget> found =
+        resolver.At(*indexed, position.line, size_t(position.character));
+    if (!found) return std::nullopt;
+    target.kind = SymbolTarget::Kind::Declared;
+    target.name = found->entry->name;
+    target.declared = *found;
+    return target;
+  };
+  const MemberUse* use = MemberUseAt(ws, project, path, position.line, int64_t(word->start));
+  if (use && !use->member) return declared();
+  if (use) {
     target.kind = SymbolTarget::Kind::Member;
     target.record = use->member;
   } else if (const MemberEntry* member = afterDot ? nullptr : DeclaredOn(file, position.line, name)) {
@@ -138,6 +153,8 @@ std::optional<SymbolTarget> TargetAt(Workspace& ws, StrView path, const TextPosi
     target.name = entry->Name;
     target.className = entry->Name;
     return target;
+  } else if (std::optional<SymbolTarget> named = declared()) {
+    return named;
   } else if (const ObjectVariable* object = afterBackslash ? nullptr : ObjectNamed(model, written)) {
     const ClassEntry* type = FindClass(model, object->ClassName);
     if (!type) return std::nullopt;
@@ -155,6 +172,14 @@ std::optional<SymbolTarget> TargetAt(Workspace& ws, StrView path, const TextPosi
 }
 
 std::vector<NamePlace> PlacesOf(Workspace& ws, StrView path, const SymbolTarget& target) {
+  if (target.kind == SymbolTarget::Kind::Declared) {
+    NameResolver resolver(ws);
+    std::vector<NamePlace> places;
+    for (const DeclaredPlace& place : resolver.Places(target.declared))
+      places.push_back(NamePlace{place.file->path, place.line, place.start, place.end - place.start,
+                                 place.declaration});
+    return places;
+  }
   const std::vector<Str> tops = ws.Tops();
   Project& origin = ProjectContaining(ws, path);
   // The files that declare the target's classes: every top source that
