@@ -578,41 +578,47 @@ const FileDeclarations* DeclarationIndex::Update(Platform& platform, StrView pat
   return UpdateText(path, bytes);
 }
 
-const FileDeclarations* DeclarationIndex::UpdateText(StrView path, std::string_view bytes) {
-  const size_t hash = ByteHash(bytes);
+FileDeclarations* DeclarationIndex::Entry(StrView path, size_t hash, size_t size) {
   const Str key(path);
   auto found = fileIds_.find(key);
   size_t id;
   if (found != fileIds_.end() && files_[found->second]) {
     id = found->second;
-    FileDeclarations& file = *files_[id];
-    if (file.hash == hash && file.size == bytes.size()) return &file;
+    const FileDeclarations& file = *files_[id];
+    if (file.hash == hash && file.size == size) return nullptr;
     Unlink(id);
   } else if (found != fileIds_.end()) {
     id = found->second;
-    files_[id] = std::make_unique<FileDeclarations>();
   } else {
     id = files_.size();
-    files_.push_back(std::make_unique<FileDeclarations>());
+    files_.push_back(nullptr);
     fileIds_.emplace(key, id);
   }
+  // An entry keeps its place: what points at it stays valid.
+  if (files_[id]) *files_[id] = FileDeclarations{};
+  else files_[id] = std::make_unique<FileDeclarations>();
   FileDeclarations& file = *files_[id];
   file.path = key;
   file.hash = hash;
-  file.size = bytes.size();
-  // The lines as the line store reads them, encodings and all.
-  RunContext ctx(platform_, kViewerTitle);
-  AppendSourceLines(ctx, bytes);
-  file.lines.clear();
-  file.lines.reserve(ctx.SourceLines.size());
-  for (SourceLine& line : ctx.SourceLines) file.lines.push_back(std::move(line.Text));
-  const std::function<uint32_t(StrView)> wordId = [this](StrView word) {
-    return WordId(word);
-  };
-  FileReader(*tokenizer_, file, wordId).Run();
-  Link(id);
-  ++indexings_;
+  file.size = size;
   return &file;
+}
+
+void DeclarationIndex::Index(FileDeclarations& file) {
+  const std::function<uint32_t(StrView)> wordId = [this](StrView word) { return WordId(word); };
+  FileReader(*tokenizer_, file, wordId).Run();
+  Link(fileIds_.at(file.path));
+  ++indexings_;
+}
+
+const FileDeclarations* DeclarationIndex::UpdateText(StrView path, std::string_view bytes) {
+  return Store(path, ByteHash(bytes), bytes.size(), [&](std::vector<Str>& lines) {
+    // The lines as the line store reads them, encodings and all.
+    RunContext ctx(platform_, kViewerTitle);
+    AppendSourceLines(ctx, bytes);
+    lines.reserve(ctx.SourceLines.size());
+    for (SourceLine& line : ctx.SourceLines) lines.push_back(std::move(line.Text));
+  });
 }
 
 void DeclarationIndex::Forget(StrView path) {
