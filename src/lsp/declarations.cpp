@@ -82,6 +82,7 @@ class FileReader {
       bool continued = false;
       const char16_t* begin = text.data();
       const char16_t* end = begin + text.size();
+      const size_t lineStart = file_.wordLines.size();
       for (size_t k = 0; k < tokens.size(); ++k) {
         const PlacedToken& token = tokens[k];
         if (token.type == kPbscTypeComment) break;
@@ -89,8 +90,13 @@ class FileReader {
         if (token.text.data() < begin || token.text.data() + token.text.size() > end) continue;
         if (token.type == kPbscTypeIdentifier) {
           const StrView bare = Bare(token.text);
-          if (!bare.empty())
-            file_.wordLines.push_back(uint64_t(wordId_(bare)) << 32 | uint64_t(line));
+          if (!bare.empty()) {
+            const uint64_t entry = uint64_t(wordId_(bare)) << 32 | uint64_t(line);
+            // A word met again on its line is noted once.
+            if (std::find(file_.wordLines.begin() + ptrdiff_t(lineStart), file_.wordLines.end(),
+                          entry) == file_.wordLines.end())
+              file_.wordLines.push_back(entry);
+          }
         }
         statement.push_back(Tok{token.text, token.type, int64_t(line), token.column});
       }
@@ -259,13 +265,14 @@ class FileReader {
     }
   }
 
-  Str ScopeKey(StrView procedure, StrView name) const {
-    Str key = Lower(module_);
-    key += u'\x01';
-    key += Lower(procedure);
-    key += u'\x01';
-    key += Lower(name);
-    return key;
+  // A variable's scope and name as one hash (letter case ignored), so that
+  // the question asked at every assignment allocates nothing.
+  size_t ScopeKey(StrView procedure, StrView name) const {
+    size_t key = NoCaseHash(module_);
+    key = NoCaseHash(u"\x01", key);
+    key = NoCaseHash(procedure, key);
+    key = NoCaseHash(u"\x01", key);
+    return NoCaseHash(name, key);
   }
   void NoteVariable(const DeclaredName& entry) {
     if (entry.storage == Storage::Global || entry.storage == Storage::Threaded ||
@@ -520,7 +527,7 @@ class FileReader {
   bool inClass_ = false;
   Str className_;
   std::vector<std::pair<DeclKind, size_t>> blocks_;
-  std::unordered_set<Str> known_;
+  std::unordered_set<size_t> known_;
 };
 
 size_t ByteHash(std::string_view bytes) { return std::hash<std::string_view>{}(bytes); }
