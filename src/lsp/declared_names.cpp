@@ -223,6 +223,13 @@ std::optional<DeclaredTarget> NameResolver::At(const FileDeclarations& file, int
   const bool pointer = token.text.starts_with(u'*');
   const PlacedToken* prev = i > 0 ? &toks[i - 1] : nullptr;
 
+  // A name on its own declaration (a field in its structure, a parameter).
+  const size_t start = token.column + (token.text.size() - name.size());
+  for (const DeclaredName& entry : file.names)
+    if (entry.line == line && entry.start == start && entry.kind != DeclKind::Module &&
+        (entry.kind != DeclKind::Variable || entry.storage != Storage::Implicit))
+      return DeclaredTarget{&file, &entry};
+
   if (constant) {
     return Best(index_, name, &file, module, [](const FileDeclarations&, const DeclaredName& e) {
       return e.kind == DeclKind::Constant;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "lsp/workspace.h"
 #include "support/fake_platform.h"
 #include "support/lsp_client.h"
 #include "support/test_util.h"
@@ -294,6 +295,36 @@ TEST_F(DeclaredNamesTest, GarbageAtEveryPosition) {
                           {"context", {{"includeDeclaration", true}}}};
         EXPECT_TRUE(client.Request(method, params).contains("result")) << method;
       }
+}
+
+// The fields of a base structure reached through a value of a structure
+// that extends it; a field of the same name in an unrelated structure is
+// another field.
+TEST(DeclaredNames, FieldsThroughExtends) {
+  FakePlatform platform;
+  lsp::Workspace ws(platform);
+  ws.Open(u"/w/a.pb", Joined({"Structure Base", "  id.l", "EndStructure",
+                              "Structure Derived Extends Base", "  more.l", "EndStructure",
+                              "Structure Other", "  id.l", "EndStructure",
+                              "Define d.Derived, b.Base, o.Other",
+                              "d\\id = 1 : b\\id = 2 : o\\id = 3 : d\\more = 4"}));
+  lsp::NameResolver resolver(ws);
+  const lsp::FileDeclarations* file = resolver.File(u"/w/a.pb");
+  ASSERT_NE(file, nullptr);
+  auto places = [&](int64_t line, size_t character) {
+    std::string out;
+    const std::optional<lsp::DeclaredTarget> target = resolver.At(*file, line, character);
+    if (!target) return std::string("none");
+    for (const lsp::DeclaredPlace& place : resolver.Places(*target))
+      out += std::to_string(place.line) + ":" + std::to_string(place.start) +
+             (place.declaration ? "+ " : " ");
+    return out;
+  };
+  const std::string id = "1:2+ 10:2 10:13 ";
+  EXPECT_EQ(places(1, 2), id);
+  EXPECT_EQ(places(10, 2), id);
+  EXPECT_EQ(places(10, 24), "7:2+ 10:24 ");
+  EXPECT_EQ(places(10, 35), "4:2+ 10:35 ");
 }
 
 }  // namespace
