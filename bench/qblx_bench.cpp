@@ -821,6 +821,101 @@ int main(int argc, char** argv) {
                   again ? " all unchanged" : ", 50 sources analysed again", pull.peakMb);
     }
   }
+  if (wanted("lspnames")) {
+    // The declared names on the 1M-line workspace: a procedure and a
+    // structure in an include file of their own, the procedure called in
+    // every file; with the top source open after the first index, the
+    // completion of the procedure's name, hover and definition on a call,
+    // and its references and rename (30 requests after the first).
+    const fs::path folder = root / "LspNames";
+    const GeneratedProject project = GenerateProject(folder, ProjectShape{lines, 50, 5000});
+    {
+      std::ofstream names(folder / "Names.pbi", std::ios::binary);
+      names << "; Adds one to a point's x.\r\nProcedure.l NamesHelper(*v.NamesPoint)\r\n"
+               "  ProcedureReturn *v\\x + 1\r\nEndProcedure\r\nStructure NamesPoint\r\n"
+               "  x.l\r\nEndStructure\r\n";
+    }
+    int files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+      const fs::path& file = entry.path();
+      if (!entry.is_regular_file() || file.filename() == "Names.pbi" ||
+          (file.extension() != ".pb" && file.extension() != ".pbi"))
+        continue;
+      std::ofstream out(file, std::ios::binary | std::ios::app);
+      out << "\r\nDefine namesAt.NamesPoint\r\nNamesHelper(@namesAt)\r\n";
+      ++files;
+    }
+    std::ifstream in(project.topFile, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    int64_t callLine = 0;
+    for (const char c : text) callLine += c == '\n';
+    callLine -= 1;  // the NamesHelper line, the last but the empty end
+    text += "x = NamesHel";
+    const std::string uri = "file://" + project.topFile.string();
+    struct Case {
+      const char* what;
+      const char* method;
+      lsp::json params;
+      const char* answer;
+      const char* target;
+    };
+    const Case cases[] = {
+        {"lsp: completion of a procedure", "textDocument/completion",
+         {{"position", {{"line", callLine + 1}, {"character", 12}}}}, "NamesHelper", "20 ms"},
+        {"lsp: hover on a procedure", "textDocument/hover",
+         {{"position", {{"line", callLine}, {"character", 3}}}}, "Procedure.l", "20 ms"},
+        {"lsp: definition of a procedure", "textDocument/definition",
+         {{"position", {{"line", callLine}, {"character", 3}}}}, "Names.pbi", "20 ms"},
+        {"lsp: references of a procedure", "textDocument/references",
+         {{"position", {{"line", callLine}, {"character", 3}}},
+          {"context", {{"includeDeclaration", true}}}}, "\"uri\"", "50 ms"},
+        {"lsp: rename of a procedure", "textDocument/rename",
+         {{"position", {{"line", callLine}, {"character", 3}}}, {"newName", "NamesAid"}},
+         "\"newText\"", "50 ms"},
+    };
+    for (const Case& c : cases) {
+      lsp::json params = c.params;
+      params["textDocument"] = {{"uri", uri}};
+      const lsp::json request{{"jsonrpc", "2.0"}, {"id", 1}, {"method", c.method}, {"params", params}};
+      size_t found = 0;
+      const Measure m = InChild([&] {
+        lsp::Server server(*platform);
+        std::vector<std::string> out;
+        server.Receive(WorkspaceInitializeMessage(folder).dump(), out);
+        server.Receive(Notification("initialized", lsp::json::object()).dump(), out);
+        while (server.HasIdleWork()) server.DoIdleWork(out);
+        server.Receive(OpenMessage(uri, text).dump(), out);
+        std::vector<double> times;
+        for (int round = 0; round < 31; ++round) {
+          out.clear();
+          const double start = CpuClock::now();
+          server.Receive(request.dump(), out);
+          if (round > 0) times.push_back(Since(start));
+          if (out.empty() || out.back().find(c.answer) == std::string::npos) return -1.0;
+        }
+        std::sort(times.begin(), times.end());
+        return times[times.size() / 2];
+      });
+      {
+        lsp::Server server(*platform);
+        std::vector<std::string> out;
+        server.Receive(WorkspaceInitializeMessage(folder).dump(), out);
+        while (server.HasIdleWork()) server.DoIdleWork(out);
+        server.Receive(OpenMessage(uri, text).dump(), out);
+        server.Receive(request.dump(), out);
+        const std::string counted = std::string(c.method) == "textDocument/rename" ? "\"newText\""
+                                    : std::string(c.method) == "textDocument/references" ? "\"uri\""
+                                                                                         : c.answer;
+        for (size_t at = out.back().find(counted); at != std::string::npos;
+             at = out.back().find(counted, at + 1))
+          ++found;
+      }
+      std::printf("| %-34s | %10lld | %8.2f ms | median of 30 requests, %zu found, called in %d "
+                  "files, %.1f MB peak, target < %s\n",
+                  c.what, (long long)project.lines, m.seconds * 1000, found, files, m.peakMb,
+                  c.target);
+    }
+  }
   if (wanted("lspindex")) {
     // The first index of a workspace: from initialize with the folder to the
     // end of the $/progress notifications, the server walking every source

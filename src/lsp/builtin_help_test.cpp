@@ -97,9 +97,10 @@ TEST_F(BuiltinHelpTest, HoverShowsParametersAndResult) {
             23);
   EXPECT_EQ(At("textDocument/hover", "Built.pb", 13, 10)["result"]["contents"]["value"],
             "Structure MeshFace\n  Index.l\nEndStructure\nBuilt-in structure (Mesh library)");
-  // In a comment, and the source's own Right: nothing.
+  // In a comment nothing; the source's own Right: its declaration.
   EXPECT_TRUE(At("textDocument/hover", "Built.pb", 9, 17)["result"].is_null());
-  EXPECT_TRUE(At("textDocument/hover", "Built.pb", 10, 6)["result"].is_null());
+  EXPECT_EQ(At("textDocument/hover", "Built.pb", 10, 6)["result"]["contents"]["value"],
+            "Procedure.s Right(a$, n)");
 }
 
 }  // namespace

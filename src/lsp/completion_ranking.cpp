@@ -105,7 +105,7 @@ Str CallSnippet(StrView name, const std::vector<Str>& placeholders) {
   return out + u")$0";
 }
 
-void RankCompletion(CompletionAnswer& answer, const CompletionPlace& place, ViewerModel& model) {
+void RankCompletion(CompletionAnswer& answer, const CompletionPlace& place, ViewerModel* model) {
   size_t start = place.before.size();
   while (start > 0 && IsWordChar(place.before[start - 1])) --start;
   const bool hashed = start > 0 && place.before[start - 1] == u'#';
@@ -128,8 +128,9 @@ void RankCompletion(CompletionAnswer& answer, const CompletionPlace& place, View
     const StrView typed = place.before.substr(from);
     std::optional<int> tier = MatchTier(item.label, typed);
     if (!tier || (*tier == 2 && !item.target.builtin.empty())) continue;
-    if (item.kind == completion_kind::kFunction && !item.call && item.target.builtin.empty())
-      FillProcedure(item, model);
+    if (model && item.kind == completion_kind::kFunction && !item.call &&
+        item.target.builtin.empty())
+      FillProcedure(item, *model);
     item.replace = LineRange{place.line, int64_t(from), int64_t(place.before.size())};
     item.newText = item.label;
     item.sortText = SortKey(*tier, index);

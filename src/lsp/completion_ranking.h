@@ -34,7 +34,7 @@ struct CompletionPlace {
 // matches by prefix or words only: the library is large), orders what is
 // left by how it matches, keeping the given order within each tier, and
 // sets every item's edit. A Function item without its parameters is taken
-// for a procedure of `model` of that name.
-void RankCompletion(CompletionAnswer& answer, const CompletionPlace& place, ViewerModel& model);
+// for a procedure of `model` (when there is one) of that name.
+void RankCompletion(CompletionAnswer& answer, const CompletionPlace& place, ViewerModel* model);
 
 }  // namespace qblx::lsp

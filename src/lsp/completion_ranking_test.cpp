@@ -46,7 +46,7 @@ TEST(CompletionRanking, ProcedureCallsTakeTheirHeader) {
   lsp::CompletionAnswer answer;
   answer.items.push_back(lsp::CompletionItem{u"Demo", 3, u""});
   answer.items.push_back(lsp::CompletionItem{u"Other", 3, u""});
-  lsp::RankCompletion(answer, lsp::CompletionPlace{4, u"x = De", u"", true}, model);
+  lsp::RankCompletion(answer, lsp::CompletionPlace{4, u"x = De", u"", true}, &model);
   ASSERT_EQ(answer.items.size(), 1u);
   EXPECT_EQ(ToUtf8(answer.items[0].newText),
             "Demo(${1:n.l}, ${2:*p.Point}, ${3:l.s()}, ${4:a.i(1)})$0");

@@ -74,6 +74,7 @@ class FileReader {
   void Run() {
     file_.names.clear();
     file_.wordLines.clear();
+    file_.bodies.clear();
     std::vector<Tok> statement;
     for (size_t line = 0; line < file_.lines.size(); ++line) {
       const Str& text = file_.lines[line];
@@ -81,6 +82,7 @@ class FileReader {
       bool continued = false;
       const char16_t* begin = text.data();
       const char16_t* end = begin + text.size();
+      const size_t lineStart = file_.wordLines.size();
       for (size_t k = 0; k < tokens.size(); ++k) {
         const PlacedToken& token = tokens[k];
         if (token.type == kPbscTypeComment) break;
@@ -88,8 +90,13 @@ class FileReader {
         if (token.text.data() < begin || token.text.data() + token.text.size() > end) continue;
         if (token.type == kPbscTypeIdentifier) {
           const StrView bare = Bare(token.text);
-          if (!bare.empty())
-            file_.wordLines.push_back(uint64_t(wordId_(bare)) << 32 | uint64_t(line));
+          if (!bare.empty()) {
+            const uint64_t entry = uint64_t(wordId_(bare)) << 32 | uint64_t(line);
+            // A word met again on its line is noted once.
+            if (std::find(file_.wordLines.begin() + ptrdiff_t(lineStart), file_.wordLines.end(),
+                          entry) == file_.wordLines.end())
+              file_.wordLines.push_back(entry);
+          }
         }
         statement.push_back(Tok{token.text, token.type, int64_t(line), token.column});
       }
@@ -104,6 +111,7 @@ class FileReader {
       }
     }
     SplitStatements(statement);
+    CloseBody(int64_t(file_.lines.size()));
     std::sort(file_.wordLines.begin(), file_.wordLines.end());
     file_.wordLines.erase(std::unique(file_.wordLines.begin(), file_.wordLines.end()),
                           file_.wordLines.end());
@@ -236,6 +244,15 @@ class FileReader {
     }
   }
 
+  void OpenBody(int64_t line) {
+    CloseBody(line - 1);
+    file_.bodies.push_back({procedure_, line, INT64_MAX});
+  }
+  void CloseBody(int64_t line) {
+    if (!file_.bodies.empty() && file_.bodies.back().last == INT64_MAX)
+      file_.bodies.back().last = std::max(line, file_.bodies.back().first);
+  }
+
   void OpenBlock(DeclKind kind) {
     blocks_.push_back({kind, file_.names.size() - 1});
   }
@@ -248,13 +265,14 @@ class FileReader {
     }
   }
 
-  Str ScopeKey(StrView procedure, StrView name) const {
-    Str key = Lower(module_);
-    key += u'\x01';
-    key += Lower(procedure);
-    key += u'\x01';
-    key += Lower(name);
-    return key;
+  // A variable's scope and name as one hash (letter case ignored), so that
+  // the question asked at every assignment allocates nothing.
+  size_t ScopeKey(StrView procedure, StrView name) const {
+    size_t key = NoCaseHash(module_);
+    key = NoCaseHash(u"\x01", key);
+    key = NoCaseHash(procedure, key);
+    key = NoCaseHash(u"\x01", key);
+    return NoCaseHash(name, key);
   }
   void NoteVariable(const DeclaredName& entry) {
     if (entry.storage == Storage::Global || entry.storage == Storage::Threaded ||
@@ -327,8 +345,10 @@ class FileReader {
     if (inClass_) {
       if (SameText(word, u"EndClass")) {
         inClass_ = false;
+        CloseBody(first.line);
         procedure_.clear();
       } else if (SameText(word, u"EndMethod")) {
+        CloseBody(first.line);
         procedure_.clear();
       } else if (procedure_.empty()) {
         size_t at = 0;
@@ -338,6 +358,7 @@ class FileReader {
         const size_t open = at < n ? TypeAt(toks, at + 1, type) : n;
         if (open < n && IsName(toks[at]) && IsOp(toks[open], u"(")) {
           procedure_ = className_ + u"." + Str(toks[at].text);
+          OpenBody(first.line);
           const size_t close = Matching(toks, open);
           for (const auto& [a, b] : SplitAtCommas(toks, open + 1, std::min(close, n))) {
             size_t end = a;
@@ -366,6 +387,7 @@ class FileReader {
       if (kind == DeclKind::Procedure) {
         procedure_ = entry.name;
         OpenBlock(kind);
+        OpenBody(entry.line);
       }
       const size_t index = file_.names.size() - 1;
       Parameters(toks, at + 1, file_.names[index], variables);
@@ -379,6 +401,7 @@ class FileReader {
     }
     if (SameText(word, u"EndProcedure")) {
       CloseBlock(DeclKind::Procedure, first.line);
+      CloseBody(first.line);
       procedure_.clear();
       return;
     }
@@ -504,7 +527,7 @@ class FileReader {
   bool inClass_ = false;
   Str className_;
   std::vector<std::pair<DeclKind, size_t>> blocks_;
-  std::unordered_set<Str> known_;
+  std::unordered_set<size_t> known_;
 };
 
 size_t ByteHash(std::string_view bytes) { return std::hash<std::string_view>{}(bytes); }
@@ -562,41 +585,47 @@ const FileDeclarations* DeclarationIndex::Update(Platform& platform, StrView pat
   return UpdateText(path, bytes);
 }
 
-const FileDeclarations* DeclarationIndex::UpdateText(StrView path, std::string_view bytes) {
-  const size_t hash = ByteHash(bytes);
+FileDeclarations* DeclarationIndex::Entry(StrView path, size_t hash, size_t size) {
   const Str key(path);
   auto found = fileIds_.find(key);
   size_t id;
   if (found != fileIds_.end() && files_[found->second]) {
     id = found->second;
-    FileDeclarations& file = *files_[id];
-    if (file.hash == hash && file.size == bytes.size()) return &file;
+    const FileDeclarations& file = *files_[id];
+    if (file.hash == hash && file.size == size) return nullptr;
     Unlink(id);
   } else if (found != fileIds_.end()) {
     id = found->second;
-    files_[id] = std::make_unique<FileDeclarations>();
   } else {
     id = files_.size();
-    files_.push_back(std::make_unique<FileDeclarations>());
+    files_.push_back(nullptr);
     fileIds_.emplace(key, id);
   }
+  // An entry keeps its place: what points at it stays valid.
+  if (files_[id]) *files_[id] = FileDeclarations{};
+  else files_[id] = std::make_unique<FileDeclarations>();
   FileDeclarations& file = *files_[id];
   file.path = key;
   file.hash = hash;
-  file.size = bytes.size();
-  // The lines as the line store reads them, encodings and all.
-  RunContext ctx(platform_, kViewerTitle);
-  AppendSourceLines(ctx, bytes);
-  file.lines.clear();
-  file.lines.reserve(ctx.SourceLines.size());
-  for (SourceLine& line : ctx.SourceLines) file.lines.push_back(std::move(line.Text));
-  const std::function<uint32_t(StrView)> wordId = [this](StrView word) {
-    return WordId(word);
-  };
-  FileReader(*tokenizer_, file, wordId).Run();
-  Link(id);
-  ++indexings_;
+  file.size = size;
   return &file;
+}
+
+void DeclarationIndex::Index(FileDeclarations& file) {
+  const std::function<uint32_t(StrView)> wordId = [this](StrView word) { return WordId(word); };
+  FileReader(*tokenizer_, file, wordId).Run();
+  Link(fileIds_.at(file.path));
+  ++indexings_;
+}
+
+const FileDeclarations* DeclarationIndex::UpdateText(StrView path, std::string_view bytes) {
+  return Store(path, ByteHash(bytes), bytes.size(), [&](std::vector<Str>& lines) {
+    // The lines as the line store reads them, encodings and all.
+    RunContext ctx(platform_, kViewerTitle);
+    AppendSourceLines(ctx, bytes);
+    lines.reserve(ctx.SourceLines.size());
+    for (SourceLine& line : ctx.SourceLines) lines.push_back(std::move(line.Text));
+  });
 }
 
 void DeclarationIndex::Forget(StrView path) {

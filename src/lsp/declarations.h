@@ -83,6 +83,14 @@ struct FileDeclarations {
   size_t size = 0;
   std::vector<Str> lines;       // the file's lines as written
   std::vector<DeclaredName> names;  // in the order written
+  // The bodies of procedures and of class methods ("Class.Method"), each
+  // from its opening to its closing line, in the order written.
+  struct Body {
+    Str procedure;
+    int64_t first = 0;
+    int64_t last = 0;
+  };
+  std::vector<Body> bodies;
   // (word id << 32 | line), sorted: the lines each word stands on.
   std::vector<uint64_t> wordLines;
 };
@@ -106,6 +114,15 @@ class DeclarationIndex {
   // Indexes `bytes` as the text of `path` (unless they are the bytes
   // indexed last).
   const FileDeclarations* UpdateText(StrView path, std::string_view bytes);
+  // Indexes `lines` (a file's lines as written, read from bytes of
+  // std::hash `hash` and `size`) unless those bytes are the ones indexed last.
+  template <typename LineList>
+  const FileDeclarations* UpdateLines(StrView path, size_t hash, size_t size, const LineList& lines) {
+    return Store(path, hash, size, [&](std::vector<Str>& out) {
+      out.reserve(lines.size());
+      for (const auto& line : lines) out.push_back(line.Text);
+    });
+  }
   void Forget(StrView path);
 
   const FileDeclarations* Find(StrView path) const;
@@ -125,6 +142,19 @@ class DeclarationIndex {
   size_t indexings() const { return indexings_; }
 
  private:
+  // The entry of `path` for bytes of `hash` and `size`, its lines filled
+  // by `fill` and indexed unless they are the bytes indexed last.
+  template <typename Fill>
+  const FileDeclarations* Store(StrView path, size_t hash, size_t size, Fill&& fill) {
+    FileDeclarations* file = Entry(path, hash, size);
+    if (!file) return Find(path);
+    fill(file->lines);
+    Index(*file);
+    return file;
+  }
+  // Null when the bytes are the ones indexed last; else the entry, emptied.
+  FileDeclarations* Entry(StrView path, size_t hash, size_t size);
+  void Index(FileDeclarations& file);
   uint32_t WordId(StrView word);
   // Words compared without letter case, looked up without a copy.
   struct WordHash {

@@ -129,6 +129,7 @@ struct SemanticTokensRequest {
 struct HoverAnswer {
   Str text;  // plain text
   LineRange range;
+  bool markdown = false;  // the text is markdown
 };
 
 struct Highlight {
@@ -193,6 +194,8 @@ struct CompletionItem {
   Str newText = {};
   bool snippet = false;
   Str sortText = {};
+  Str documentation = {};      // written when not empty
+  bool markdownDocumentation = false;
 };
 
 struct CompletionAnswer {

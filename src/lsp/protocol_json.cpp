@@ -244,7 +244,8 @@ json AnswerJson(const Workspace& ws, const std::optional<Location>& answer, cons
 
 json AnswerJson(const Workspace&, const std::optional<HoverAnswer>& answer, const json&) {
   if (!answer) return nullptr;
-  return json{{"contents", {{"kind", "plaintext"}, {"value", ToUtf8(answer->text)}}},
+  return json{{"contents",
+               {{"kind", answer->markdown ? "markdown" : "plaintext"}, {"value", ToUtf8(answer->text)}}},
               {"range", RangeJson(answer->range)}};
 }
 
@@ -319,6 +320,9 @@ json AnswerJson(const Workspace& ws, const CompletionAnswer& answer, const json&
                          {"line", place.range.line},
                          {"character", place.range.start}};
     }
+    if (!item.documentation.empty())
+      out["documentation"] = json{{"kind", item.markdownDocumentation ? "markdown" : "plaintext"},
+                                  {"value", ToUtf8(item.documentation)}};
     items.push_back(std::move(out));
   }
   return json{{"isIncomplete", false}, {"items", items}};

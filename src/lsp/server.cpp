@@ -36,6 +36,7 @@ json Capabilities() {
       {"completionProvider", {{"triggerCharacters", {"\\", "."}}, {"resolveProvider", true}}},
       {"signatureHelpProvider", {{"triggerCharacters", {"(", ","}}}},
       {"definitionProvider", true},
+      {"declarationProvider", true},
       {"hoverProvider", true},
       {"referencesProvider", true},
       {"documentHighlightProvider", true},
@@ -136,6 +137,7 @@ void Server::Register() {
   Answer("textDocument/completion", Completion);
   Answer("textDocument/signatureHelp", SignatureHelp);
   Answer("textDocument/definition", Definition);
+  Answer("textDocument/declaration", DeclarationOf);
   Answer("textDocument/hover", Hover);
   Answer("textDocument/references", References);
   Answer("textDocument/documentHighlight", DocumentHighlights);
@@ -221,6 +223,21 @@ void Server::Initialize(const json& params) {
     const auto snippets = item->is_object() ? item->find("snippetSupport") : none.end();
     ws_.snippetSupport = item->is_object() && snippets != item->end() && snippets->is_boolean() &&
                          snippets->get<bool>();
+    // Markdown where the client lists it among the formats it reads.
+    auto listsMarkdown = [](const json& at) {
+      if (!at.is_array()) return false;
+      for (const json& format : at)
+        if (format.is_string() && format.get<std::string>() == "markdown") return true;
+      return false;
+    };
+    if (document.is_object()) {
+      const json hover = document.value("hover", json::object());
+      if (hover.is_object()) ws_.formats.hoverMarkdown = listsMarkdown(hover.value("contentFormat", json()));
+      const json completion = document.value("completion", json::object());
+      const json item = completion.is_object() ? completion.value("completionItem", json::object()) : json();
+      if (item.is_object())
+        ws_.formats.completionMarkdown = listsMarkdown(item.value("documentationFormat", json()));
+    }
   }
   if (folders.empty()) return;
   ws_.SetFolders(std::move(folders));

@@ -186,10 +186,12 @@ TEST_F(ServerTest, DefinitionAndHoverReachIntoIncludeFiles) {
       {"lib/Shapes.pbi", 13, 10, "lib/Shapes.pbi", 13, 9, "Radius\u00A0(.d)\u00A0(Public)"},
       {"lib/Shapes.pbi", 7, 18, "lib/Shapes.pbi", 7, 18, "Area()\u00A0(Public)"},
       {"lib/Scene.pbi", 2, 16, "lib/Scene.pbi", 2, 16, "Paint(*s, times.l)\u00A0(Public)"},
-      // An object variable: its class. At the start of a line, and inside
-      // another call's arguments.
-      {"Edit.pb", 3, 0, "lib/Shapes.pbi", 12, 6, "*c.Circle\nClass:\u00A0Circle\u00A0(Extends Shape)"},
-      {"Edit.pb", 6, 14, "lib/Shapes.pbi", 12, 6, "*c.Circle\nClass:\u00A0Circle\u00A0(Extends Shape)"},
+      // An object variable: its Define, with its class. At the start of a
+      // line, and inside another call's arguments.
+      {"Edit.pb", 3, 0, "Edit.pb", 2, 8,
+       "Define *c.Circle = NewObject.Circle(1.0, 2.0)\nClass:\u00A0Circle\u00A0(Extends Shape)"},
+      {"Edit.pb", 6, 14, "Edit.pb", 2, 8,
+       "Define *c.Circle = NewObject.Circle(1.0, 2.0)\nClass:\u00A0Circle\u00A0(Extends Shape)"},
       // The method whose arguments hold another call.
       {"Edit.pb", 6, 9, "lib/Scene.pbi", 2, 16, "Paint(*s, times.l)\u00A0(Public)"},
   };
@@ -203,7 +205,9 @@ TEST_F(ServerTest, DefinitionAndHoverReachIntoIncludeFiles) {
     const json hover = At("textDocument/hover", c.file, c.line, c.character)["result"];
     EXPECT_EQ(hover["contents"]["value"], c.hover);
   }
-  EXPECT_TRUE(At("textDocument/definition", "Main.pb", 4, 11)["result"].is_null());
+  // A procedure's name on its own declaration: that declaration.
+  EXPECT_EQ(At("textDocument/definition", "Main.pb", 4, 11)["result"]["range"]["start"]["character"], 10);
+  EXPECT_TRUE(At("textDocument/definition", "Main.pb", 4, 2)["result"].is_null());
 }
 
 TEST_F(ServerTest, DiagnosticsFollowEveryChangeAndWriteNothing) {

@@ -150,8 +150,14 @@ bool Workspace::IndexStep() {
       continue;
     NoteWalk(file);
     // The walked files' declarations, while the first index goes on.
-    for (const Str& walked : ProjectOf(file).files)
-      if (!declarations_.Find(walked)) declarations_.Update(overlay_, walked);
+    // The walk's own lines and stamps: no file is read again.
+    const Project& project = ProjectOf(file);
+    for (const ReadStamp& read : project.reads) {
+      if (declarations_.Find(read.path)) continue;
+      const auto written = project.written.find(read.path);
+      if (written != project.written.end() && written->second)
+        declarations_.UpdateLines(read.path, read.hash, read.size, written->second->lines);
+    }
     return true;
   }
   return false;

@@ -104,6 +104,13 @@ class Workspace {
   // analysed again here).
   std::vector<Str> IncludersOf(StrView path);
 
+  // What the client reads as markdown (its hover.contentFormat and
+  // completionItem.documentationFormat).
+  struct ClientFormats {
+    bool hoverMarkdown = false;
+    bool completionMarkdown = false;
+  } formats;
+
   // The declaration index of every file the server knows (SeenFiles), each
   // file as the editor or the disk holds it now.
   DeclarationIndex& Declarations();
