@@ -174,8 +174,10 @@ std::optional<Region> RegionOf(Workspace& ws, Project& project, const HierarchyT
 
 std::optional<std::vector<HierarchyItem>> PrepareCallHierarchy(Workspace& ws,
                                                                const PositionRequest& request) {
+  // A declared name (a procedure's, among others) is looked up below.
   if (const std::optional<SymbolTarget> target =
-          TargetAt(ws, request.path, request.position, false)) {
+          TargetAt(ws, request.path, request.position, false);
+      target && target->kind != SymbolTarget::Kind::Declared) {
     if (target->kind != SymbolTarget::Kind::Member || !IsMethodLike(target->record->Kind))
       return std::nullopt;
     Project& project = ProjectContaining(ws, request.path);

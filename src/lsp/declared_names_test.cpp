@@ -245,7 +245,9 @@ TEST_F(DeclaredNamesTest, CompletionOfNames) {
       {"built-in functions, then the project's procedures", "Jo",
        "JoystickAxisX JoystickAxisY JoystickAxisZ JoystickButton JoystickName Join "},
       {"variables at an expression's start", "zeta = 1 : n = ze", "zeta "},
-      {"keywords at a statement's start", "Proc", "Procedure ProcedureC ProcedureCDLL ProcedureDLL ProcedureReturn "},
+      // The keywords the word begins, then a built-in whose words it starts.
+      {"keywords at a statement's start", "Proc",
+       "Procedure ProcedureC ProcedureCDLL ProcedureDLL ProcedureReturn ProgramExitCode "},
       {"nothing behind a value of no known structure", "s$\\", ""},
   };
   for (const auto& c : cases) {
