@@ -1,5 +1,6 @@
 #include "project_generator.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -218,6 +219,72 @@ int64_t GenerateClassSource(const std::filesystem::path& file, int64_t lines, in
   }
   std::ofstream(file, std::ios::binary) << text;
   return int64_t(text.size());
+}
+
+SharedWorkspace GenerateSharedWorkspace(const std::filesystem::path& folder, int includers) {
+  namespace fs = std::filesystem;
+  fs::create_directories(folder / "lib");
+  SharedWorkspace ws;
+  ws.core = folder / "lib" / "Core.pbi";
+  ws.firstApp = folder / "App1.pb";
+  auto write = [&](const fs::path& file, const std::string& text, int64_t lines) {
+    std::ofstream(file, std::ios::binary) << text;
+    ws.lines += lines;
+  };
+  {
+    std::string text;
+    int64_t lines = 0;
+    for (int k = 0; k < 8; ++k) {
+      const ClassInfo c{"Core" + std::to_string(k), k % 4 ? "Core" + std::to_string(k - 1) : ""};
+      WriteClass(text, c, 3, 6, lines);
+      WriteUsage(text, c, lines);
+    }
+    // The cursor behind the last "*obj\" of the file.
+    size_t at = text.rfind("*obj\\");
+    const int64_t line = std::count(text.begin(), text.begin() + int64_t(at), '\n');
+    const size_t column = at - (text.rfind('\n', at) + 1) + 5;
+    ws.completionCursor = std::to_string(line + 1) + "x" + std::to_string(column + 1);
+    write(ws.core, text, lines);
+  }
+  const int sources = 100;
+  int files = 1;
+  for (int n = 1; n <= includers; ++n) {
+    const std::string id = std::to_string(n);
+    std::string app = "XIncludeFile \"lib/Core.pbi\"\n";
+    int64_t lines = 1;
+    if (n < includers && files + 2 <= sources) {
+      std::string part;
+      int64_t partLines = 0;
+      for (int k = 0; k < 2; ++k) {
+        const ClassInfo c{"P" + id + "_" + std::to_string(k), k ? "Core0" : ""};
+        WriteClass(part, c, 3, 6, partLines);
+        WriteUsage(part, c, partLines);
+      }
+      write(folder / "lib" / ("Part" + id + ".pbi"), part, partLines);
+      app += "XIncludeFile \"lib/Part" + id + ".pbi\"\n";
+      ++lines;
+      ++files;
+    }
+    for (int k = 0; k < 6; ++k) {
+      app += "Procedure App" + id + "_" + std::to_string(k) + "()\n";
+      app += "  Protected *c.Core" + std::to_string(k) + " = NewObject.Core" + std::to_string(k) + "(2)\n";
+      app += "  *c\\Work0(1, 2)\n";
+      lines += 3;
+      PlainBlock(app, k, 20, lines);
+      app += "  *c = FreeObject\nEndProcedure\n";
+      lines += 2;
+    }
+    write(folder / ("App" + id + ".pb"), app, lines);
+    ++files;
+  }
+  // Sources of their own fill the workspace up to 100 files.
+  for (int n = 1; files < sources; ++n, ++files) {
+    const std::filesystem::path file = folder / ("Alone" + std::to_string(n) + ".pb");
+    GenerateClassSource(file, 200, 2);
+    std::ifstream in(file, std::ios::binary);
+    for (std::string row; std::getline(in, row);) ++ws.lines;
+  }
+  return ws;
 }
 
 int64_t GeneratePlainSource(const std::filesystem::path& file, int64_t lines) {

@@ -24,6 +24,17 @@ struct GeneratedProject {
 
 GeneratedProject GenerateProject(const std::filesystem::path& folder, const ProjectShape& shape);
 
+// A workspace of 100 sources where `includers` top sources (App1.pb ...)
+// include the one shared file lib/Core.pbi, each with an include file of its
+// own (lib/Part1.pbi ...) but the last; the other top sources stand alone.
+struct SharedWorkspace {
+  std::filesystem::path core;       // lib/Core.pbi
+  std::filesystem::path firstApp;   // App1.pb, the first source including it
+  std::string completionCursor;     // "line x column" behind the last "*obj\" of Core.pbi
+  int64_t lines = 0;
+};
+SharedWorkspace GenerateSharedWorkspace(const std::filesystem::path& folder, int includers);
+
 // One file holding `classes` classes and their usage, about `lines` long.
 int64_t GenerateClassSource(const std::filesystem::path& file, int64_t lines, int classes);
 

@@ -669,6 +669,253 @@ int main(int argc, char** argv) {
                   (long long)project.lines, m.seconds * 1000, found, m.peakMb);
     }
   }
+  if (wanted("lspshared")) {
+    // One shared include file: lib/Core.pbi, included by 50 of the 100
+    // sources of a workspace, the one open file. Each
+    // round makes a one-character edit in Core.pbi (a method name that turns
+    // unknown and back, so its diagnostics change every round).
+    const fs::path folder = root / "LspShared";
+    const SharedWorkspace shared = GenerateSharedWorkspace(folder, 50);
+    auto read = [](const fs::path& file) {
+      std::ifstream in(file, std::ios::binary);
+      return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const std::string core = read(shared.core);
+    const std::string coreUri = "file://" + shared.core.string();
+    const size_t edit = core.find("*obj\\Work0") + 9;
+    auto edited = [&](int round) {
+      std::string text = core;
+      if (round % 2 == 0) text[edit] = '9';
+      return text;
+    };
+    auto change = [&](int round) {
+      return Notification("textDocument/didChange",
+                          {{"textDocument", {{"uri", coreUri}, {"version", round + 2}}},
+                           {"contentChanges", lsp::json::array({{{"text", edited(round)}}})}});
+    };
+    const std::string& cursor = shared.completionCursor;
+    const long long line = std::stoll(cursor.substr(0, cursor.find('x'))) - 1;
+    const long long column = std::stoll(cursor.substr(cursor.find('x') + 1)) - 1;
+    // A server with the workspace indexed, Core.pbi open, and nothing left
+    // to do.
+    auto start = [&](lsp::Server& server, std::vector<std::string>& out) {
+      server.Receive(WorkspaceInitializeMessage(folder).dump(), out);
+      server.Receive(Notification("initialized", lsp::json::object()).dump(), out);
+      server.Receive(OpenMessage(coreUri, core).dump(), out);
+      while (server.HasIdleWork()) server.DoIdleWork(out);
+    };
+    const lsp::json completion{
+        {"jsonrpc", "2.0"}, {"id", 1}, {"method", "textDocument/completion"},
+        {"params", {{"textDocument", {{"uri", coreUri}}},
+                    {"position", {{"line", line}, {"character", column}}}}}};
+    const Measure ask = InChild([&] {
+      lsp::Server server(*platform);
+      std::vector<std::string> out;
+      start(server, out);
+      std::vector<double> times;
+      for (int round = 0; round < 30; ++round) {
+        out.clear();
+        const double began = CpuClock::now();
+        server.Receive(change(round).dump(), out);
+        server.Receive(completion.dump(), out);
+        times.push_back(Since(began));
+        if (out.empty() || out.back().find("\"label\"") == std::string::npos) return -1.0;
+        while (server.HasIdleWork()) server.DoIdleWork(out);
+      }
+      std::sort(times.begin(), times.end());
+      return times[times.size() / 2];
+    });
+    std::printf("| %-34s | %10lld | %8.2f ms | median of 30 edits of lib/Core.pbi (50 includers), "
+                "%.1f MB peak, target < 20 ms\n",
+                "lsp: shared include, completion", (long long)shared.lines, ask.seconds * 1000,
+                ask.peakMb);
+    // The open file's own diagnostics: the time from the change to the
+    // publication for Core.pbi, the server working while no message waits.
+    const Measure diagnose = InChild([&] {
+      lsp::Server server(*platform);
+      std::vector<std::string> out;
+      start(server, out);
+      std::vector<double> times;
+      for (int round = 0; round < 30; ++round) {
+        out.clear();
+        const double began = CpuClock::now();
+        server.Receive(change(round).dump(), out);
+        auto published = [&] {
+          for (const std::string& message : out)
+            if (message.find("publishDiagnostics") != std::string::npos &&
+                message.find(coreUri) != std::string::npos)
+              return true;
+          return false;
+        };
+        while (!published() && server.HasIdleWork()) server.DoIdleWork(out);
+        times.push_back(Since(began));
+        if (!published()) return -1.0;
+        while (server.HasIdleWork()) server.DoIdleWork(out);
+      }
+      std::sort(times.begin(), times.end());
+      return times[times.size() / 2];
+    });
+    std::printf("| %-34s | %10lld | %8.2f ms | median of 30 edits of lib/Core.pbi, to its "
+                "publishDiagnostics, %.1f MB peak, target < 20 ms\n",
+                "lsp: shared include, diagnostics", (long long)shared.lines,
+                diagnose.seconds * 1000, diagnose.peakMb);
+    // The processor time of the server for each keystroke: the change and
+    // all the work it leads to before the server is idle again.
+    const int edits = 60;
+    const Measure keystroke = InChild([&] {
+      lsp::Server server(*platform);
+      std::vector<std::string> out;
+      start(server, out);
+      const double began = CpuClock::now();
+      for (int round = 0; round < edits; ++round) {
+        out.clear();
+        server.Receive(change(round).dump(), out);
+        while (server.HasIdleWork()) server.DoIdleWork(out);
+      }
+      return Since(began) / edits;
+    });
+    std::printf("| %-34s | %10lld | %8.2f ms | mean of %d edits of lib/Core.pbi, change and idle "
+                "work, %.1f MB peak, target < 30 ms\n",
+                "lsp: shared include, cpu/keystroke", (long long)shared.lines,
+                keystroke.seconds * 1000, edits, keystroke.peakMb);
+    // The whole workspace's diagnostics pulled after an edit of Core.pbi
+    // (every source including it analysed again), then pulled again with
+    // the result ids of the first answer (every report unchanged).
+    for (const bool again : {false, true}) {
+      const Measure pull = InChild([&] {
+        lsp::Server server(*platform);
+        std::vector<std::string> out;
+        start(server, out);
+        auto pullAll = [&](const lsp::json& ids) {
+          out.clear();
+          server.Receive(lsp::json{{"jsonrpc", "2.0"}, {"id", 2}, {"method", "workspace/diagnostic"},
+                                   {"params", {{"previousResultIds", ids}}}}
+                             .dump(),
+                         out);
+          return lsp::json::parse(out.back())["result"]["items"];
+        };
+        std::vector<double> times;
+        for (int round = 0; round < 10; ++round) {
+          server.Receive(change(round).dump(), out);
+          while (server.HasIdleWork()) server.DoIdleWork(out);
+          double began = CpuClock::now();
+          const lsp::json items = pullAll(lsp::json::array());
+          if (again) {
+            lsp::json ids = lsp::json::array();
+            for (const lsp::json& item : items)
+              ids.push_back({{"uri", item["uri"]}, {"value", item["resultId"]}});
+            began = CpuClock::now();
+            for (const lsp::json& item : pullAll(ids))
+              if (item["kind"] != "unchanged") return -1.0;
+          }
+          times.push_back(Since(began));
+          if (items.size() != 100) return -1.0;
+        }
+        std::sort(times.begin(), times.end());
+        return times[times.size() / 2];
+      });
+      std::printf("| %-34s | %10lld | %8.2f ms | median of 10 edits of lib/Core.pbi, 100 reports%s, "
+                  "%.1f MB peak\n",
+                  again ? "lsp: workspace diagnostics, again" : "lsp: workspace diagnostics",
+                  (long long)shared.lines, pull.seconds * 1000,
+                  again ? " all unchanged" : ", 50 sources analysed again", pull.peakMb);
+    }
+  }
+  if (wanted("lspnames")) {
+    // The declared names on the 1M-line workspace: a procedure and a
+    // structure in an include file of their own, the procedure called in
+    // every file; with the top source open after the first index, the
+    // completion of the procedure's name, hover and definition on a call,
+    // and its references and rename (30 requests after the first).
+    const fs::path folder = root / "LspNames";
+    const GeneratedProject project = GenerateProject(folder, ProjectShape{lines, 50, 5000});
+    {
+      std::ofstream names(folder / "Names.pbi", std::ios::binary);
+      names << "; Adds one to a point's x.\r\nProcedure.l NamesHelper(*v.NamesPoint)\r\n"
+               "  ProcedureReturn *v\\x + 1\r\nEndProcedure\r\nStructure NamesPoint\r\n"
+               "  x.l\r\nEndStructure\r\n";
+    }
+    int files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+      const fs::path& file = entry.path();
+      if (!entry.is_regular_file() || file.filename() == "Names.pbi" ||
+          (file.extension() != ".pb" && file.extension() != ".pbi"))
+        continue;
+      std::ofstream out(file, std::ios::binary | std::ios::app);
+      out << "\r\nDefine namesAt.NamesPoint\r\nNamesHelper(@namesAt)\r\n";
+      ++files;
+    }
+    std::ifstream in(project.topFile, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    int64_t callLine = 0;
+    for (const char c : text) callLine += c == '\n';
+    callLine -= 1;  // the NamesHelper line, the last but the empty end
+    text += "x = NamesHel";
+    const std::string uri = "file://" + project.topFile.string();
+    struct Case {
+      const char* what;
+      const char* method;
+      lsp::json params;
+      const char* answer;
+      const char* target;
+    };
+    const Case cases[] = {
+        {"lsp: completion of a procedure", "textDocument/completion",
+         {{"position", {{"line", callLine + 1}, {"character", 12}}}}, "NamesHelper", "20 ms"},
+        {"lsp: hover on a procedure", "textDocument/hover",
+         {{"position", {{"line", callLine}, {"character", 3}}}}, "Procedure.l", "20 ms"},
+        {"lsp: definition of a procedure", "textDocument/definition",
+         {{"position", {{"line", callLine}, {"character", 3}}}}, "Names.pbi", "20 ms"},
+        {"lsp: references of a procedure", "textDocument/references",
+         {{"position", {{"line", callLine}, {"character", 3}}},
+          {"context", {{"includeDeclaration", true}}}}, "\"uri\"", "50 ms"},
+        {"lsp: rename of a procedure", "textDocument/rename",
+         {{"position", {{"line", callLine}, {"character", 3}}}, {"newName", "NamesAid"}},
+         "\"newText\"", "50 ms"},
+    };
+    for (const Case& c : cases) {
+      lsp::json params = c.params;
+      params["textDocument"] = {{"uri", uri}};
+      const lsp::json request{{"jsonrpc", "2.0"}, {"id", 1}, {"method", c.method}, {"params", params}};
+      size_t found = 0;
+      const Measure m = InChild([&] {
+        lsp::Server server(*platform);
+        std::vector<std::string> out;
+        server.Receive(WorkspaceInitializeMessage(folder).dump(), out);
+        server.Receive(Notification("initialized", lsp::json::object()).dump(), out);
+        while (server.HasIdleWork()) server.DoIdleWork(out);
+        server.Receive(OpenMessage(uri, text).dump(), out);
+        std::vector<double> times;
+        for (int round = 0; round < 31; ++round) {
+          out.clear();
+          const double start = CpuClock::now();
+          server.Receive(request.dump(), out);
+          if (round > 0) times.push_back(Since(start));
+          if (out.empty() || out.back().find(c.answer) == std::string::npos) return -1.0;
+        }
+        std::sort(times.begin(), times.end());
+        return times[times.size() / 2];
+      });
+      {
+        lsp::Server server(*platform);
+        std::vector<std::string> out;
+        server.Receive(WorkspaceInitializeMessage(folder).dump(), out);
+        while (server.HasIdleWork()) server.DoIdleWork(out);
+        server.Receive(OpenMessage(uri, text).dump(), out);
+        server.Receive(request.dump(), out);
+        const std::string counted = std::string(c.method) == "textDocument/rename" ? "\"newText\""
+                                    : std::string(c.method) == "textDocument/references" ? "\"uri\""
+                                                                                         : c.answer;
+        for (size_t at = out.back().find(counted); at != std::string::npos;
+             at = out.back().find(counted, at + 1))
+          ++found;
+      }
+      std::printf("| %-34s | %10lld | %8.2f ms | median of 30 requests, %zu found, called in %d "
+                  "files, %.1f MB peak, target < %s\n",
+                  c.what, (long long)project.lines, m.seconds * 1000, found, files, m.peakMb,
+                  c.target);
+    }
+  }
   if (wanted("lspindex")) {
     // The first index of a workspace: from initialize with the folder to the
     // end of the $/progress notifications, the server walking every source

@@ -3,12 +3,12 @@
 # toolchain and GoogleTest, the MinGW-w64 cross compiler for the Windows
 # programs, Wine and a virtual X server to run them, and clang with its
 # runtime for the fuzz targets; nlohmann/json for the language server's
-# messages and Neovim for its end-to-end test; pandoc for the packages' HTML
-# documents; GTK 3 for the Linux windows (message boxes and the class
-# viewer) with the X test extension that drives them in the tests; Node.js
-# and npm for the VS Code extension (editors/vscode), taken from Debian only
-# when the machine has no `node` or `npm` yet, so a newer Node already
-# installed is left alone. Does nothing when everything is
+# messages, and Neovim, Emacs and Eglot for its end-to-end tests; pandoc for
+# the packages' HTML documents; GTK 3 for the Linux windows (message boxes
+# and the class viewer) with the X test extension that drives them in the
+# tests; Node.js and npm for the VS Code extension (editors/vscode), taken
+# from Debian only when the machine has no `node` or `npm` yet, so a newer
+# Node already installed is left alone. Does nothing when everything is
 # present.
 #   setup.sh [--screenshots]   the latter adds ImageMagick for the screenshot
 #                              scripts and a window manager (Openbox) for the
@@ -21,7 +21,7 @@ packages=(
   wine64 xvfb xauth
   pkg-config libgtk-3-dev libxtst-dev
   clang libclang-rt-14-dev
-  nlohmann-json3-dev neovim
+  nlohmann-json3-dev neovim emacs-nox elpa-eglot
   pandoc
 )
 if ! command -v node >/dev/null || ! command -v npm >/dev/null; then

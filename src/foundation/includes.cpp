@@ -26,13 +26,6 @@ Str StatementText(const TokenList& tokens, size_t keyword) {
   return text;
 }
 
-// A path that names its place in full: from a root ("/x", "\\server\x")
-// or a drive ("C:\x"). An include path is not put in front of it.
-bool IsRootedPath(StrView path) {
-  if (!path.empty() && (path[0] == u'/' || path[0] == u'\\')) return true;
-  return path.size() >= 3 && path[1] == u':' && (path[2] == u'\\' || path[2] == u'/');
-}
-
 bool IsListed(const std::vector<Str>& files, StrView path) {
   for (const Str& file : files)
     if (SameText(file, path)) return true;
@@ -70,6 +63,11 @@ void CollectIncludes(RunContext& ctx, StrView includePath, std::vector<PendingIn
       pending.push_back(PendingInclude{full, path, int64_t(lineIndex)});
     }
   }
+}
+
+bool IsRootedPath(StrView path) {
+  if (!path.empty() && (path[0] == u'/' || path[0] == u'\\')) return true;
+  return path.size() >= 3 && path[1] == u':' && (path[2] == u'\\' || path[2] == u'/');
 }
 
 Str ResolveIncludeTarget(RunContext& ctx, StrView statementText, int64_t line) {

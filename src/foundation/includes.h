@@ -28,4 +28,8 @@ void CollectIncludes(RunContext& ctx, StrView includePath, std::vector<PendingIn
 // compiler's line constant. ctx.LineTokens comes back unchanged.
 Str ResolveIncludeTarget(RunContext& ctx, StrView statementText, int64_t line = -1);
 
+// Whether `path` names its place in full: from a root ("/x", "\\server\x")
+// or a drive ("C:\x"). An include path is not put in front of such a path.
+bool IsRootedPath(StrView path);
+
 }  // namespace qblx

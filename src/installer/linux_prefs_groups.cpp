@@ -218,11 +218,10 @@ void EditIndentation(PrefsFile& file, bool uninstall) {
   RemoveKeys(file, ours);
   if (!uninstall) {
     std::vector<NewKey> added;
-    for (size_t i = 0; i < kBlockKeywords.size(); ++i) {
-      const bool opens = i % 2 == 0;
-      added.push_back(NewKey{u"Keyword_x", Str(kBlockKeywords[i])});
-      added.push_back(NewKey{u"Before_x", opens ? u"0" : u"-1"});
-      added.push_back(NewKey{u"After_x", opens ? u"1" : u"0"});
+    for (const IndentationStep& step : kToolsetIndentation) {
+      added.push_back(NewKey{u"Keyword_x", Str(step.word)});
+      added.push_back(NewKey{u"Before_x", NumberText(step.before)});
+      added.push_back(NewKey{u"After_x", NumberText(step.after)});
     }
     const KeyTest isTriple = [&](const PrefsItem& item) { return isKeyword(item) || isBefore(item) || isAfter(item); };
     AddKeys(file, kGroup, isTriple, u"NbKeywords", CountPlace::kBefore, added);

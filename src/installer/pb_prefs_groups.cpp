@@ -121,11 +121,10 @@ bool EditIndentation(PrefsFile& file, bool uninstall) {
   }
   if (uninstall && removed == 0) return false;
   if (!uninstall) {
-    for (size_t i = 0; i < kBlockKeywords.size(); ++i) {
-      const bool opens = i % 2 == 0;
-      entries.push_back(Entry{u"Keyword_x", Str(kBlockKeywords[i])});
-      entries.push_back(Entry{u"Before_x", opens ? u"0" : u"-1"});
-      entries.push_back(Entry{u"After_x", opens ? u"1" : u"0"});
+    for (const IndentationStep& step : kToolsetIndentation) {
+      entries.push_back(Entry{u"Keyword_x", Str(step.word)});
+      entries.push_back(Entry{u"Before_x", NumberText(step.before)});
+      entries.push_back(Entry{u"After_x", NumberText(step.after)});
     }
   }
   int64_t n = -1;

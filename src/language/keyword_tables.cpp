@@ -51,6 +51,26 @@ constexpr std::array<ReservedWord, 111> kPureBasicWords = {{
     {u"With", u"EndWith"}, {u"XIncludeFile", u""}, {u"XOr", u""}
 }};
 
+constexpr IndentationStep kPureBasicIndentation[] = {
+    {u"If", 0, 1},           {u"ElseIf", -1, 1},          {u"Else", -1, 1},
+    {u"EndIf", -1, 0},       {u"Select", 0, 2},           {u"Case", -1, 1},
+    {u"Default", -1, 1},     {u"EndSelect", -2, 0},       {u"For", 0, 1},
+    {u"ForEach", 0, 1},      {u"Next", -1, 0},            {u"While", 0, 1},
+    {u"Wend", -1, 0},        {u"Repeat", 0, 1},           {u"Until", -1, 0},
+    {u"ForEver", -1, 0},     {u"With", 0, 1},             {u"EndWith", -1, 0},
+    {u"Procedure", 0, 1},    {u"ProcedureC", 0, 1},       {u"ProcedureDLL", 0, 1},
+    {u"ProcedureCDLL", 0, 1}, {u"EndProcedure", -1, 0},   {u"Macro", 0, 1},
+    {u"EndMacro", -1, 0},    {u"Structure", 0, 1},        {u"EndStructure", -1, 0},
+    {u"StructureUnion", 0, 1}, {u"EndStructureUnion", -1, 0}, {u"Interface", 0, 1},
+    {u"EndInterface", -1, 0}, {u"Enumeration", 0, 1},     {u"EnumerationBinary", 0, 1},
+    {u"EndEnumeration", -1, 0}, {u"DataSection", 0, 1},   {u"EndDataSection", -1, 0},
+    {u"Import", 0, 1},       {u"ImportC", 0, 1},          {u"EndImport", -1, 0},
+    {u"DeclareModule", 0, 1}, {u"EndDeclareModule", -1, 0}, {u"Module", 0, 1},
+    {u"EndModule", -1, 0},   {u"CompilerIf", 0, 1},       {u"CompilerElseIf", -1, 1},
+    {u"CompilerElse", -1, 1}, {u"CompilerEndIf", -1, 0},  {u"CompilerSelect", 0, 2},
+    {u"CompilerCase", -1, 1}, {u"CompilerDefault", -1, 1}, {u"CompilerEndSelect", -2, 0},
+};
+
 template <typename List, typename Word>
 bool Holds(const List& list, StrView name, Word word) {
   return std::any_of(list.begin(), list.end(),
@@ -60,6 +80,8 @@ bool Holds(const List& list, StrView name, Word word) {
 }  // namespace
 
 std::span<const ReservedWord> PureBasicWords() { return kPureBasicWords; }
+
+std::span<const IndentationStep> PureBasicIndentation() { return kPureBasicIndentation; }
 
 bool IsPureBasicKeyword(StrView word) {
   return Holds(kPureBasicWords, word, [](const ReservedWord& w) { return w.word; });

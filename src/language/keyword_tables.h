@@ -26,6 +26,31 @@ inline constexpr std::array<std::u16string_view, 10> kBlockKeywords = {
     u"Class",       u"EndClass",   u"BeginPrivate", u"EndPrivate", u"BeginProtect",
     u"EndProtect",  u"BeginPublic", u"EndPublic",   u"Method",     u"EndMethod"};
 
+// How a word moves the indentation, as the IDE's [Indentation] settings
+// hold it: `before` levels for its own line, `after` for the lines below
+// (their sum is the change from the line above to the line below).
+struct IndentationStep {
+  std::u16string_view word;
+  int before = 0;
+  int after = 0;
+};
+
+// The toolset's block words with the steps the installer registers: an
+// opening word 0 and 1, a closing word -1 and 0.
+inline constexpr std::array<IndentationStep, kBlockKeywords.size()> kToolsetIndentation = [] {
+  std::array<IndentationStep, kBlockKeywords.size()> steps{};
+  for (size_t i = 0; i < kBlockKeywords.size(); ++i)
+    steps[i] = i % 2 == 0 ? IndentationStep{kBlockKeywords[i], 0, 1}
+                          : IndentationStep{kBlockKeywords[i], -1, 0};
+  return steps;
+}();
+
+// PureBasic's own block words with the steps the IDE indents them by out of
+// the box: the middle words of a block (Else, Case ...) step back for their
+// own line and in again after it, and a Select's body stands two levels in,
+// its Case lines one.
+std::span<const IndentationStep> PureBasicIndentation();
+
 // True when the lower-cased word is one of the list's lower-cased words.
 bool IsToolsetWord(std::u16string_view word, std::span<const std::u16string_view> words);
 

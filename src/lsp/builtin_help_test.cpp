@@ -40,7 +40,14 @@ TEST_F(BuiltinHelpTest, CompletesNamesWhereAnExpressionStarts) {
   };
   const std::vector<std::string> mi = labels(2, 7);
   ASSERT_FALSE(mi.empty());
-  for (const std::string& label : mi) EXPECT_EQ(label.substr(0, 2), "Mi") << label;
+  // The names that start with the prefix first, then those whose words it
+  // starts ("MenuItem").
+  bool prefixed = true;
+  for (const std::string& label : mi) {
+    if (label.substr(0, 2) != "Mi") prefixed = false;
+    else EXPECT_TRUE(prefixed) << label;
+  }
+  EXPECT_NE(std::find(mi.begin(), mi.end(), "MenuItem"), mi.end());
   const json mid = At("textDocument/completion", "Built.pb", 2, 7)["result"]["items"][0];
   EXPECT_EQ(mid["label"], "Mid");
   EXPECT_EQ(mid["kind"], 3);
@@ -90,9 +97,10 @@ TEST_F(BuiltinHelpTest, HoverShowsParametersAndResult) {
             23);
   EXPECT_EQ(At("textDocument/hover", "Built.pb", 13, 10)["result"]["contents"]["value"],
             "Structure MeshFace\n  Index.l\nEndStructure\nBuilt-in structure (Mesh library)");
-  // In a comment, and the source's own Right: nothing.
+  // In a comment nothing; the source's own Right: its declaration.
   EXPECT_TRUE(At("textDocument/hover", "Built.pb", 9, 17)["result"].is_null());
-  EXPECT_TRUE(At("textDocument/hover", "Built.pb", 10, 6)["result"].is_null());
+  EXPECT_EQ(At("textDocument/hover", "Built.pb", 10, 6)["result"]["contents"]["value"],
+            "Procedure.s Right(a$, n)");
 }
 
 }  // namespace

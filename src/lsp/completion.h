@@ -2,7 +2,8 @@
 // member list gives them (behind "Parent\\" its methods only), each with
 // its declaration as detail, and behind "NewObject." the names of the
 // classes that can be made (none with an abstract method left
-// unimplemented).
+// unimplemented); narrowed, ordered and written as calls by the ranking
+// (completion_ranking.h).
 #pragma once
 
 #include "lsp/protocol.h"

@@ -24,6 +24,9 @@ class FrameReader {
   // The next body. A header block without a usable Content-Length, or with
   // a body too large, gives Malformed and the reader goes on after it.
   Result Next(std::string& body);
+  // Whether bytes past the last body were read already: the start of the
+  // next message, most likely whole.
+  bool Buffered() const { return start_ < buffer_.size(); }
 
  private:
   bool Fill();

@@ -5,6 +5,7 @@
 #include "foundation/run_context.h"
 #include "foundation/scanner.h"
 #include "lsp/builtin_help.h"
+#include "lsp/declaration_text.h"
 #include "lsp/resolve.h"
 #include "lsp/symbol_target.h"
 
@@ -21,6 +22,19 @@ struct Found {
 std::optional<Found> DeclarationAt(Workspace& ws, const PositionRequest& request) {
   std::optional<SymbolTarget> target = TargetAt(ws, request.path, request.position, false);
   if (!target) return std::nullopt;
+  if (target->kind == SymbolTarget::Kind::Declared) {
+    const DeclaredTarget& named = target->declared;
+    const DeclaredName& entry = *named.entry;
+    Declaration declaration{named.file->path, entry.line, entry.start, entry.end,
+                            DeclarationHover(*named.file, entry, ws.formats.hoverMarkdown)};
+    // A variable of a class type: the class's row below.
+    if (entry.kind == DeclKind::Variable && !entry.type.empty()) {
+      const Project& project = ProjectContaining(ws, request.path);
+      if (project.model && FindClass(project.model->ctx, entry.type))
+        declaration.rowText += u"\n" + ClassRowText(*project.model, entry.type);
+    }
+    return Found{std::move(*target), std::move(declaration)};
+  }
   Project& project = ProjectContaining(ws, request.path);
   std::optional<Declaration> declaration =
       target->kind == SymbolTarget::Kind::Member
@@ -87,7 +101,25 @@ std::optional<HoverAnswer> Hover(Workspace& ws, const PositionRequest& request) 
   Str text = found->declaration.rowText;
   if (found->target.kind == SymbolTarget::Kind::Object)
     text = found->target.name + u"." + found->target.className + u"\n" + text;
-  return HoverAnswer{text, LineRange{request.position.line, int64_t(span.start), int64_t(span.end)}};
+  return HoverAnswer{text, LineRange{request.position.line, int64_t(span.start), int64_t(span.end)},
+                     found->target.kind == SymbolTarget::Kind::Declared && ws.formats.hoverMarkdown};
+}
+
+std::optional<Location> DeclarationOf(Workspace& ws, const PositionRequest& request) {
+  const std::optional<SymbolTarget> target = TargetAt(ws, request.path, request.position, false);
+  if (target && target->kind == SymbolTarget::Kind::Declared) {
+    // A procedure's Declare line, when there is one.
+    const DeclaredName& entry = *target->declared.entry;
+    if (entry.kind == DeclKind::Procedure || entry.kind == DeclKind::Declare) {
+      std::optional<Location> declare;
+      ws.Declarations().ForEachNamed(entry.name, [&](const FileDeclarations& file, const DeclaredName& other) {
+        if (!declare && other.kind == DeclKind::Declare && SameText(other.module, entry.module))
+          declare = Location{file.path, LineRange{other.line, int64_t(other.start), int64_t(other.end)}};
+      });
+      if (declare) return declare;
+    }
+  }
+  return Definition(ws, request);
 }
 
 }  // namespace qblx::lsp

@@ -14,5 +14,7 @@ namespace qblx::lsp {
 
 std::optional<Location> Definition(Workspace& ws, const PositionRequest& request);
 std::optional<HoverAnswer> Hover(Workspace& ws, const PositionRequest& request);
+// textDocument/declaration: a procedure's Declare line, else the definition.
+std::optional<Location> DeclarationOf(Workspace& ws, const PositionRequest& request);
 
 }  // namespace qblx::lsp

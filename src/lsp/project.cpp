@@ -8,17 +8,38 @@
 
 namespace qblx::lsp {
 
+bool ProjectCache::Holds(OverlayPlatform& platform, const Entry& entry, uint64_t generation) {
+  return entry.project && (entry.project->complete || entry.generation == generation) &&
+         StillCurrent(platform, entry.project->reads);
+}
+
 Project& ProjectCache::Get(OverlayPlatform& platform, StrView top, uint64_t generation) {
   Entry& entry = projects_[Str(top)];
-  if (entry.project && (entry.project->complete || entry.generation == generation) &&
-      StillCurrent(platform, entry.project->reads))
-    return *entry.project;
+  if (Holds(platform, entry, generation)) return *entry.project;
+  ++entry.analyses;
+  ++analyses_;
   entry.project = std::make_unique<Project>(
       AnalyseSource(platform, top, AnalysisOptions{.model = true, .memo = &memos_[Str(top)]}));
   entry.generation = generation;
   for (const Str& file : entry.project->files)
     if (std::find(seen_.begin(), seen_.end(), file) == seen_.end()) seen_.push_back(file);
   return *entry.project;
+}
+
+const Project* ProjectCache::Last(StrView top) const {
+  const auto it = projects_.find(Str(top));
+  return it == projects_.end() ? nullptr : it->second.project.get();
+}
+
+Project* ProjectCache::Ready(OverlayPlatform& platform, StrView top, uint64_t generation) {
+  const auto it = projects_.find(Str(top));
+  return it != projects_.end() && Holds(platform, it->second, generation) ? it->second.project.get()
+                                                                          : nullptr;
+}
+
+int ProjectCache::AnalysesOf(StrView top) const {
+  const auto it = projects_.find(Str(top));
+  return it == projects_.end() ? 0 : it->second.analyses;
 }
 
 int ProjectCache::reusedIncludeWalks() const {

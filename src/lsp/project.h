@@ -29,19 +29,30 @@ class ProjectCache {
   // changes) stays the same. The analysis of a cursor may change the
   // model's tokens, nothing else.
   Project& Get(OverlayPlatform& platform, StrView top, uint64_t generation);
+  // The last analysis of `top`, up to date or not; null before the first.
+  // Its files tell what `top` included when it was made.
+  const Project* Last(StrView top) const;
+  // The last analysis of `top` when Get would give it as it is, else null.
+  Project* Ready(OverlayPlatform& platform, StrView top, uint64_t generation);
   // Every file any analysis met, in the order first met.
   const std::vector<Str>& Files() const { return seen_; }
   // How many analyses took the include files' part over (for tests).
   int reusedIncludeWalks() const;
+  // How many analyses of `top` were made, and of all top sources together.
+  int AnalysesOf(StrView top) const;
+  int analyses() const { return analyses_; }
 
  private:
   struct Entry {
     std::unique_ptr<Project> project;
     uint64_t generation = 0;
+    int analyses = 0;
   };
+  static bool Holds(OverlayPlatform& platform, const Entry& entry, uint64_t generation);
   std::map<Str, Entry> projects_;
   std::map<Str, IncludeMemo> memos_;
   std::vector<Str> seen_;
+  int analyses_ = 0;
 };
 
 // The part of a project that one file holds: its lines as written and the

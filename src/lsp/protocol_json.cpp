@@ -1,5 +1,7 @@
 #include "lsp/protocol_json.h"
 
+#include <algorithm>
+#include <iterator>
 #include <map>
 
 #include "lsp/protocol_kinds.h"
@@ -30,11 +32,41 @@ json SymbolJson(const DocumentSymbol& symbol) {
            {"kind", symbol.kind},
            {"range", RangeJson(symbol.range)},
            {"selectionRange", RangeJson(symbol.selection)}};
+  if (symbol.rangeEnd)
+    out["range"]["end"] = {{"line", symbol.rangeEnd->line}, {"character", symbol.rangeEnd->character}};
   if (!symbol.detail.empty()) out["detail"] = ToUtf8(symbol.detail);
   if (symbol.hasChildren) {
     json children = json::array();
     for (const DocumentSymbol& child : symbol.children) children.push_back(SymbolJson(child));
     out["children"] = std::move(children);
+  }
+  return out;
+}
+
+const char* const kTargetKinds[] = {"class", "method", "procedure", "file"};
+
+json HierarchyItemJson(const Workspace& ws, const HierarchyItem& item) {
+  const HierarchyTarget& target = item.target;
+  json data{{"kind", kTargetKinds[size_t(target.kind)]},
+            {"name", ToUtf8(target.name)},
+            {"line", target.line}};
+  if (!target.className.empty()) data["class"] = ToUtf8(target.className);
+  json out{{"name", ToUtf8(item.name)},
+           {"kind", item.kind},
+           {"uri", ws.UriOf(target.path)},
+           {"range", RangeJson(item.range)},
+           {"selectionRange", RangeJson(item.selection)},
+           {"data", std::move(data)}};
+  if (!item.detail.empty()) out["detail"] = ToUtf8(item.detail);
+  return out;
+}
+
+json CallsJson(const Workspace& ws, const std::vector<HierarchyCall>& calls, const char* side) {
+  json out = json::array();
+  for (const HierarchyCall& call : calls) {
+    json ranges = json::array();
+    for (const LineRange& range : call.ranges) ranges.push_back(RangeJson(range));
+    out.push_back(json{{side, HierarchyItemJson(ws, call.item)}, {"fromRanges", std::move(ranges)}});
   }
   return out;
 }
@@ -47,6 +79,13 @@ Str DocumentPath(const Workspace& ws, const json& params) {
   const Str path = PathFromUri(uri.get<std::string>(), ws.windows());
   if (path.empty()) throw RpcError(error::kInvalidParams, "not a file URI");
   return path;
+}
+
+std::optional<int64_t> VersionField(const json& document) {
+  if (!document.is_object()) return std::nullopt;
+  const auto it = document.find("version");
+  if (it == document.end() || !it->is_number_integer()) return std::nullopt;
+  return it->get<int64_t>();
 }
 
 std::string TextField(const json& object, const char* key) {
@@ -113,6 +152,38 @@ void ReadParams(const Workspace& ws, const json& params, CodeActionRequest& out)
   }
 }
 
+void ReadParams(const Workspace& ws, const json& params, CompletionResolveRequest& out) {
+  out.label = FromUtf8(TextField(params, "label"));
+  const auto data = params.find("data");
+  if (data == params.end() || !data->is_object()) return;
+  if (const auto builtin = data->find("builtin"); builtin != data->end() && builtin->is_string()) {
+    out.target.builtin = FromUtf8(builtin->get<std::string>());
+    return;
+  }
+  const auto uri = data->find("uri");
+  const auto line = data->find("line"), character = data->find("character");
+  if (uri == data->end() || !uri->is_string() || line == data->end() ||
+      !line->is_number_integer() || character == data->end() || !character->is_number_integer())
+    return;
+  const Str path = PathFromUri(uri->get<std::string>(), ws.windows());
+  if (path.empty()) return;
+  const int64_t start = character->get<int64_t>();
+  out.target.declaration = Location{path, LineRange{line->get<int64_t>(), start, start}};
+}
+
+void ReadParams(const Workspace& ws, const json& params, RangeRequest& out) {
+  out.path = DocumentPath(ws, params);
+  const json& range = Field(params, "range");
+  out.range = TextRange{Position(Field(range, "start")), Position(Field(range, "end"))};
+}
+
+void ReadParams(const Workspace& ws, const json& params, SelectionRangeRequest& out) {
+  out.path = DocumentPath(ws, params);
+  const json& positions = Field(params, "positions");
+  if (!positions.is_array()) throw RpcError(error::kInvalidParams, "positions must be an array");
+  for (const json& position : positions) out.positions.push_back(Position(position));
+}
+
 void ReadParams(const Workspace&, const json& params, CommandRequest& out) {
   const json& command = Field(params, "command");
   if (command.is_string()) out.command = command.get<std::string>();
@@ -122,13 +193,59 @@ void ReadParams(const Workspace&, const json& params, CommandRequest& out) {
       out.arguments.push_back(argument.is_string() ? argument.get<std::string>() : std::string());
 }
 
+void ReadParams(const Workspace& ws, const json& params, HierarchyRequest& out) {
+  const json& item = Field(params, "item");
+  HierarchyTarget& target = out.target;
+  target.path = DocumentPath(ws, json{{"textDocument", {{"uri", Field(item, "uri")}}}});
+  const json& data = Field(item, "data");
+  const std::string kind = TextField(data, "kind");
+  const auto known = std::find(std::begin(kTargetKinds), std::end(kTargetKinds), kind);
+  if (known == std::end(kTargetKinds))
+    throw RpcError(error::kInvalidParams, "the item's data names no kind of this server");
+  target.kind = HierarchyTarget::Kind(known - std::begin(kTargetKinds));
+  target.name = FromUtf8(TextField(data, "name"));
+  if (data.contains("class")) target.className = FromUtf8(TextField(data, "class"));
+  const json& line = Field(data, "line");
+  if (!line.is_number_integer()) throw RpcError(error::kInvalidParams, "line must be an integer");
+  target.line = line.get<int64_t>();
+}
+
+// The lines a range touches; an end at the start of a line leaves that line out.
+void ReadLines(const json& params, int64_t& first, int64_t& last) {
+  const auto range = params.find("range");
+  if (range == params.end()) return;
+  const TextPosition start = Position(Field(*range, "start"));
+  const TextPosition end = Position(Field(*range, "end"));
+  first = start.line;
+  last = end.character == 0 && end.line > start.line ? end.line - 1 : end.line;
+}
+
+void ReadParams(const Workspace& ws, const json& params, FormattingRequest& out) {
+  out.path = DocumentPath(ws, params);
+  const json& options = Field(params, "options");
+  if (const auto size = options.find("tabSize"); size != options.end() && size->is_number_integer())
+    out.tabSize = size->get<int64_t>();
+  if (const auto spaces = options.find("insertSpaces");
+      spaces != options.end() && spaces->is_boolean())
+    out.insertSpaces = spaces->get<bool>();
+  ReadLines(params, out.firstLine, out.lastLine);
+}
+
+void ReadParams(const Workspace& ws, const json& params, SemanticTokensRequest& out) {
+  out.path = DocumentPath(ws, params);
+  ReadLines(params, out.firstLine, out.lastLine);
+  if (const auto id = params.find("previousResultId"); id != params.end())
+    out.previousResultId = id->is_string() ? id->get<std::string>() : std::string();
+}
+
 json AnswerJson(const Workspace& ws, const std::optional<Location>& answer, const json&) {
   return answer ? LocationJson(ws, *answer) : json(nullptr);
 }
 
 json AnswerJson(const Workspace&, const std::optional<HoverAnswer>& answer, const json&) {
   if (!answer) return nullptr;
-  return json{{"contents", {{"kind", "plaintext"}, {"value", ToUtf8(answer->text)}}},
+  return json{{"contents",
+               {{"kind", answer->markdown ? "markdown" : "plaintext"}, {"value", ToUtf8(answer->text)}}},
               {"range", RangeJson(answer->range)}};
 }
 
@@ -177,7 +294,7 @@ json AnswerJson(const Workspace& ws, const std::vector<SymbolInformation>& answe
   return out;
 }
 
-json AnswerJson(const Workspace&, const CompletionAnswer& answer, const json&) {
+json AnswerJson(const Workspace& ws, const CompletionAnswer& answer, const json&) {
   json items = json::array();
   for (const CompletionItem& item : answer.items) {
     const std::string label = ToUtf8(item.label);
@@ -186,6 +303,26 @@ json AnswerJson(const Workspace&, const CompletionAnswer& answer, const json&) {
       out["insertText"] = label;
       out["sortText"] = std::to_string(100000 + item.sortIndex);
     }
+    if (item.replace) {
+      out.erase("insertText");
+      out["textEdit"] =
+          json{{"range", RangeJson(*item.replace)}, {"newText", ToUtf8(item.newText)}};
+      out["filterText"] = label;
+      out["insertTextFormat"] = item.snippet ? 2 : 1;
+    }
+    if (!item.sortText.empty()) out["sortText"] = ToUtf8(item.sortText);
+    // What completionItem/resolve needs to find the item's target again.
+    if (!item.target.builtin.empty()) {
+      out["data"] = json{{"builtin", ToUtf8(item.target.builtin)}};
+    } else if (item.target.declaration) {
+      const Location& place = *item.target.declaration;
+      out["data"] = json{{"uri", ws.UriOf(place.path)},
+                         {"line", place.range.line},
+                         {"character", place.range.start}};
+    }
+    if (!item.documentation.empty())
+      out["documentation"] = json{{"kind", item.markdownDocumentation ? "markdown" : "plaintext"},
+                                  {"value", ToUtf8(item.documentation)}};
     items.push_back(std::move(out));
   }
   return json{{"isIncomplete", false}, {"items", items}};
@@ -211,7 +348,24 @@ json AnswerJson(const Workspace&, const std::vector<FoldingRange>& answer, const
 }
 
 json AnswerJson(const Workspace&, const SemanticTokensAnswer& answer, const json&) {
-  return json{{"data", answer.data}};
+  json out{{"data", answer.data}};
+  if (!answer.resultId.empty()) out["resultId"] = answer.resultId;
+  return out;
+}
+
+json AnswerJson(const Workspace& ws, const SemanticTokensDelta& answer, const json& request) {
+  if (!answer.edits) return AnswerJson(ws, answer.full, request);
+  json edits = json::array();
+  for (const SemanticTokensEdit& edit : *answer.edits)
+    edits.push_back(
+        json{{"start", edit.start}, {"deleteCount", edit.deleteCount}, {"data", edit.data}});
+  return json{{"resultId", answer.resultId}, {"edits", std::move(edits)}};
+}
+
+json AnswerJson(const Workspace&, const std::vector<TextEdit>& answer, const json&) {
+  json out = json::array();
+  for (const TextEdit& edit : answer) out.push_back(EditJson(edit));
+  return out;
 }
 
 json AnswerJson(const Workspace& ws, const std::vector<CodeAction>& answer, const json& request) {
@@ -238,6 +392,64 @@ json AnswerJson(const Workspace& ws, const TranslateAnswer& answer, const json&)
   return json{{"messages", messages},
               {"translated", answer.translated},
               {"output", answer.output ? json(ws.UriOf(*answer.output)) : json(nullptr)}};
+}
+
+json AnswerJson(const Workspace& ws, const std::optional<std::vector<HierarchyItem>>& answer,
+                const json&) {
+  if (!answer) return nullptr;
+  json out = json::array();
+  for (const HierarchyItem& item : *answer) out.push_back(HierarchyItemJson(ws, item));
+  return out;
+}
+
+json AnswerJson(const Workspace& ws, const IncomingCalls& answer, const json&) {
+  return CallsJson(ws, answer.calls, "from");
+}
+
+json AnswerJson(const Workspace& ws, const OutgoingCalls& answer, const json&) {
+  return CallsJson(ws, answer.calls, "to");
+}
+
+json AnswerJson(const Workspace& ws, const CompletionResolveAnswer& answer, const json& request) {
+  json item = request;
+  if (answer.hover) item["documentation"] = AnswerJson(ws, answer.hover, request)["contents"];
+  return item;
+}
+
+json AnswerJson(const Workspace&, const std::vector<InlayHint>& answer, const json&) {
+  json out = json::array();
+  for (const InlayHint& hint : answer)
+    out.push_back(json{{"position",
+                        {{"line", hint.position.line}, {"character", hint.position.character}}},
+                       {"label", ToUtf8(hint.label)},
+                       {"kind", inlay_hint_kind::kParameter},
+                       {"paddingRight", true}});
+  return out;
+}
+
+json AnswerJson(const Workspace& ws, const std::vector<DocumentLink>& answer, const json&) {
+  json out = json::array();
+  for (const DocumentLink& link : answer)
+    out.push_back(json{{"range", RangeJson(link.range)}, {"target", ws.UriOf(link.target)}});
+  return out;
+}
+
+json AnswerJson(const Workspace&, const SelectionRangeAnswer& answer, const json&) {
+  auto position = [](const TextPosition& p) {
+    return json{{"line", p.line}, {"character", p.character}};
+  };
+  json out = json::array();
+  for (const std::vector<TextRange>& chain : answer.chains) {
+    // Written from the outermost in, each range the parent of the next.
+    json range = nullptr;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+      json inner{{"range", {{"start", position(it->start)}, {"end", position(it->end)}}}};
+      if (!range.is_null()) inner["parent"] = std::move(range);
+      range = std::move(inner);
+    }
+    out.push_back(range.is_null() ? json::object() : std::move(range));
+  }
+  return out;
 }
 
 }  // namespace qblx::lsp

@@ -42,10 +42,10 @@ TEST_F(ReferencesTest, ClassesAcrossTheProjectsFiles) {
   EXPECT_EQ(References("lib/Shapes.pbi", 1, 6),
             (std::vector<std::string>{"Shapes.pbi:1:6-11", "Shapes.pbi:12:21-26",
                                       "Scene.pbi:2:25-30"}));
-  // Nothing named at a keyword, a number or a plain variable.
+  // Nothing named at a keyword or a number; a plain variable is its own.
   EXPECT_TRUE(At("textDocument/references", "Edit.pb", 2, 2)["result"].is_null());
   EXPECT_TRUE(At("textDocument/references", "Edit.pb", 2, 37)["result"].is_null());
-  EXPECT_TRUE(At("textDocument/references", "Edit.pb", 8, 0)["result"].is_null());
+  EXPECT_EQ(References("Edit.pb", 8, 0), (std::vector<std::string>{"Edit.pb:8:0-2"}));
 }
 
 TEST_F(ReferencesTest, MembersThroughEveryKindOfReach) {

@@ -23,6 +23,7 @@ void CheckNewName(Workspace& ws, StrView path, const SymbolTarget& target, StrVi
   if (wasString != isString)
     Refuse(Quoted(newName) + " and " + Quoted(target.name) +
            " differ in the type suffix \"$\": a rename keeps the type of every use");
+  if (target.kind == SymbolTarget::Kind::Declared) return;
   if (target.kind == SymbolTarget::Kind::Class) {
     const ClassEntry* other = FindClass(ProjectContaining(ws, path).model->ctx, newName);
     if (other && !SameText(other->Name, target.name))

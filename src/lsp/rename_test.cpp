@@ -66,7 +66,7 @@ TEST_F(RenameTest, RefusedWithTheReason) {
   } cases[] = {
       {"a PureBasic keyword", "Edit.pb", 2, 2, nullptr, "\"Define\" is a keyword, not a name"},
       {"a toolset keyword", "Edit.pb", 2, 22, nullptr, "\"NewObject\" is a keyword, not a name"},
-      {"no class or member", "Edit.pb", 8, 0, nullptr,
+      {"no name: a word of a string", "Edit.pb", 8, 8, nullptr,
        "Only a class or a member of a class can be renamed"},
       {"into a keyword", "Edit.pb", 2, 12, "endif", "\"endif\" is a keyword, not a name"},
       {"into a toolset word", "Edit.pb", 2, 12, "This", "\"This\" is a keyword, not a name"},

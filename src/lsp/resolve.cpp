@@ -1,5 +1,7 @@
 #include "lsp/resolve.h"
 
+#include <algorithm>
+
 #include "foundation/run_context.h"
 #include "foundation/scanner.h"
 #include "foundation/source_passes.h"
@@ -46,16 +48,21 @@ std::optional<CursorLine> CursorLineOf(Workspace& ws, const PositionRequest& req
 }
 
 Project& ProjectContaining(Workspace& ws, StrView path) {
+  auto holds = [&](const Project& project) {
+    return std::any_of(project.files.begin(), project.files.end(),
+                       [&](const Str& file) { return ws.SamePath(file, path); });
+  };
   for (const Str& open : ws.OpenPaths()) {
     if (ws.SamePath(open, path)) continue;
+    // An open document analysed before is analysed again only when it
+    // included the file then.
+    if (const Project* last = ws.LastProjectOf(open); last && !holds(*last)) continue;
     Project& project = ws.ProjectOf(open);
-    for (const Str& file : project.files)
-      if (ws.SamePath(file, path)) return project;
+    if (holds(project)) return project;
   }
   for (const Str& top : ws.IncludersOf(path)) {
     Project& project = ws.ProjectOf(top);
-    for (const Str& file : project.files)
-      if (ws.SamePath(file, path)) return project;
+    if (holds(project)) return project;
   }
   return ws.ProjectOf(path);
 }

@@ -26,11 +26,12 @@ class Server {
   // Whether the workspace's sources are still being indexed, or the
   // diagnostics are behind the documents' texts.
   bool HasIdleWork() const {
-    return initialized_ && !exited_ && (indexing_ || diagnosed_ != ws_.generation());
+    return initialized_ && !exited_ &&
+           (indexing_ || diagnosed_ != ws_.generation() || diagnosticsPending_);
   }
   // Indexes one more source of the workspace (with its progress
-  // notifications), else brings the diagnostics up to date; appends the
-  // messages to send.
+  // notifications), else takes one step towards up-to-date diagnostics
+  // (one source analysed at most); appends the messages to send.
   void DoIdleWork(std::vector<std::string>& out);
 
   bool exited() const { return exited_; }
@@ -47,6 +48,9 @@ class Server {
   void Initialize(const json& params);
   void Initialized(std::vector<std::string>& out);
   void IndexStep(std::vector<std::string>& out);
+  // Warns once (window/showMessage) of an open include file whose includers
+  // the workspace cannot see.
+  void WarnOfUnseenIncluders(std::vector<std::string>& out);
   // A request of the server's own to the client.
   std::string ClientRequest(const std::string& method, const json& params);
 
@@ -57,6 +61,10 @@ class Server {
   bool shutdown_ = false;
   bool exited_ = false;
   uint64_t diagnosed_ = 0;
+  bool diagnosticsPending_ = false;  // open sources are left to analyse
+  bool pullClient_ = false;          // the client asks for diagnostics
+  bool refreshSupported_ = false;    // ... and takes workspace/diagnostic/refresh
+  bool refreshWanted_ = false;
   // Indexing the workspace: whether it goes on, whether the client shows
   // progress (window/workDoneProgress/create) and whether it was begun.
   bool indexing_ = false;
@@ -64,6 +72,7 @@ class Server {
   bool progressBegun_ = false;
   bool watchSupported_ = false;
   bool welcomed_ = false;  // "initialized" was answered
+  bool rootWarned_ = false;
   int nextRequestId_ = 1;
   std::vector<std::string> pending_;  // messages to send with the next answer
 };

@@ -1,5 +1,6 @@
 #include "lsp/server_loop.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -14,6 +15,7 @@ struct Inbox {
   std::condition_variable ready;
   std::deque<std::pair<FrameReader::Result, std::string>> items;
   bool ended = false;
+  bool more = false;  // the reader holds bytes of a next message already
   bool stop = false;  // the main loop has finished; the reader may end
 };
 
@@ -35,6 +37,7 @@ int RunServerLoop(Server& server, FrameReader::ReadFn read, const WriteFn& write
         return;
       }
       inbox.items.emplace_back(result, std::move(body));
+      inbox.more = frames.Buffered();
       body.clear();
       inbox.ready.notify_one();
     }
@@ -50,6 +53,14 @@ int RunServerLoop(Server& server, FrameReader::ReadFn read, const WriteFn& write
     std::pair<FrameReader::Result, std::string> item;
     {
       std::unique_lock lock(inbox.mutex);
+      // Messages that arrived together are all read before any analysis:
+      // several changes of a file make one analysis. The wait is short, in
+      // case the bytes read were not a whole message.
+      if (inbox.items.empty() && !inbox.ended && inbox.more &&
+          !inbox.ready.wait_for(lock, std::chrono::milliseconds(20), [&] {
+            return !inbox.items.empty() || inbox.ended || !inbox.more;
+          }))
+        inbox.more = false;
       if (inbox.items.empty() && !inbox.ended && server.HasIdleWork()) {
         lock.unlock();
         server.DoIdleWork(out);

@@ -1,6 +1,7 @@
 // The server's main loop: a reader thread takes framed messages from the
 // input into a queue; the main thread answers them in order and, whenever
-// the queue is empty, brings the diagnostics up to date.
+// the queue is empty, brings the diagnostics up to date one analysis at a
+// time, looking at the queue between two.
 #pragma once
 
 #include <functional>

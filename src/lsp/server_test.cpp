@@ -72,7 +72,9 @@ TEST(ServerLifecycle, RequestsBeforeInitializeAndExitWithoutShutdown) {
         "signatureHelpProvider", "codeActionProvider"})
     EXPECT_TRUE(capabilities.contains(provider)) << provider;
   EXPECT_EQ(capabilities["renameProvider"]["prepareProvider"], true);
-  EXPECT_EQ(capabilities["semanticTokensProvider"]["legend"]["tokenTypes"],
+  // The class kinds keep the places they had in the legend.
+  const json& types = capabilities["semanticTokensProvider"]["legend"]["tokenTypes"];
+  EXPECT_EQ(json(std::vector<json>(types.begin(), types.begin() + 4)),
             json::parse(R"(["class", "method", "property", "keyword"])"));
   client.Notify("exit", nullptr);
   EXPECT_EQ(client.Finish(), 1);
@@ -100,10 +102,13 @@ TEST_F(ServerTest, DocumentSymbolsOnTheirDeclaringLines) {
 
   const json main = client.Request("textDocument/documentSymbol",
                                    json{{"textDocument", {{"uri", Uri("Main.pb")}}}});
-  ASSERT_EQ(main["result"].size(), 1u);
-  EXPECT_EQ(main["result"][0]["name"], "Demo");
-  EXPECT_EQ(main["result"][0]["kind"], 12);
-  EXPECT_EQ(main["result"][0]["range"]["start"]["line"], 4);
+  ASSERT_EQ(main["result"].size(), 2u);
+  EXPECT_EQ(main["result"][0]["name"], "#Lib");
+  EXPECT_EQ(main["result"][0]["kind"], 14);
+  EXPECT_EQ(main["result"][1]["name"], "Demo");
+  EXPECT_EQ(main["result"][1]["kind"], 12);
+  EXPECT_EQ(main["result"][1]["range"]["start"]["line"], 4);
+  EXPECT_EQ(main["result"][1]["range"]["end"]["line"], 5);
 
   // Workspace symbols cover every file seen, the include files too.
   const json found = client.Request("workspace/symbol", json{{"query", "dra"}});
@@ -122,10 +127,11 @@ TEST_F(ServerTest, CompletionFollowsTheUnsavedText) {
             (std::vector<std::string>{"Width|Width.d", "Radius|Radius.d",
                                       "Init|Method Init(w.d, h.d)", "Area|Method Area()",
                                       "Draw|Method Draw()"}));
-  // A name begun behind the backslash gets the same list.
+  // A name begun behind the backslash keeps the members it matches.
   lines[7] = "*shape\\Ra";
   Change("Main.pb", Joined(lines));
-  EXPECT_EQ(Items(At("textDocument/completion", "Main.pb", 7, 9)).size(), 5u);
+  EXPECT_EQ(Items(At("textDocument/completion", "Main.pb", 7, 9)),
+            (std::vector<std::string>{"Radius|Radius.d"}));
 
   // Behind "NewObject." the classes that can be made; an unsaved class is
   // among them, Shape (abstract Area) and Half (inherits it unimplemented)
@@ -180,10 +186,12 @@ TEST_F(ServerTest, DefinitionAndHoverReachIntoIncludeFiles) {
       {"lib/Shapes.pbi", 13, 10, "lib/Shapes.pbi", 13, 9, "Radius\u00A0(.d)\u00A0(Public)"},
       {"lib/Shapes.pbi", 7, 18, "lib/Shapes.pbi", 7, 18, "Area()\u00A0(Public)"},
       {"lib/Scene.pbi", 2, 16, "lib/Scene.pbi", 2, 16, "Paint(*s, times.l)\u00A0(Public)"},
-      // An object variable: its class. At the start of a line, and inside
-      // another call's arguments.
-      {"Edit.pb", 3, 0, "lib/Shapes.pbi", 12, 6, "*c.Circle\nClass:\u00A0Circle\u00A0(Extends Shape)"},
-      {"Edit.pb", 6, 14, "lib/Shapes.pbi", 12, 6, "*c.Circle\nClass:\u00A0Circle\u00A0(Extends Shape)"},
+      // An object variable: its Define, with its class. At the start of a
+      // line, and inside another call's arguments.
+      {"Edit.pb", 3, 0, "Edit.pb", 2, 8,
+       "Define *c.Circle = NewObject.Circle(1.0, 2.0)\nClass:\u00A0Circle\u00A0(Extends Shape)"},
+      {"Edit.pb", 6, 14, "Edit.pb", 2, 8,
+       "Define *c.Circle = NewObject.Circle(1.0, 2.0)\nClass:\u00A0Circle\u00A0(Extends Shape)"},
       // The method whose arguments hold another call.
       {"Edit.pb", 6, 9, "lib/Scene.pbi", 2, 16, "Paint(*s, times.l)\u00A0(Public)"},
   };
@@ -197,7 +205,9 @@ TEST_F(ServerTest, DefinitionAndHoverReachIntoIncludeFiles) {
     const json hover = At("textDocument/hover", c.file, c.line, c.character)["result"];
     EXPECT_EQ(hover["contents"]["value"], c.hover);
   }
-  EXPECT_TRUE(At("textDocument/definition", "Main.pb", 4, 11)["result"].is_null());
+  // A procedure's name on its own declaration: that declaration.
+  EXPECT_EQ(At("textDocument/definition", "Main.pb", 4, 11)["result"]["range"]["start"]["character"], 10);
+  EXPECT_TRUE(At("textDocument/definition", "Main.pb", 4, 2)["result"].is_null());
 }
 
 TEST_F(ServerTest, DiagnosticsFollowEveryChangeAndWriteNothing) {

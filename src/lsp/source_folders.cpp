@@ -12,7 +12,6 @@
 
 namespace qblx::lsp {
 namespace fs = std::filesystem;
-namespace {
 
 fs::path NativePath(StrView path) {
 #ifdef _WIN32
@@ -30,6 +29,8 @@ Str FromNative(const fs::path& path) {
   return FromUtf8(path.string());
 #endif
 }
+
+namespace {
 
 // The last write time of a file or folder (a folder's changes when an
 // entry is added or removed).
@@ -60,7 +61,11 @@ SourceListing ListSources(const std::vector<Str>& roots) {
   for (const Str& root : roots) {
     const fs::path base = NativePath(root);
     std::error_code error;
-    if (!fs::is_directory(base, error)) continue;
+    if (!fs::is_directory(base, error)) {
+      if (IsSourceName(root) && fs::is_regular_file(base, error))
+        if (const auto time = TimeOf(base)) listing.files.push_back(Stamped{root, *time});
+      continue;
+    }
     if (const auto time = TimeOf(base)) listing.folders.push_back(Stamped{root, *time});
     fs::recursive_directory_iterator it(base, fs::directory_options::skip_permission_denied, error);
     for (; !error && it != fs::recursive_directory_iterator(); it.increment(error)) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <vector>
 
@@ -27,7 +28,13 @@ struct SourceListing {
 // Whether `path` ends in ".pb" or ".pbi" (letter case ignored).
 bool IsSourceName(StrView path);
 
+// The sources under `roots`; a root that is a source file itself is listed
+// as it is.
 SourceListing ListSources(const std::vector<Str>& roots);
+
+// A path as the file system library takes it, and back.
+std::filesystem::path NativePath(StrView path);
+Str FromNative(const std::filesystem::path& path);
 
 // The modification time of a file or folder, or nothing when it is gone.
 std::optional<int64_t> ModificationTime(StrView path);

@@ -59,6 +59,24 @@ MemberSlot SlotIn(const RunContext& model, const MemberSlot& slot) {
   return MemberSlot{slot.name, {}};
 }
 
+// Whether `before` ends in a word that declares a class or a member
+// ("Class", "Extends", "Method", "Method.i"), whose name comes next.
+bool DeclaresClassOrMember(StrView before) {
+  size_t end = before.size();
+  while (end > 0 && (before[end - 1] == u' ' || before[end - 1] == u'\t')) --end;
+  size_t start = end;
+  while (start > 0 && IsWordChar(before[start - 1])) --start;
+  // "Method.i": the type after the word.
+  if (start > 1 && before[start - 1] == u'.') {
+    end = start - 1;
+    start = end;
+    while (start > 0 && IsWordChar(before[start - 1])) --start;
+  }
+  const StrView last = before.substr(start, end - start);
+  return SameText(last, u"Class") || SameText(last, u"Extends") || SameText(last, u"Method") ||
+         SameText(last, u"Singleton");
+}
+
 NamePlace Place(StrView path, size_t line, const PlacedToken& token, bool declaration) {
   const size_t star = token.text.starts_with(u'*') ? 1 : 0;
   return NamePlace{Str(path), int64_t(line), token.column + star, token.text.size() - star,
@@ -98,6 +116,34 @@ void MemberDeclarations(LineTokenizer& tokenizer, const FileView& file, const Me
 
 std::optional<SymbolTarget> TargetAt(Workspace& ws, StrView path, const TextPosition& position,
                                      bool refuseKeywords) {
+  // A name the declaration index resolves on its own, neither behind a
+  // backslash nor behind a dot (where classes and their members are named):
+  // no analysis of the project is needed.
+  if (position.line >= 0 && position.character >= 0) {
+    NameResolver resolver(ws);
+    const FileDeclarations* indexed = resolver.File(path);
+    if (indexed && size_t(position.line) < indexed->lines.size()) {
+      const Str& text = indexed->lines[size_t(position.line)];
+      std::optional<WordSpan> word = WordAround(text, size_t(position.character));
+      if (word && word->word.starts_with(u'*')) {
+        word->word.erase(0, 1);
+        ++word->start;
+      }
+      const bool behind = word && ((word->start > 0 && (text[word->start - 1] == u'\\' ||
+                                                        text[word->start - 1] == u'.')) ||
+                                   DeclaresClassOrMember(StrView(text).substr(0, word->start)));
+      if (word && !behind && !IsPureBasicKeyword(word->word) && !IsToolsetKeyword(word->word))
+        if (const std::optional<DeclaredTarget> found =
+                resolver.At(*indexed, position.line, size_t(position.character))) {
+          SymbolTarget target;
+          target.kind = SymbolTarget::Kind::Declared;
+          target.span = *word;
+          target.name = found->entry->name;
+          target.declared = *found;
+          return target;
+        }
+    }
+  }
   Project& project = ProjectContaining(ws, path);
   const FileView file = ViewOf(project, path, ws.windows());
   if (position.line < 0 || size_t(position.line) >= file.lines->size() || position.character < 0)
@@ -121,23 +167,43 @@ std::optional<SymbolTarget> TargetAt(Workspace& ws, StrView path, const TextPosi
   const bool afterBackslash = word->start > 0 && text[word->start - 1] == u'\\';
   SymbolTarget target;
   target.span = *word;
-  if (const MemberUse* use = MemberUseAt(ws, project, path, position.line, int64_t(word->start))) {
-    if (!use->member) return std::nullopt;
+  // A name of the declaration index: a structure's field, a variable, a
+  // procedure, a constant, …
+  auto declared = [&]() -> std::optional<SymbolTarget> {
+    NameResolver resolver(ws);
+    const FileDeclarations* indexed = resolver.File(path);
+    if (!indexed) return std::nullopt;
+    const std::optional<DeclaredTarget> found =
+        resolver.At(*indexed, position.line, size_t(position.character));
+    if (!found) return std::nullopt;
+    target.kind = SymbolTarget::Kind::Declared;
+    target.name = found->entry->name;
+    target.declared = *found;
+    return target;
+  };
+  const MemberUse* use = MemberUseAt(ws, project, path, position.line, int64_t(word->start));
+  if (use && !use->member) return declared();
+  if (use) {
     target.kind = SymbolTarget::Kind::Member;
     target.record = use->member;
+    target.memberClass = use->className;
   } else if (const MemberEntry* member = afterDot ? nullptr : DeclaredOn(file, position.line, name)) {
     target.kind = SymbolTarget::Kind::Member;
     // The record as the model merged it into its class.
     if (const ClassEntry* owner = FindClass(model, member->Owner))
       for (const MemberEntry& merged : owner->AllMembers)
-        if (SameText(merged.Name, member->Name) && SameText(merged.Owner, member->Owner))
+        if (SameText(merged.Name, member->Name) && SameText(merged.Owner, member->Owner)) {
           target.record = &merged;
+          target.memberClass = QualifiedClassName(*owner);
+        }
     if (!target.record) return std::nullopt;
   } else if (const ClassEntry* entry = FindClass(model, name)) {
     target.kind = SymbolTarget::Kind::Class;
     target.name = entry->Name;
     target.className = entry->Name;
     return target;
+  } else if (std::optional<SymbolTarget> named = declared()) {
+    return named;
   } else if (const ObjectVariable* object = afterBackslash ? nullptr : ObjectNamed(model, written)) {
     const ClassEntry* type = FindClass(model, object->ClassName);
     if (!type) return std::nullopt;
@@ -155,6 +221,14 @@ std::optional<SymbolTarget> TargetAt(Workspace& ws, StrView path, const TextPosi
 }
 
 std::vector<NamePlace> PlacesOf(Workspace& ws, StrView path, const SymbolTarget& target) {
+  if (target.kind == SymbolTarget::Kind::Declared) {
+    NameResolver resolver(ws);
+    std::vector<NamePlace> places;
+    for (const DeclaredPlace& place : resolver.Places(target.declared))
+      places.push_back(NamePlace{place.file->path, place.line, place.start, place.end - place.start,
+                                 place.declaration});
+    return places;
+  }
   const std::vector<Str> tops = ws.Tops();
   Project& origin = ProjectContaining(ws, path);
   // The files that declare the target's classes: every top source that

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "lsp/declared_names.h"
 #include "lsp/member_slot.h"
 #include "lsp/resolve.h"
 
@@ -14,12 +15,18 @@ namespace qblx::lsp {
 
 struct SymbolTarget {
   // An object variable is a target of definition and hover only (its class).
-  enum class Kind { Class, Member, Object } kind = Kind::Class;
+  // A declared name is any other named thing of the declaration index: a
+  // procedure, structure, field, constant, variable, …
+  enum class Kind { Class, Member, Object, Declared } kind = Kind::Class;
   Str name;      // the class, or the member as its first class declares it, or the variable
   WordSpan span;  // the name at the position, without a pointer's "*"
   MemberSlot slot;  // a member's
   const MemberEntry* record = nullptr;  // a member's record in the project's model
   Str className;  // a class's name, or an object variable's class
+  // A member's class as the position sees it: the class a use looks the
+  // name up in (a call's class), or the class declaring it (qualified).
+  Str memberClass;
+  DeclaredTarget declared;  // a declared name's entry in the workspace's index
 };
 
 // The class, member or object variable named at `position` of `path`, or

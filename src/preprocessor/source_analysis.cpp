@@ -249,6 +249,10 @@ class SourceAnalyser final : public WalkObserver {
     viewer.sourceFile = Str(file.path);
     viewer.SourceConstants = ctx.SourceConstants;
     viewer.lineTokens = LineTokenCache{};
+    // The modules of the file's lines, as the walk read them: a class of a
+    // module is found by its module, and a module's class block that holds
+    // the bodies of an exported class is no class of its own.
+    viewer.moduleScopes = ctx.moduleScopes;
     CollectProcedures(viewer, file.level, model.Procedures);
     ParseClasses(viewer, ClassParseOptions{.viewer = true, .lineRef = file.lineRef});
     CollectObjectVariables(viewer, file.level);

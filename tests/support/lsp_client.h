@@ -58,6 +58,8 @@ class LspClient {
   json Initialize();
   // Closes the input and waits for the loop to end; its exit code.
   int Finish();
+  // The server, to look into once Finish has returned.
+  lsp::Server& server() { return *server_; }
 
  private:
   void Collect();

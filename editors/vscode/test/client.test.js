@@ -135,6 +135,25 @@ test('activate starts the bundled server: initialize, completion, class tree, sh
   assert.strictEqual(client.initializeResult.serverInfo.name, 'quorbelix-lsp');
   if (process.env.QBLX_EXTENSION_ROOT) assert.strictEqual(client.initializeResult.serverInfo.version, pkg.version);
   assert.deepStrictEqual(client.initializeResult.capabilities.completionProvider.triggerCharacters, ['\\', '.']);
+  // The client announces the protocol's newer requests itself, so each
+  // capability the server offers reaches VS Code with no code of ours.
+  const offered = client.computeClientCapabilities();
+  const announced = {
+    typeHierarchy: offered.textDocument.typeHierarchy,
+    callHierarchy: offered.textDocument.callHierarchy,
+    implementation: offered.textDocument.implementation,
+    inlayHint: offered.textDocument.inlayHint,
+    pullDiagnostics: offered.textDocument.diagnostic,
+    workspaceDiagnostics: offered.workspace.diagnostics,
+    semanticTokensDelta: offered.textDocument.semanticTokens.requests.full.delta,
+    snippets: offered.textDocument.completion.completionItem.snippetSupport,
+    completionResolve: offered.textDocument.completion.completionItem.resolveSupport,
+    documentLink: offered.textDocument.documentLink,
+    selectionRange: offered.textDocument.selectionRange,
+    formatting: offered.textDocument.formatting,
+    rangeFormatting: offered.textDocument.rangeFormatting,
+  };
+  for (const [name, value] of Object.entries(announced)) assert.ok(value, `the client does not announce ${name}`);
   const pid = client._serverProcess && client._serverProcess.pid;
   assert.ok(pid, 'no server process');
   assert.ok(fs.realpathSync(`/proc/${pid}/exe`).startsWith(fs.realpathSync(path.join(root, 'server'))),
