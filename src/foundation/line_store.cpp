@@ -319,7 +319,7 @@ const LineTokenCache::Entry* CachedTokens(RunContext& ctx, size_t line,
 bool TokenizeSourceLine(RunContext& ctx, size_t line) {
   EnterLineScope(ctx.moduleScopes, line);
   // The tokens view the line's text: the texts kept for tokens of before go.
-  ctx.lineTokens.retired.clear();
+  if (!ctx.lineTokens.retired.empty()) ctx.lineTokens.retired.clear();
   std::vector<TokenView>& views = ctx.lineTokens.scratch;
   const LineTokenCache::Entry* entry = CachedTokens(ctx, line, views);
   const Str& text = ctx.SourceLines[line].Text;
@@ -393,12 +393,25 @@ void JoinTokensAsScanned(RunContext& ctx, size_t lineIndex) {
   const Str& text = ctx.SourceLines[lineIndex].Text;
   if (!ctx.keepLineTokens || text.size() > kLongestCachedLine || HoldsLineFeed(text)) return;
   // Only whole words were written: a token left empty or a written word
-  // with more than word characters is left to the scanner.
-  for (const Token& token : tokens.items) {
+  // with more than word characters is left to the scanner, and so is a line
+  // where one of the three tokens after a written word reads the tokens
+  // before it (a "#", "*" or "%" prefix; a "p-" type), as far back as the
+  // scanner's history reaches.
+  const size_t count = tokens.items.size();
+  for (size_t index = 0; index < count; ++index) {
+    const Token& token = tokens.items[index];
     if (token.Text.empty() || token.Type < 0 || token.Type >= (1 << kTypeBits)) return;
     if (token.Text.owned()) {
       if (token.Type != kPbscTypeIdentifier) return;
+      for (size_t next = index + 1; next < count && next <= index + 3; ++next) {
+        const StrView after = tokens.items[next].Text.view();
+        if (!after.empty() && (after[0] == u'#' || after[0] == u'*' || after[0] == u'%' ||
+                               ((after[0] | 0x20) == u'p' && after.size() > 1 && after[1] == u'-')))
+          return;
+      }
       for (size_t k = 0; k < token.Text.size(); ++k) {
+        // Word characters as the scanner reads them (ASCII letters, digits,
+        // "_" and "$"), a "*" or "#" prefix first.
         const char16_t c = token.Text[k];
         const bool word = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') ||
                           (c >= u'0' && c <= u'9') || c == u'_' || c == u'$' ||

@@ -551,29 +551,17 @@ uint32_t DeclarationIndex::WordId(StrView word) {
 }
 
 void DeclarationIndex::Unlink(size_t fileId) {
-  const FileDeclarations& file = *files_[fileId];
-  uint64_t last = UINT64_MAX;
-  for (const uint64_t entry : file.wordLines) {
-    const uint64_t word = entry >> 32;
-    if (word == last) continue;
-    last = word;
-    std::vector<uint32_t>& files = filesOfWord_[word];
+  ForEachWordOf(*files_[fileId], [&](std::vector<uint32_t>& files) {
     const auto it = std::lower_bound(files.begin(), files.end(), uint32_t(fileId));
     if (it != files.end() && *it == fileId) files.erase(it);
-  }
+  });
 }
 
 void DeclarationIndex::Link(size_t fileId) {
-  const FileDeclarations& file = *files_[fileId];
-  uint64_t last = UINT64_MAX;
-  for (const uint64_t entry : file.wordLines) {
-    const uint64_t word = entry >> 32;
-    if (word == last) continue;
-    last = word;
-    std::vector<uint32_t>& files = filesOfWord_[word];
+  ForEachWordOf(*files_[fileId], [&](std::vector<uint32_t>& files) {
     const auto it = std::lower_bound(files.begin(), files.end(), uint32_t(fileId));
     if (it == files.end() || *it != fileId) files.insert(it, uint32_t(fileId));
-  }
+  });
 }
 
 const FileDeclarations* DeclarationIndex::Update(Platform& platform, StrView path) {

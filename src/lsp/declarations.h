@@ -167,6 +167,17 @@ class DeclarationIndex {
   };
   void Unlink(size_t fileId);
   void Link(size_t fileId);
+  // Calls `visit` with the file list of each word the file holds, once per word.
+  template <typename Visit>
+  void ForEachWordOf(const FileDeclarations& file, Visit&& visit) {
+    uint64_t last = UINT64_MAX;
+    for (const uint64_t entry : file.wordLines) {
+      const uint64_t word = entry >> 32;
+      if (word == last) continue;
+      last = word;
+      visit(filesOfWord_[word]);
+    }
+  }
 
   Platform& platform_;
   std::unique_ptr<LineTokenizer> tokenizer_;

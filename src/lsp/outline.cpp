@@ -9,12 +9,6 @@
 namespace qblx::lsp {
 namespace {
 
-int MemberKind(const MemberEntry& member) {
-  if (member.Kind == MemberKind::Attribute) return symbol_kind::kField;
-  if (member.Kind == MemberKind::Prototype) return symbol_kind::kInterface;
-  return symbol_kind::kMethod;
-}
-
 // The whole declaring line and the name within it.
 DocumentSymbol Symbol(const FileView& file, StrView name, int64_t line, int kind, StrView detail) {
   int64_t length = 0, start = 0;
@@ -93,7 +87,7 @@ std::vector<DocumentSymbol> DocumentSymbols(Workspace& ws, const DocumentRequest
     symbol.hasChildren = true;
     for (const MemberEntry& member : entry->Members)
       symbol.children.push_back(Symbol(file, member.Name, member.DeclarationLine,
-                                       MemberKind(member), MemberRowText(member)));
+                                       MemberSymbolKind(member), MemberRowText(member)));
     const int64_t start = symbol.selection.start;
     nodes.push_back(Node{std::move(symbol), entry->DeclarationLine, start, -1, {}});
   }
@@ -151,6 +145,12 @@ std::vector<DocumentSymbol> DocumentSymbols(Workspace& ws, const DocumentRequest
   std::vector<DocumentSymbol> out;
   for (const size_t k : roots) out.push_back(Assemble(nodes, k));
   return out;
+}
+
+int MemberSymbolKind(const MemberEntry& member) {
+  if (member.Kind == MemberKind::Attribute) return symbol_kind::kField;
+  if (member.Kind == MemberKind::Prototype) return symbol_kind::kInterface;
+  return symbol_kind::kMethod;
 }
 
 }  // namespace qblx::lsp

@@ -21,5 +21,7 @@ std::vector<DocumentSymbol> DocumentSymbols(Workspace& ws, const DocumentRequest
 // The symbol kind the outline gives a declaration of the index; nothing for
 // those it leaves out (declares, labels, local variables and parameters).
 std::optional<int> DeclarationSymbolKind(const DeclaredName& entry);
+// The symbol kind of a class member: field, interface (a prototype) or method.
+int MemberSymbolKind(const MemberEntry& member);
 
 }  // namespace qblx::lsp

@@ -2,21 +2,12 @@
 
 #include <algorithm>
 
+#include "lsp/outline.h"
 #include "lsp/protocol_kinds.h"
 #include "lsp/resolve.h"
 #include "lsp/symbol_match.h"
 
 namespace qblx::lsp {
-namespace {
-
-int MemberKind(const MemberEntry& member) {
-  if (member.Kind == MemberKind::Attribute) return symbol_kind::kField;
-  if (member.Kind == MemberKind::Prototype) return symbol_kind::kInterface;
-  return symbol_kind::kMethod;
-}
-
-}  // namespace
-
 std::vector<SymbolInformation> WorkspaceSymbols(Workspace& ws, const SymbolQuery& request) {
   const Str& query = request.query;
   auto location = [&](const FileView& file, StrView name, int64_t line) {
@@ -42,7 +33,7 @@ std::vector<SymbolInformation> WorkspaceSymbols(Workspace& ws, const SymbolQuery
       add(file, entry->Name, symbol_kind::kClass, entry->Module, entry->DeclarationLine);
       for (const MemberEntry& member : entry->Members)
         if (member.Kind != MemberKind::Attribute)
-          add(file, member.Name, MemberKind(member), QualifiedClassName(*entry), member.DeclarationLine);
+          add(file, member.Name, MemberSymbolKind(member), QualifiedClassName(*entry), member.DeclarationLine);
     }
   }
   // The rest from the declaration index: one entry per module (its
