@@ -190,6 +190,12 @@ void Append(CompletionAnswer& answer, CompletionAnswer more) {
   for (CompletionItem& item : more.items) answer.items.push_back(std::move(item));
 }
 
+// ":" asks for completion (a trigger character) for the sake of "Module::";
+// right behind a lone ":", a statement's separator, there is nothing to offer.
+bool BehindLoneColon(StrView before) {
+  return before.ends_with(u':') && !before.ends_with(u"::");
+}
+
 // Completion away from a backslash and "NewObject.", from the declaration
 // index and the built-in table alone: no analysis of the project is needed.
 std::optional<CompletionAnswer> IndexedCompletion(Workspace& ws, const PositionRequest& request) {
@@ -201,6 +207,7 @@ std::optional<CompletionAnswer> IndexedCompletion(Workspace& ws, const PositionR
   const Str& text = file->lines[size_t(line)];
   if (size_t(request.position.character) > text.size()) return std::nullopt;
   const StrView before = StrView(text).substr(0, size_t(request.position.character));
+  if (BehindLoneColon(before)) return CompletionAnswer{};
   if (FindNoCase(before, u"NewObject") != StrView::npos) return std::nullopt;
   size_t column = before.size();
   while (column > 0 && IsWordChar(before[column - 1])) --column;
@@ -236,7 +243,7 @@ std::optional<CompletionAnswer> IndexedCompletion(Workspace& ws, const PositionR
 CompletionAnswer Completion(Workspace& ws, const PositionRequest& request) {
   if (std::optional<CompletionAnswer> indexed = IndexedCompletion(ws, request)) return *indexed;
   const std::optional<CursorLine> cursor = CursorLineOf(ws, request);
-  if (!cursor) return {};
+  if (!cursor || BehindLoneColon(cursor->before)) return {};
   const Str& before = cursor->before;
 
   // Behind a backslash, or a name begun behind it: the list the viewer shows

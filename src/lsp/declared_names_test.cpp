@@ -242,6 +242,8 @@ TEST_F(DeclaredNamesTest, CompletionOfNames) {
       {"the fields of a list element", "shapes()\\", "corner w h "},
       {"constants of the project", "n = #Ma", "Max "},
       {"a module's items", "Geo::", "Len "},
+      // ":" is a trigger character for "Geo::"; behind a lone one nothing.
+      {"nothing behind a statement's separator", "n = 1 :", ""},
       {"built-in functions, then the project's procedures", "Jo",
        "JoystickAxisX JoystickAxisY JoystickAxisZ JoystickButton JoystickName Join "},
       {"variables at an expression's start", "zeta = 1 : n = ze", "zeta "},

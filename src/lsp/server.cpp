@@ -33,7 +33,7 @@ json Capabilities() {
       {"textDocumentSync", {{"openClose", true}, {"change", 1}, {"save", {{"includeText", true}}}}},
       {"documentSymbolProvider", true},
       {"workspaceSymbolProvider", true},
-      {"completionProvider", {{"triggerCharacters", {"\\", "."}}, {"resolveProvider", true}}},
+      {"completionProvider", {{"triggerCharacters", {"\\", ".", "#", ":"}}, {"resolveProvider", true}}},
       {"signatureHelpProvider", {{"triggerCharacters", {"(", ","}}}},
       {"definitionProvider", true},
       {"declarationProvider", true},

@@ -134,7 +134,7 @@ test('activate starts the bundled server: initialize, completion, class tree, sh
   const pkg = JSON.parse(fs.readFileSync(path.join(root, 'package.json'), 'utf8'));
   assert.strictEqual(client.initializeResult.serverInfo.name, 'quorbelix-lsp');
   if (process.env.QBLX_EXTENSION_ROOT) assert.strictEqual(client.initializeResult.serverInfo.version, pkg.version);
-  assert.deepStrictEqual(client.initializeResult.capabilities.completionProvider.triggerCharacters, ['\\', '.']);
+  assert.deepStrictEqual(client.initializeResult.capabilities.completionProvider.triggerCharacters, ['\\', '.', '#', ':']);
   // The client announces the protocol's newer requests itself, so each
   // capability the server offers reaches VS Code with no code of ours.
   const offered = client.computeClientCapabilities();
